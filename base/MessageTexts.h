@@ -8,6 +8,7 @@ namespace MessageTexts {
 inline constexpr std::string_view SFOpenError = "Cannot open file %s";
 inline constexpr std::string_view SFCreateError = "Cannot create file %s";
 inline constexpr std::string_view SFCreateErrorEx = "Cannot create file \"%s\". %s";
+inline constexpr std::string_view SFOpenErrorEx = "Cannot open file \"%s\". %s";
 inline constexpr std::string_view SWriteError = "Stream write error";
 inline constexpr std::string_view SReadError = "Stream read error";
 inline constexpr std::string_view SListIndexError = "List index out of bounds (%s)";
@@ -27,6 +28,10 @@ inline constexpr std::string_view SUnknownClass = "Class %s not found";
 inline constexpr std::string_view SUnknownProperty = "Property %s does not exist";
 inline constexpr std::string_view SUnknownHandler = "Invalid property value: handler %s not found";
 inline constexpr std::string_view SLayoutSyntax = "Invalid layout: %s";
+inline constexpr std::string_view SPictureFileTooLarge = "Picture file is too large (%s bytes)";
+inline constexpr std::string_view SInvalidSGIImage = "SGI image is not valid";
+inline constexpr std::string_view SInvalidAutodeskImage = "Autodesk image is not valid";
+inline constexpr std::string_view SExtraGraphicLoadError = "The picture library cannot read %s";
 }  // namespace MessageTexts
 
 // Fills each "%s" of the format with the next argument, in order; "%%" gives

@@ -1,0 +1,68 @@
+#include "Bitmap.h"
+
+#include "ByteReader.h"
+#include "DibHeader.h"
+#include "Exceptions.h"
+#include "MessageTexts.h"
+#include "PictureFile.h"
+
+namespace {
+
+constexpr std::int64_t FileHeaderBytes = 14;
+
+[[noreturn]] void RaiseInvalidBitmap() {
+  throw EInvalidGraphic(std::string(MessageTexts::SInvalidBitmap));
+}
+
+// The file header ("BM", size, offset of the pixels) and the info header must
+// describe pixel data that is really there before Qt's reader is trusted with
+// the file.
+void CheckBitmapFile(const QByteArray& data) {
+  TByteReader in(data);
+  const bool signature = in.U8() == 'B' && in.U8() == 'M';
+  in.Skip(8);  // file size (often wrong in the wild), reserved
+  const std::int64_t pixelOffset = in.U32LE();
+  if (!in.Ok() || !signature) RaiseInvalidBitmap();
+  const std::optional<TDibHeader> header = ReadDibHeader(data, FileHeaderBytes);
+  if (!header) RaiseInvalidBitmap();
+  CheckPictureSize(header->Width, header->Height);
+  const std::int64_t tablesEnd = FileHeaderBytes + header->HeaderSize + header->ColorTableBytes;
+  if (pixelOffset < tablesEnd || !DibPixelsComplete(data, pixelOffset, data.size(), *header))
+    RaiseInvalidBitmap();
+}
+
+}  // namespace
+
+TBitmap::TBitmap(QImage image) : FImage(std::move(image)) {}
+
+std::unique_ptr<TGraphic> TBitmap::NewInstance() {
+  return std::make_unique<TBitmap>();
+}
+
+int TBitmap::Width() const {
+  return FImage.width();
+}
+
+int TBitmap::Height() const {
+  return FImage.height();
+}
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
+  const QByteArray data = ReadPictureFile(fileName);
+  CheckBitmapFile(data);
+  QImage image = QImage::fromData(data, "BMP");
+  if (image.isNull()) RaiseInvalidBitmap();
+  FImage = std::move(image);
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const {
+  return std::make_unique<TBitmap>(FImage);
+}
+
+QImage TBitmap::ImageForSize(int, int) const {
+  return FImage;
+}
+
+void TBitmap::SetImage(QImage image) {
+  FImage = std::move(image);
+}

@@ -1,0 +1,26 @@
+#include "PictureFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Exceptions.h"
+#include "MessageTexts.h"
+
+QByteArray ReadPictureFile(const std::string& fileName) {
+  const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));
+  QFile file(name);
+  if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+    throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));
+  const qint64 size = file.size();
+  if (size > MaxPictureFileBytes)
+    throw EInvalidGraphic(Format(MessageTexts::SPictureFileTooLarge, {std::to_string(size)}));
+  QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EReadError(std::string(MessageTexts::SReadError));
+  return data;
+}
+
+void CheckPictureSize(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0 || width * height <= MaxPicturePixels) return;
+  throw EInvalidGraphic(
+      Format(MessageTexts::SPictureTooLarge, {std::to_string(width), std::to_string(height)}));
+}
