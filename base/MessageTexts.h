@@ -9,6 +9,32 @@ inline constexpr std::string_view SFOpenError = "Cannot open file %s";
 inline constexpr std::string_view SFCreateError = "Cannot create file %s";
 inline constexpr std::string_view SFCreateErrorEx = "Cannot create file \"%s\". %s";
 inline constexpr std::string_view SFOpenErrorEx = "Cannot open file \"%s\". %s";
+inline constexpr std::string_view SProgramFolderError = "Cannot find the program's own folder. %s";
+// The command line velumbra-album.
+inline constexpr std::string_view SCliUsageLine =
+    "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--] PICTURE...";
+inline constexpr std::string_view SCliHelp =
+    "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp from\n"
+    "the program folder, a copy of every PICTURE and one page per picture,\n"
+    "page0.html, page1.html, ... in the order given.\n"
+    "\n"
+    "  --output FOLDER  the album folder; it must exist\n"
+    "  --title TEXT     the album's title (empty when not given)\n"
+    "  --author TEXT    the author's name (empty when not given)\n"
+    "  --from LIST      add the picture paths in the file LIST, one per line, after\n"
+    "                   those given as arguments; \"-\" reads them from standard input\n"
+    "  --help           show this text and exit\n"
+    "\n"
+    "Exit status: 0 when the album was written, 1 when it failed (the message says\n"
+    "why; files written before the failure stay), 2 for a usage error.\n";
+inline constexpr std::string_view SCliTryHelp = "Try \"velumbra-album --help\" for more information.";
+inline constexpr std::string_view SCliMissingOutput = "the album folder is missing (--output FOLDER)";
+inline constexpr std::string_view SCliUnknownOption = "unknown option %s";
+inline constexpr std::string_view SCliMissingValue = "option %s needs a value";
+inline constexpr std::string_view SCliRepeatedOption = "option %s is given more than once";
+inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
+inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";
+inline constexpr std::string_view SCliSummary = "Album written to %s: %s pictures copied, %s pages";
 inline constexpr std::string_view SWriteError = "Stream write error";
 inline constexpr std::string_view SReadError = "Stream read error";
 inline constexpr std::string_view SListIndexError = "List index out of bounds (%s)";

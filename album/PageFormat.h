@@ -1,0 +1,26 @@
+#pragma once
+// The album page: one HTML page per picture, numbered from 0, with the title,
+// the author, the picture and arrows to the previous and the next page. Lines
+// keep their historical form (upper-case tags, unclosed paragraphs) except that
+// link targets are the saved names, the picture reference is percent-encoded
+// and the texts are HTML-escaped to plain ASCII.
+#include <string>
+
+#include "Strings.h"
+
+struct TPageValues {
+  int Number = 0;           // n, from 0
+  int Count = 1;            // N, the number of pages of the album
+  std::string Title;        // raw text, escaped when written
+  std::string Author;       // raw text, escaped when written
+  std::string PictureName;  // the picture's name in the album folder
+};
+
+// "page<n>.html", the page's name in the album folder.
+std::string PageFileName(int number);
+
+// The link to page n + 1 through the right arrow; empty on the last page.
+std::string NextPageLink(const TPageValues& page);
+
+// Appends the page's lines (9 on page 0, 10 on the others) to the list.
+void AddPageLines(TStrings& lines, const TPageValues& page);

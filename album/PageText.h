@@ -1,0 +1,14 @@
+#pragma once
+// How values enter a page. A page is plain ASCII, so it shows the same text
+// whatever encoding a browser or server assumes.
+#include <string>
+#include <string_view>
+
+// Text as HTML: "&", "<", ">" and '"' become entity references and every
+// non-ASCII character a decimal character reference. Text that is not valid
+// UTF-8 is taken byte by byte as Latin-1.
+std::string HtmlText(std::string_view text);
+
+// A file name as a URL path step: letters, digits and "-._~" stay, every other
+// byte becomes "%XX" with upper-case hex digits.
+std::string PercentEncode(std::string_view name);

@@ -1,0 +1,48 @@
+#include "HandleStream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Exceptions.h"
+#include "MessageTexts.h"
+
+THandleStream::~THandleStream() {
+  if (FHandle >= 0) close(FHandle);
+}
+
+std::int64_t THandleStream::Read(void* buffer, std::size_t count) {
+  for (;;) {
+    const ssize_t done = read(FHandle, buffer, count);
+    if (done >= 0 || errno != EINTR) return done;
+  }
+}
+
+std::int64_t THandleStream::Write(const void* buffer, std::size_t count) {
+  for (;;) {
+    const ssize_t done = write(FHandle, buffer, count);
+    if (done >= 0 || errno != EINTR) return done;
+  }
+}
+
+void THandleStream::ReadBuffer(void* buffer, std::size_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (count > 0) {
+    const auto done = Read(bytes, count);
+    if (done <= 0) throw EReadError(std::string(MessageTexts::SReadError));
+    bytes += done;
+    count -= static_cast<std::size_t>(done);
+  }
+}
+
+void THandleStream::WriteBuffer(const void* buffer, std::size_t count) {
+  if (count == 0) return;
+  if (Write(buffer, count) != static_cast<std::int64_t>(count))
+    throw EWriteError(std::string(MessageTexts::SWriteError));
+}
+
+std::int64_t THandleStream::Size() const {
+  struct stat info {};
+  return fstat(FHandle, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+}

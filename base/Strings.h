@@ -1,0 +1,52 @@
+#pragma once
+// An ordered list of text lines. The storage belongs to the subclass: a plain
+// list (TStringList) or a control that shows the lines (a memo), which sees
+// every change through the virtual operations below. Everything else is built
+// on those operations.
+#include <string>
+#include <string_view>
+
+class TStrings {
+public:
+  // Line break of Text and of saved files: CR LF after every line.
+  static constexpr std::string_view LineBreak = "\r\n";
+
+  virtual ~TStrings() = default;
+
+  virtual int Count() const = 0;
+  virtual std::string Get(int index) const = 0;
+  virtual void Insert(int index, const std::string& line) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Put(int index, const std::string& line);
+  virtual void Clear();
+  // Appends a line after all others and returns its index.
+  virtual int Add(const std::string& line);
+
+  std::string operator[](int index) const { return Get(index); }
+  void AddStrings(const TStrings& other);
+  void Assign(const TStrings& other);
+
+  // Every line followed by LineBreak, the last one included.
+  std::string Text() const;
+  // Replaces the lines with those of the text, split at LF, CR LF or CR. A line
+  // break at the very end does not start another line.
+  void SetText(std::string_view text);
+
+  // Writes Text to the file, created or emptied, without byte-order mark.
+  // Raises EFCreateError "Cannot create file "%s". %s" with the expanded path
+  // and the system's description, EWriteError when the text is not taken whole.
+  void SaveToFile(const std::string& fileName) const;
+  // Replaces the lines with those of the file (EFOpenError, EReadError).
+  void LoadFromFile(const std::string& fileName);
+
+  // Calls may be nested; a subclass that shows its lines can hold off
+  // redrawing until the outermost EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+
+protected:
+  virtual void SetUpdateState(bool /*updating*/) {}
+
+private:
+  int FUpdateCount = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The arguments of velumbra-album:
+//   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--] PICTURE...
+// Options take their value as the next argument or after "=" and may stand
+// between the pictures; after "--" every argument is a picture. "--from" may be
+// repeated; its lists are read later, in order, after the pictures given here.
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+  bool Help = false;
+  std::string Output;
+  std::string Title;
+  std::string Author;
+  std::vector<std::string> Pictures;
+  std::vector<std::string> Lists;  // "-" stands for standard input
+  std::string UsageError;          // empty when the arguments are usable
+};
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
