@@ -1,0 +1,113 @@
+#pragma once
+// A fresh folder under /tmp for one test, removed with everything in it when
+// the test ends, and small helpers to put bytes into files and read them back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+class TTempFolder {
+public:
+  TTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velumbra-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+  }
+  ~TTempFolder() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FPath, ignored))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(FPath, ignored);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  // The folder's full path, without a trailing "/".
+  const std::string& Path() const { return FPath; }
+  std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+
+  std::string MakeFolder(const std::string& name) const {
+    std::filesystem::create_directories(*this / name);
+    return *this / name;
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::string path = *this / name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  static bool Exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+  }
+
+private:
+  std::string FPath;
+};
+
+// Bytes of the given length that differ from position to position, so a copy
+// that drops, repeats or shifts a block is caught.
+inline std::string PatternBytes(std::size_t length, unsigned seed = 1) {
+  std::string bytes(length, '\0');
+  unsigned state = seed * 2654435761u + 12345u;
+  for (auto& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+// Runs the test body inside another current directory and returns to the
+// previous one afterwards.
+class TCurrentDirectory {
+public:
+  explicit TCurrentDirectory(const std::string& path) : FPrevious(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~TCurrentDirectory() { std::filesystem::current_path(FPrevious); }
+  TCurrentDirectory(const TCurrentDirectory&) = delete;
+  TCurrentDirectory& operator=(const TCurrentDirectory&) = delete;
+
+private:
+  std::filesystem::path FPrevious;
+};
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+// Limits the size of files this process may write, so that a write crossing
+// the limit is cut short by the kernel (SIGXFSZ is ignored meanwhile).
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FPrevious);
+    FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = FPrevious;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FPrevious);
+    std::signal(SIGXFSZ, FPreviousHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+  rlimit FPrevious{};
+  void (*FPreviousHandler)(int) = nullptr;
+};
