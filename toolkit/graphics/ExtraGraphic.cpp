@@ -1,0 +1,29 @@
+#include "ExtraGraphic.h"
+
+#include <QFile>
+
+#include "Exceptions.h"
+#include "MessageTexts.h"
+#include "NViewLibrary.h"
+
+std::unique_ptr<TGraphic> TExtraGraphic::NewInstance() {
+  return std::make_unique<TExtraGraphic>();
+}
+
+void TExtraGraphic::LoadFromFile(const std::string& fileName) {
+  QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));
+  file.close();
+  const TNViewLibrary* library = TNViewLibrary::Active();
+  QImage image = library ? library->Load(fileName) : QImage();
+  if (image.isNull()) throw EInvalidGraphic(Format(MessageTexts::SExtraGraphicLoadError, {fileName}));
+  FImage = std::move(image);
+}
+
+std::unique_ptr<TGraphic> TExtraGraphic::Clone() const {
+  return std::make_unique<TExtraGraphic>(*this);
+}
+
+QImage TExtraGraphic::ImageForSize(int, int) const {
+  return FImage;
+}

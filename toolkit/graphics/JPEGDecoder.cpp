@@ -1,0 +1,148 @@
+#include "JPEGDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "Exceptions.h"
+#include "ExifOrientation.h"
+#include "MessageTexts.h"
+#include "PictureFile.h"
+
+namespace {
+
+// The library allocates the whole-image coefficient buffers of progressive
+// files in memory; beyond this it fails cleanly instead of growing further.
+constexpr long LibraryMemoryLimit = 512L * 1024 * 1024;
+
+constexpr int TooLargeCode = -1;
+
+// Warnings that mean picture data is missing or corrupt. The library would
+// fill the gap with grey and go on; a damaged photo is an error here. After
+// the last row has been decoded a missing end marker loses nothing.
+constexpr J_MESSAGE_CODE DataLossWarnings[] = {
+    JWRN_JPEG_EOF, JWRN_HIT_MARKER, JWRN_HUFF_BAD_CODE, JWRN_MUST_RESYNC, JWRN_ARITH_BAD_CODE,
+};
+
+struct TErrorManager {
+  jpeg_error_mgr Pub;
+  std::jmp_buf Jump;
+  int Code = 0;
+  bool AllRowsRead = false;
+};
+
+bool IsDataLossWarning(int code) {
+  for (const J_MESSAGE_CODE warning : DataLossWarnings)
+    if (code == warning) return true;
+  return false;
+}
+
+extern "C" void ErrorExit(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<TErrorManager*>(cinfo->err);
+  errors->Code = errors->Pub.msg_code;
+  std::longjmp(errors->Jump, 1);
+}
+
+extern "C" void EmitMessage(j_common_ptr cinfo, int level) {
+  auto* errors = reinterpret_cast<TErrorManager*>(cinfo->err);
+  if (level >= 0 || !IsDataLossWarning(errors->Pub.msg_code)) return;
+  if (errors->Pub.msg_code == JWRN_JPEG_EOF && errors->AllRowsRead) return;
+  ErrorExit(cinfo);
+}
+
+extern "C" void OutputMessage(j_common_ptr) {}
+
+void ReadOrientation(jpeg_decompress_struct& cinfo, TJPEGFrame& frame) {
+  for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+    if (marker->marker != JPEG_APP0 + 1) continue;
+    const int orientation = ReadExifOrientation(marker->data, marker->data_length);
+    if (orientation != 1) {
+      frame.Orientation = orientation;
+      return;
+    }
+  }
+}
+
+// CMYK as Adobe applications store it is inverted; plain CMYK is not.
+void ConvertCmykRow(const JSAMPLE* cmyk, QRgb* row, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4) {
+    int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    row[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+  }
+}
+
+void ReadRows(jpeg_decompress_struct& cinfo, QImage& image, JSAMPLE* cmykRow) {
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = cmykRow ? cmykRow : image.scanLine(y);
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    if (cmykRow)
+      ConvertCmykRow(cmykRow, reinterpret_cast<QRgb*>(image.scanLine(y)), image.width(), cinfo.saw_Adobe_marker);
+  }
+}
+
+// Runs the library under its error manager. Everything the library may jump
+// over lives in cinfo, errors, frame and the row buffer, which all outlive the
+// jump; nothing here throws. Returns 0 or the error code.
+int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, std::vector<JSAMPLE>& cmykRow) {
+  jpeg_decompress_struct cinfo;
+  TErrorManager errors;
+  cinfo.err = jpeg_std_error(&errors.Pub);
+  errors.Pub.error_exit = ErrorExit;
+  errors.Pub.emit_message = EmitMessage;
+  errors.Pub.output_message = OutputMessage;
+  if (setjmp(errors.Jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return errors.Code;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = LibraryMemoryLimit;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long>(data.size()));
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&cinfo, TRUE);
+  frame.Width = static_cast<int>(cinfo.image_width);
+  frame.Height = static_cast<int>(cinfo.image_height);
+  ReadOrientation(cinfo, frame);
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(scaleDenominator);
+  jpeg_calc_output_dimensions(&cinfo);
+  if (std::int64_t{cinfo.output_width} * cinfo.output_height > MaxPicturePixels) {
+    jpeg_destroy_decompress(&cinfo);
+    return TooLargeCode;
+  }
+  frame.Image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                       QImage::Format_RGB32);
+  if (frame.Image.isNull()) ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+  if (cmyk) cmykRow.resize(std::size_t{cinfo.output_width} * 4);
+
+  jpeg_start_decompress(&cinfo);
+  ReadRows(cinfo, frame.Image, cmyk ? cmykRow.data() : nullptr);
+  errors.AllRowsRead = true;
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return 0;
+}
+
+}  // namespace
+
+int ScaledJPEGSide(int side, int scaleDenominator) {
+  return (side + scaleDenominator - 1) / scaleDenominator;
+}
+
+TJPEGFrame DecodeJPEG(const QByteArray& data, int scaleDenominator) {
+  TJPEGFrame frame;
+  std::vector<JSAMPLE> cmykRow;
+  const int code = RunDecoder(data, scaleDenominator, frame, cmykRow);
+  if (code == TooLargeCode)
+    throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge,
+                                 {std::to_string(frame.Width), std::to_string(frame.Height)}));
+  if (code != 0) throw EJPEG(Format(MessageTexts::SJPEGError, {std::to_string(code)}));
+  return frame;
+}

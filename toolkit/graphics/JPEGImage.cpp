@@ -1,0 +1,101 @@
+#include "JPEGImage.h"
+
+#include <array>
+
+#include "Exceptions.h"
+#include "ExifOrientation.h"
+#include "JPEGDecoder.h"
+#include "PictureFile.h"
+
+// Decoded pictures are kept per scale, upright. Only the 1/8 picture from
+// loading and the last other scale asked for are kept, so a drawing at full
+// size does not pin the full picture for good.
+struct TJPEGImage::TData {
+  QByteArray Bytes;
+  int StoredWidth = 0;
+  int StoredHeight = 0;
+  int Orientation = 1;
+  QImage Eighth;
+  int LastScale = 0;
+  QImage Last;
+};
+
+namespace {
+constexpr int LoadScale = 8;
+constexpr std::array<int, 3> ReducedScales = {8, 4, 2};
+}  // namespace
+
+std::unique_ptr<TGraphic> TJPEGImage::NewInstance() {
+  return std::make_unique<TJPEGImage>();
+}
+
+int TJPEGImage::Width() const {
+  if (!FData) return 0;
+  return OrientationSwapsSides(FData->Orientation) ? FData->StoredHeight : FData->StoredWidth;
+}
+
+int TJPEGImage::Height() const {
+  if (!FData) return 0;
+  return OrientationSwapsSides(FData->Orientation) ? FData->StoredWidth : FData->StoredHeight;
+}
+
+int TJPEGImage::Orientation() const {
+  return FData ? FData->Orientation : 1;
+}
+
+void TJPEGImage::LoadFromFile(const std::string& fileName) {
+  auto data = std::make_shared<TData>();
+  data->Bytes = ReadPictureFile(fileName);
+  TJPEGFrame frame = DecodeJPEG(data->Bytes, LoadScale);
+  data->StoredWidth = frame.Width;
+  data->StoredHeight = frame.Height;
+  data->Orientation = frame.Orientation;
+  data->Eighth = ApplyOrientation(frame.Image, frame.Orientation);
+  FData = std::move(data);
+}
+
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
+  return std::make_unique<TJPEGImage>(*this);
+}
+
+int TJPEGImage::CoveringScaleDenominator(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
+  for (const int denominator : ReducedScales)
+    if (ScaledJPEGSide(imageWidth, denominator) >= boxWidth && ScaledJPEGSide(imageHeight, denominator) >= boxHeight)
+      return denominator;
+  return 1;
+}
+
+int TJPEGImage::ScaleDenominatorFor(int width, int height) const {
+  if (!FData) return LoadScale;
+  const bool swap = OrientationSwapsSides(FData->Orientation);
+  int denominator = CoveringScaleDenominator(FData->StoredWidth, FData->StoredHeight, swap ? height : width,
+                                             swap ? width : height);
+  // A picture beyond the size limit is drawn from the largest scale within it.
+  while (denominator < LoadScale &&
+         std::int64_t{ScaledJPEGSide(FData->StoredWidth, denominator)} *
+                 ScaledJPEGSide(FData->StoredHeight, denominator) > MaxPicturePixels)
+    denominator *= 2;
+  return denominator;
+}
+
+QImage TJPEGImage::ImageForSize(int width, int height) const {
+  if (!FData) return {};
+  return DecodedAt(ScaleDenominatorFor(width, height));
+}
+
+// The bytes decoded cleanly at 1/8 when loaded, so another scale fails only
+// when memory runs out; the 1/8 picture is drawn then.
+QImage TJPEGImage::DecodedAt(int scaleDenominator) const {
+  if (scaleDenominator == LoadScale) return FData->Eighth;
+  if (FData->LastScale == scaleDenominator) return FData->Last;
+  FData->Last = QImage();
+  FData->LastScale = 0;
+  try {
+    const TJPEGFrame frame = DecodeJPEG(FData->Bytes, scaleDenominator);
+    FData->Last = ApplyOrientation(frame.Image, FData->Orientation);
+    FData->LastScale = scaleDenominator;
+    return FData->Last;
+  } catch (const Exception&) {
+    return FData->Eighth;
+  }
+}
