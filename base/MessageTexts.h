@@ -58,6 +58,17 @@ inline constexpr std::string_view SPictureFileTooLarge = "Picture file is too la
 inline constexpr std::string_view SInvalidSGIImage = "SGI image is not valid";
 inline constexpr std::string_view SInvalidAutodeskImage = "Autodesk image is not valid";
 inline constexpr std::string_view SExtraGraphicLoadError = "The picture library cannot read %s";
+inline constexpr std::string_view SHandlerMismatch = "Invalid property value: handler %s does not fit the event";
+inline constexpr std::string_view SFieldClassMismatch = "Component %s does not fit the form's field of that name";
+inline constexpr std::string_view SInvalidPropertyValue = "Invalid property value %s";
+inline constexpr std::string_view SLayoutExpected = "%s expected but %s found";
+inline constexpr std::string_view SLayoutAt = "Error reading %s at line %s: %s";
+inline constexpr std::string_view SLayoutNoParent = "Control %s cannot be placed on %s";
+inline constexpr std::string_view SDuplicateName = "A component named %s already exists";
+inline constexpr std::string_view SInvalidName = "'%s' is not a valid component name";
+inline constexpr std::string_view SCannotFocus = "Cannot focus a disabled or invisible window";
+inline constexpr std::string_view SOutOfMemory = "Out of memory";
+inline constexpr std::string_view SUnknownError = "An unknown error occurred";
 }  // namespace MessageTexts
 
 // Fills each "%s" of the format with the next argument, in order; "%%" gives

@@ -1,0 +1,139 @@
+#pragma once
+// Drawing on an image buffer, the surface a control paints itself on. Nothing
+// is anti-aliased, text included, so every pixel can be predicted and tested.
+// Coordinates follow the layouts' conventions: rectangles exclude their right
+// and bottom edges, lines exclude their end point.
+#include <QImage>
+#include <string>
+#include "Colors.h"
+#include "Font.h"
+#include "Geometry.h"
+
+class TGraphic;
+class TBitmap;
+class QPainter;
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TBrushStyle { bsSolid, bsClear };
+
+class TPen {
+public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value) { FColor = value; }
+  int Width() const { return FWidth; }
+  void SetWidth(int value) { FWidth = value < 1 ? 1 : value; }
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle value) { FStyle = value; }
+
+private:
+  TColor FColor = clBlack;
+  int FWidth = 1;
+  TPenStyle FStyle = psSolid;
+};
+
+class TBrush {
+public:
+  TColor Color() const { return FColor; }
+  // Setting a colour makes the brush solid.
+  void SetColor(TColor value) {
+    FColor = value;
+    FStyle = bsSolid;
+  }
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle value) { FStyle = value; }
+
+private:
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = bsSolid;
+};
+
+// DrawText format flags.
+inline constexpr unsigned DT_TOP = 0x0000;
+inline constexpr unsigned DT_LEFT = 0x0000;
+inline constexpr unsigned DT_CENTER = 0x0001;
+inline constexpr unsigned DT_RIGHT = 0x0002;
+inline constexpr unsigned DT_VCENTER = 0x0004;
+inline constexpr unsigned DT_BOTTOM = 0x0008;
+inline constexpr unsigned DT_WORDBREAK = 0x0010;
+inline constexpr unsigned DT_SINGLELINE = 0x0020;
+inline constexpr unsigned DT_NOCLIP = 0x0100;
+inline constexpr unsigned DT_CALCRECT = 0x0400;
+inline constexpr unsigned DT_NOPREFIX = 0x0800;
+
+class TCanvas {
+public:
+  // Draws on the given image, which the owner keeps (and may resize between
+  // paints). Without a target the canvas only measures text.
+  explicit TCanvas(QImage* target = nullptr);
+
+  QImage* Target() const { return FTarget; }
+  void SetTarget(QImage* target) { FTarget = target; }
+  // The pixels drawn so far (a null image when there is no target).
+  const QImage& Image() const;
+
+  TPen& Pen() { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  TFont& Font() { return FFont; }
+
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  void FillRect(const TRect& r);
+  void Rectangle(int x1, int y1, int x2, int y2);
+  // A rectangle with corners rounded by an ellipse of w x h, filled with the
+  // brush and outlined with the pen. With psInsideFrame the pen's whole width
+  // lies inside (x1, y1)-(x2, y2); otherwise a wider pen is centred on the
+  // outline.
+  void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  TPoint PenPos() const { return FPenPos; }
+
+  // Fills, with the brush, the 4-connected area around (x, y) that is not in
+  // the boundary colour. A start point in that colour or outside the image
+  // fills nothing.
+  void FloodFill(int x, int y, TColor boundary);
+
+  // Copies the source rectangle of the bitmap 1:1 into dest. Pixels of the
+  // given colour are left untouched while the brush is bsClear and become the
+  // brush colour otherwise.
+  void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color);
+  // The dotted focus mark: every other pixel of the rectangle's outline,
+  // inverted, so drawing it twice restores the picture.
+  void DrawFocusRect(const TRect& r);
+
+  void Draw(int x, int y, const TGraphic& graphic);
+  void StretchDraw(const TRect& r, const TGraphic& graphic);
+
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+  void TextOut(int x, int y, const std::string& text);
+  // Draws the text into the rectangle with the DT_ flags. Unless DT_NOPREFIX is
+  // given, "&" underlines the next character and is not shown, "&&" shows one
+  // "&". Returns the height of the text drawn; with DT_CALCRECT it only
+  // measures and sets the rectangle's right and bottom edges.
+  int DrawText(const std::string& text, TRect& r, unsigned format);
+
+private:
+  bool HasTarget() const;
+  void SetPixelRgb(int x, int y, uint32_t rgb);
+  void FillSpan(int y, int x1, int x2, uint32_t rgb);
+  void RasterRoundRect(const TRect& outer, int w, int h, int penWidth);
+  void LinePixels(TPoint from, TPoint to);
+  void DrawTextLine(QPainter& painter, const std::string& line, int x, int y, unsigned format);
+
+  QImage* FTarget;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TPoint FPenPos;
+};
+
+// The text as shown with "&" prefixes resolved, and the index of the
+// underlined character in it (-1 when there is none).
+struct TPrefixedText {
+  std::string Shown;
+  int UnderlinedIndex = -1;
+};
+TPrefixedText StripPrefixes(const std::string& text);

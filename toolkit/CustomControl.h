@@ -1,0 +1,27 @@
+#pragma once
+// A windowed control that draws itself: Paint draws on Canvas, an image of the
+// control's size that its widget shows. The image can be read back, so a
+// control's look can be tested without a display.
+#include <QImage>
+#include <memory>
+#include "Canvas.h"
+#include "WinControl.h"
+
+class TCustomControl : public TWinControl {
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  std::string ClassName() const override { return "TCustomControl"; }
+
+  TCanvas* Canvas() { return FCanvas.get(); }
+  const QImage* PaintedImage() const override { return &FImage; }
+
+protected:
+  virtual void Paint() {}
+  void PaintControl(bool erase) override;
+
+private:
+  QImage FImage;
+  std::unique_ptr<TCanvas> FCanvas;
+};

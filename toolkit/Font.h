@@ -1,0 +1,67 @@
+#pragma once
+// The font of a control or canvas, described as the layouts store it: a face
+// name, a height in pixels (negative: character height without internal
+// leading) or a size in points, a colour and a style. On this platform the
+// Windows faces map to the Liberation faces; "MS Sans Serif" at height -11
+// becomes Liberation Sans at 10 pixels, so the designed captions fit.
+#include <functional>
+#include <string>
+#include "Colors.h"
+#include "Object.h"
+#include "Set.h"
+
+class QFont;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+using TFontCharset = int;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+
+class TFont : public TPersistent {
+public:
+  static constexpr int PixelsPerInch = 96;
+
+  TFont();
+  TFont(const TFont& other);
+  TFont& operator=(const TFont& other);
+
+  std::string ClassName() const override { return "TFont"; }
+  static const TPropertyTable& ClassProperties();
+  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
+
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& value);
+  int Height() const { return FHeight; }
+  void SetHeight(int value);
+  int Size() const;
+  void SetSize(int points);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles value);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset value);
+
+  // Copies every attribute and reports one change.
+  void Assign(const TFont& source);
+  bool SameAs(const TFont& other) const;
+
+  // Called after every change (the owning control repaints and tells its
+  // children).
+  std::function<void()> OnChange;
+
+  // The Qt font this one draws with: mapped face, pixel size, style, no
+  // anti-aliasing.
+  QFont ToQFont() const;
+  int PixelSize() const;
+
+private:
+  void Changed();
+
+  std::string FName = "MS Sans Serif";
+  int FHeight = -11;
+  TColor FColor = clWindowText;
+  TFontStyles FStyle;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+};

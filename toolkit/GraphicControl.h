@@ -1,0 +1,29 @@
+#pragma once
+// A control without a window of its own in the design's sense: it takes no
+// focus and holds no children (labels, bevels, pictures). It draws itself on
+// Canvas, a transparent image over its parent, and its widget stays below the
+// windowed siblings.
+#include <QImage>
+#include <memory>
+#include "Canvas.h"
+#include "Control.h"
+
+class TGraphicControl : public TControl {
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+
+  std::string ClassName() const override { return "TGraphicControl"; }
+
+  TCanvas* Canvas() { return FCanvas.get(); }
+  const QImage* PaintedImage() const override { return &FImage; }
+
+protected:
+  virtual void Paint() {}
+  void PaintControl(bool erase) override;
+  void WidgetCreated() override;
+
+private:
+  QImage FImage;
+  std::unique_ptr<TCanvas> FCanvas;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Small text helpers of the layer: case-insensitive names (the layouts and
+// the registry compare names without case) and the bridge between the
+// program's 8-bit strings and Qt's strings.
+#include <string>
+#include <string_view>
+
+std::string UpperCase(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+
+class QString;
+QString ToQString(std::string_view text);
+std::string FromQString(const QString& text);
+
+// Whether the character is the caption's accelerator (the one after a single
+// "&"), ignoring case.
+bool IsAccel(char32_t character, std::string_view caption);
