@@ -1,0 +1,210 @@
+#include "AlbumAssembly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "Exceptions.h"
+#include "PageFormat.h"
+#include "StringList.h"
+#include "TempFolder.h"
+
+namespace {
+
+// An album run in its own folders: a program folder holding the arrows, a
+// folder of pictures with distinct bytes, and the album folder.
+class AlbumAssembly : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Program = Temp.MakeFolder("program") + "/";
+    for (const char* arrow : {"left.bmp", "right.bmp"})
+      std::filesystem::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
+    Album = Temp.MakeFolder("album");
+    Temp.MakeFolder("pics");
+    Temp.MakeFolder("other");
+    Buffer.Add("earlier text");
+  }
+
+  std::string Picture(const std::string& name, unsigned seed) {
+    return Temp.Write(name, PatternBytes(1000 + seed, seed));
+  }
+
+  TAlbumValues Values(std::vector<std::string> pictures) {
+    return {Album, "Holiday", "Ann", std::move(pictures), Program};
+  }
+
+  static std::string Page(int n, int count, const std::string& pictureName) {
+    TStringList page;
+    AddPageLines(page, {n, count, "Holiday", "Ann", pictureName});
+    return page.Text();
+  }
+
+  std::map<std::string, std::string> AlbumFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Album))
+      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+    return files;
+  }
+
+  void ExpectArrows() const {
+    EXPECT_EQ(TTempFolder::Read(Album + "/left.bmp"), TTempFolder::Read(Program + "left.bmp"));
+    EXPECT_EQ(TTempFolder::Read(Album + "/right.bmp"), TTempFolder::Read(Program + "right.bmp"));
+  }
+
+  template <typename E>
+  std::string FailureOf(const TAlbumValues& values) {
+    try {
+      CreateAlbum(values, Buffer);
+    } catch (const E& e) {
+      return e.Message();
+    } catch (const Exception& e) {
+      return "wrong error: " + e.Message();
+    }
+    return "no error";
+  }
+
+  TTempFolder Temp;
+  std::string Program;
+  std::string Album;
+  TStringList Buffer;
+};
+
+TEST_F(AlbumAssembly, NoPicturesCopiesTheArrowsOnly) {
+  CreateAlbum(Values({}), Buffer);
+  ExpectArrows();
+  EXPECT_EQ(AlbumFiles().size(), 2u);
+  EXPECT_EQ(Buffer.Text(), "earlier text\r\n");
+}
+
+TEST_F(AlbumAssembly, OnePicture) {
+  const std::string beach = Picture("pics/beach.jpg", 1);
+  CreateAlbum(Values({beach}), Buffer);
+  ExpectArrows();
+  EXPECT_EQ(AlbumFiles().size(), 4u);
+  EXPECT_EQ(TTempFolder::Read(Album + "/beach.jpg"), TTempFolder::Read(beach));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 1, "beach.jpg"));
+  EXPECT_EQ(Buffer.Count(), 9);
+  EXPECT_EQ(Buffer.Text(), Page(0, 1, "beach.jpg"));
+}
+
+TEST_F(AlbumAssembly, ThreePicturesInListOrder) {
+  const std::vector<std::string> pictures = {Picture("pics/c.jpg", 1), Picture("pics/a b.jpg", 2),
+                                             Picture("pics/b.jpg", 3)};
+  CreateAlbum(Values(pictures), Buffer);
+  const char* names[] = {"c.jpg", "a b.jpg", "b.jpg"};
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(TTempFolder::Read(Album + "/" + names[n]), TTempFolder::Read(pictures[static_cast<std::size_t>(n)]));
+    EXPECT_EQ(TTempFolder::Read(Album + "/" + PageFileName(n)), Page(n, 3, names[n]));
+  }
+  EXPECT_EQ(AlbumFiles().size(), 8u);
+  EXPECT_EQ(Buffer.Text(), Page(2, 3, "b.jpg"));
+}
+
+TEST_F(AlbumAssembly, SameNameFromTwoFoldersKeepsBoth) {
+  const std::string first = Picture("pics/x.jpg", 1);
+  const std::string second = Picture("other/x.jpg", 2);
+  CreateAlbum(Values({first, second}), Buffer);
+  EXPECT_EQ(TTempFolder::Read(Album + "/x.jpg"), TTempFolder::Read(first));
+  EXPECT_EQ(TTempFolder::Read(Album + "/x (2).jpg"), TTempFolder::Read(second));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 2, "x.jpg"));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page1.html"), Page(1, 2, "x (2).jpg"));
+  EXPECT_NE(Page(1, 2, "x (2).jpg").find("<IMG SRC=\"x%20%282%29.jpg\""), std::string::npos);
+}
+
+TEST_F(AlbumAssembly, SamePathTwiceIsOneCopy) {
+  const std::string x = Picture("pics/x.jpg", 1);
+  CreateAlbum(Values({x, x}), Buffer);
+  EXPECT_EQ(AlbumFiles().size(), 5u);
+  EXPECT_EQ(TTempFolder::Read(Album + "/page1.html"), Page(1, 2, "x.jpg"));
+}
+
+TEST_F(AlbumAssembly, PictureNamedLikeAnArrowKeepsTheArrow) {
+  const std::string picture = Picture("pics/left.bmp", 1);
+  CreateAlbum(Values({picture}), Buffer);
+  ExpectArrows();
+  EXPECT_EQ(TTempFolder::Read(Album + "/left (2).bmp"), TTempFolder::Read(picture));
+}
+
+TEST_F(AlbumAssembly, PictureAlreadyInTheAlbumFolderIsItsOwnSource) {
+  const std::string inside = Temp.Write("album/x.jpg", "own bytes");
+  EXPECT_EQ(FailureOf<EFCreateError>(Values({inside})), "Cannot create file " + inside);
+  EXPECT_EQ(TTempFolder::Read(inside), "own bytes");
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/page0.html"));
+  EXPECT_EQ(Buffer.Text(), "earlier text\r\n");
+}
+
+TEST_F(AlbumAssembly, ProgramFolderAsAlbumFolderStopsAtTheLeftArrow) {
+  const std::string arrow = TTempFolder::Read(Program + "left.bmp");
+  for (const std::string& folder : {Program, Program.substr(0, Program.size() - 1)}) {
+    TAlbumValues values = Values({Picture("pics/x.jpg", 1)});
+    values.Folder = folder;
+    EXPECT_EQ(FailureOf<EFCreateError>(values), "Cannot create file " + Program + "left.bmp");
+    EXPECT_EQ(TTempFolder::Read(Program + "left.bmp"), arrow);
+    EXPECT_FALSE(TTempFolder::Exists(Program + "x.jpg"));
+  }
+}
+
+TEST_F(AlbumAssembly, PictureDeletedAfterListing) {
+  const std::string a = Picture("pics/a.jpg", 1);
+  const std::string gone = Temp / "pics/gone.jpg";
+  const std::string c = Picture("pics/c.jpg", 3);
+  EXPECT_EQ(FailureOf<EFOpenError>(Values({a, gone, c})), "Cannot open file " + gone);
+  ExpectArrows();
+  EXPECT_EQ(TTempFolder::Read(Album + "/a.jpg"), TTempFolder::Read(a));
+  EXPECT_EQ(AlbumFiles().size(), 3u);
+}
+
+TEST_F(AlbumAssembly, ReadOnlyPageInTheWay) {
+  const std::string blocked = Temp.Write("album/page1.html", "old page");
+  chmod(blocked.c_str(), 0444);
+  const std::vector<std::string> pictures = {Picture("pics/a.jpg", 1), Picture("pics/b.jpg", 2),
+                                             Picture("pics/c.jpg", 3)};
+  EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)),
+            "Cannot create file \"" + blocked + "\". Permission denied");
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 3, "a.jpg"));
+  EXPECT_EQ(TTempFolder::Read(blocked), "old page");
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/page2.html"));
+  EXPECT_EQ(Buffer.Text(), Page(1, 3, "b.jpg"));
+}
+
+TEST_F(AlbumAssembly, SecondRunGivesIdenticalFiles) {
+  const std::vector<std::string> pictures = {Picture("pics/x.jpg", 1), Picture("other/x.jpg", 2)};
+  CreateAlbum(Values(pictures), Buffer);
+  const auto first = AlbumFiles();
+  CreateAlbum(Values(pictures), Buffer);
+  EXPECT_EQ(AlbumFiles(), first);
+  EXPECT_EQ(first.size(), 6u);
+}
+
+TEST_F(AlbumAssembly, FolderNotChosen) {
+  TCurrentDirectory inside(Temp.Path());
+  TAlbumValues values = Values({Picture("pics/x.jpg", 1)});
+  values.Folder = "Please select a folder...";
+  EXPECT_EQ(FailureOf<EFCreateError>(values), "Cannot create file " + Temp / "Please select a folder.../left.bmp");
+  std::filesystem::remove(Program + "left.bmp");
+  EXPECT_EQ(FailureOf<EFOpenError>(values), "Cannot open file " + Program + "left.bmp");
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "Please select a folder..."));
+}
+
+class TRecordingProgress : public TAlbumProgress {
+public:
+  void PictureCopied(int copied, int total) override {
+    Events.push_back("copied " + std::to_string(copied) + "/" + std::to_string(total));
+  }
+  void PageWritten(int written, int total) override {
+    Events.push_back("page " + std::to_string(written) + "/" + std::to_string(total));
+  }
+  std::vector<std::string> Events;
+};
+
+TEST_F(AlbumAssembly, ProgressCountsCopiesAndPages) {
+  const std::string x = Picture("pics/x.jpg", 1);
+  const std::string y = Picture("pics/y.jpg", 2);
+  TRecordingProgress progress;
+  CreateAlbum(Values({x, y, x}), Buffer, &progress);
+  EXPECT_EQ(progress.Events,
+            (std::vector<std::string>{"copied 1/2", "copied 2/2", "page 1/3", "page 2/3", "page 3/3"}));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "FileCopier.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "Exceptions.h"
+#include "FileAttributes.h"
+#include "FileStream.h"
+#include "TempFolder.h"
+
+namespace {
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// Runs the call, expects it to raise exactly E with the message, and checks
+// that it closed every file it opened.
+template <typename E>
+void ExpectFailure(const std::function<void()>& call, const std::string& message) {
+  const int before = OpenDescriptors();
+  try {
+    call();
+    ADD_FAILURE() << "no error, expected: " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(e.Message(), message);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "wrong error: " << e.Message();
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+class FileCopier : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Temp.MakeFolder("src");
+    Temp.MakeFolder("out");
+    Source = Temp.Write("src/photo.jpg", Bytes);
+  }
+
+  TTempFolder Temp;
+  TCurrentDirectory Inside{Temp.Path()};
+  const std::string Bytes = PatternBytes(20000);
+  std::string Source;
+};
+
+TEST_F(FileCopier, DestinationForms) {
+  Temp.Write("out/existing.jpg", std::string(50000, 'x'));
+  const struct {
+    const char* Destination;
+    const char* Copy;
+  } cases[] = {
+      {"out", "out/photo.jpg"},
+      {"out/", "out/photo.jpg"},
+      {"out//sub/../", "out/photo.jpg"},
+      {"out/copy.jpg", "out/copy.jpg"},
+      {"out/existing.jpg", "out/existing.jpg"},
+      {"here.jpg", "here.jpg"},
+      {".", "photo.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Destination);
+    CopyFileTo(Source, c.Destination);
+    EXPECT_EQ(TTempFolder::Read(Temp / c.Copy), Bytes);
+    std::filesystem::remove(Temp / c.Copy);
+  }
+  EXPECT_EQ(TTempFolder::Read(Source), Bytes);
+}
+
+TEST_F(FileCopier, CopiesEveryByteThroughBothRoutes) {
+  for (const auto route : {TCopyRoute::Kernel, TCopyRoute::Loop}) {
+    for (const std::size_t size : {0, 1, 8191, 8192, 8193, 3 * 1024 * 1024 + 7}) {
+      SCOPED_TRACE(std::to_string(size) + (route == TCopyRoute::Kernel ? " kernel" : " loop"));
+      const std::string bytes = PatternBytes(size, static_cast<unsigned>(size));
+      const std::string source = Temp.Write("src/sized.bin", bytes);
+      Temp.Write("out/sized.bin", std::string(size + 9000, 'x'));
+      CopyFileTo(source, "out", route);
+      EXPECT_TRUE(TTempFolder::Read(Temp / "out/sized.bin") == bytes);
+    }
+  }
+}
+
+TEST_F(FileCopier, CopiesFilesThatReportNoSize) {
+  CopyFileTo("/proc/self/status", "out/status.txt");
+  EXPECT_NE(TTempFolder::Read(Temp / "out/status.txt").find("Name:"), std::string::npos);
+}
+
+TEST_F(FileCopier, MissingSourceCreatesNothing) {
+  Temp.Write("out/kept.jpg", "kept");
+  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/new.jpg"); },
+                             "Cannot open file src/missing.jpg");
+  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/kept.jpg"); },
+                             "Cannot open file src/missing.jpg");
+  ExpectFailure<EFOpenError>([] { CopyFileTo("src/", "out"); }, "Cannot open file src/");
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "out/new.jpg"));
+  EXPECT_EQ(TTempFolder::Read(Temp / "out/kept.jpg"), "kept");
+}
+
+TEST_F(FileCopier, DestinationThatCannotBeCreated) {
+  const std::string readOnly = Temp.Write("out/readonly.jpg", "kept");
+  chmod(readOnly.c_str(), 0444);
+  const std::string inUse = Temp.Write("out/inuse.jpg", "kept");
+  TFileStream reader(inUse, TFileMode::fmOpenRead);
+  const struct {
+    const char* Destination;
+    std::string Message;
+  } cases[] = {
+      {"nofolder/x.jpg", "Cannot create file " + Temp / "nofolder/x.jpg"},
+      {"nofolder/", "Cannot create file " + Temp / "nofolder/"},
+      {"out/readonly.jpg", "Cannot create file " + readOnly},
+      {"out/inuse.jpg", "Cannot create file " + inUse},
+  };
+  for (const auto& c : cases) ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination); }, c.Message);
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "nofolder"));
+  EXPECT_EQ(TTempFolder::Read(readOnly), "kept");
+  EXPECT_EQ(TTempFolder::Read(inUse), "kept");
+}
+
+// However the destination reaches the source, the copy is refused before the
+// source loses a byte.
+TEST_F(FileCopier, OwnSourceFailsAndKeepsItsBytes) {
+  std::filesystem::create_hard_link(Source, Temp / "out/hard.jpg");
+  std::filesystem::create_symlink(Source, Temp / "out/soft.jpg");
+  std::filesystem::create_directory_symlink(Temp / "src", Temp / "srclink");
+  const struct {
+    const char* Destination;
+    std::string Formed;
+  } cases[] = {
+      {"src/photo.jpg", Source},
+      {"src", Source},
+      {"src/", Source},
+      {"./out/../src/photo.jpg", Source},
+      {"out/hard.jpg", Temp / "out/hard.jpg"},
+      {"out/soft.jpg", Temp / "out/soft.jpg"},
+      {"srclink", Temp / "srclink/photo.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Destination);
+    ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination); }, "Cannot create file " + c.Formed);
+    ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination, TCopyRoute::Loop); },
+                                 "Cannot create file " + c.Formed);
+    EXPECT_EQ(TTempFolder::Read(Source), Bytes);
+  }
+}
+
+TEST_F(FileCopier, FailedReadAndShortWriteRaise) {
+  for (const auto route : {TCopyRoute::Kernel, TCopyRoute::Loop}) {
+    SCOPED_TRACE(route == TCopyRoute::Kernel ? "kernel" : "loop");
+    ExpectFailure<EReadError>([&] { CopyFileTo("/proc/self/mem", "out/mem", route); }, "Stream read error");
+    ExpectFailure<EWriteError>([&] { CopyFileTo(Source, "/dev/full", route); }, "Stream write error");
+    {
+      TFileSizeLimit limit(10000);
+      ExpectFailure<EWriteError>([&] { CopyFileTo(Source, "out/cut.jpg", route); }, "Stream write error");
+    }
+    EXPECT_EQ(TTempFolder::Read(Temp / "out/cut.jpg"), Bytes.substr(0, 10000));
+  }
+}
+
+// A failed copy leaves no lock behind: the files can be written again at once.
+TEST_F(FileCopier, FailureReleasesTheLocks) {
+  {
+    TFileSizeLimit limit(10000);
+    EXPECT_THROW(CopyFileTo(Source, "out/cut.jpg"), EWriteError);
+  }
+  EXPECT_NO_THROW(TFileStream(Source, TFileMode::fmCreate).WriteBuffer("new", 3));
+  EXPECT_NO_THROW(TFileStream(Temp / "out/cut.jpg", TFileMode::fmCreate));
+}
+
+TEST(HasFileAttr, MaskAgainstAttributes) {
+  TTempFolder temp;
+  const std::string file = temp.Write("f", "x");
+  const std::string readOnly = temp.Write("r", "x");
+  chmod(readOnly.c_str(), 0444);
+  const std::string folder = temp.MakeFolder("d");
+  const struct {
+    std::string Path;
+    int Mask;
+    bool Held;
+  } cases[] = {
+      {folder, faDirectory, true},
+      {folder + "/", faDirectory, true},
+      {file, faDirectory, false},
+      {file, 0, true},
+      {readOnly, faReadOnly, true},
+      {readOnly, faReadOnly | faDirectory, false},
+      {temp / "missing", faDirectory, false},
+      {temp / "missing", 0, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasFileAttr(c.Path, c.Mask), c.Held) << c.Path << " " << c.Mask;
+}
+
+}  // namespace
