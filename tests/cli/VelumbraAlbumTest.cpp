@@ -1,0 +1,226 @@
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "AlbumAssembly.h"
+#include "StringList.h"
+#include "TempFolder.h"
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+[[noreturn]] void ExecIn(const std::string& folder, const std::string& program, const std::vector<std::string>& args) {
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The album tool of one test: the built binary copied, with the arrows, into a
+// program folder of the test's own, run in the test's folder.
+class VelumbraAlbum : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Program = Temp.MakeFolder("program") + "/";
+    Executable = Program + "velumbra-album";
+    std::filesystem::copy_file(VELUMBRA_ALBUM_EXE, Executable);
+    for (const char* arrow : {"left.bmp", "right.bmp"})
+      std::filesystem::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
+    Temp.MakeFolder("album");
+    Temp.MakeFolder("pics");
+    A = Temp.Write("pics/a.jpg", PatternBytes(5000, 1));
+    B = Temp.Write("pics/b c#.jpg", PatternBytes(7000, 2));
+  }
+
+  // Runs with standard input from the text and both outputs captured in files.
+  TRun Run(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::string in = Temp.Write(".stdin", input), out = Temp / ".stdout", err = Temp / ".stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(open(in.c_str(), O_RDONLY), 0);
+      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      ExecIn(Temp.Path(), Executable, args);
+    }
+    TRun run;
+    run.ExitCode = WaitFor(child);
+    run.Out = TTempFolder::Read(out);
+    run.Err = TTempFolder::Read(err);
+    return run;
+  }
+
+  // Runs with standard error on a terminal and returns what the terminal got.
+  std::string RunOnTerminal(const std::vector<std::string>& args, int& exitCode) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) ExecIn(Temp.Path(), Executable, args);
+    std::string shown;
+    char chunk[4096];
+    for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(done));
+    close(terminal);
+    exitCode = WaitFor(child);
+    return shown;
+  }
+
+  std::map<std::string, std::string> Files(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+    return files;
+  }
+
+  // The album the engine writes for the same values when called directly.
+  std::map<std::string, std::string> LibraryAlbum(const std::string& title, const std::string& author,
+                                                  const std::vector<std::string>& pictures) {
+    const std::string folder = Temp.MakeFolder("library");
+    TStringList buffer;
+    TCurrentDirectory inside(Temp.Path());
+    CreateAlbum({folder, title, author, pictures, Program}, buffer);
+    return Files(folder);
+  }
+
+  TTempFolder Temp;
+  std::string Program, Executable, A, B;
+};
+
+const std::string UsageLine =
+    "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--] PICTURE...\n";
+const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
+
+TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
+  const TRun run = Run({"--help"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out.substr(0, UsageLine.size()), UsageLine);
+  EXPECT_NE(run.Out.find("--from LIST"), std::string::npos);
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Problem;
+  } cases[] = {
+      {{}, "the album folder is missing (--output FOLDER)"},
+      {{"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
+      {{"--output"}, "option --output needs a value."},
+      {{"--output="}, "option --output needs a value."},
+      {{"--output", "album", "--from"}, "option --from needs a value."},
+      {{"--output", "album", "--bogus"}, "unknown option --bogus."},
+      {{"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
+      {{"--output", "album", "--help=1"}, "unknown option --help=1."},
+      {{"--output", "album", "--output", "album"}, "option --output is given more than once."},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 2) << c.Problem;
+    EXPECT_EQ(run.Err, std::string("velumbra-album: ") + c.Problem + "\n" + UsageLine + TryHelp);
+    EXPECT_EQ(run.Out, "");
+  }
+  EXPECT_TRUE(Files(Temp / "album").empty());
+}
+
+TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
+  const TRun run = Run({"--title", "Caf\xc3\xa9 & <co>", "--output", "album", "pics/a.jpg", "--author=Ann",
+                        "--", "pics/b c#.jpg"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "");
+  const auto album = Files(Temp / "album");
+  EXPECT_EQ(album, LibraryAlbum("Caf\xc3\xa9 & <co>", "Ann", {"pics/a.jpg", "pics/b c#.jpg"}));
+  EXPECT_EQ(album.at("left.bmp"), TTempFolder::Read(Program + "left.bmp"));
+  EXPECT_EQ(album.at("b c#.jpg"), TTempFolder::Read(B));
+  EXPECT_NE(album.at("page0.html").find("<IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_NE(album.at("page1.html").find("<IMG SRC=\"b%20c%23.jpg\""), std::string::npos);
+}
+
+TEST_F(VelumbraAlbum, PicturesFromListsFollowTheArguments) {
+  const std::string c = Temp.Write("pics/c.jpg", "c");
+  Temp.Write("list.txt", "pics/b c#.jpg\r\n\r\n" + c + "\r\n");
+  const TRun run = Run({"--output", "album", "--from", "-", "--from", "list.txt", "pics/a.jpg"}, "pics/c.jpg\n");
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(Files(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", "pics/c.jpg", "pics/b c#.jpg", c}));
+}
+
+TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
+  Temp.Write("album/page1.html", "old");
+  chmod((Temp / "album/page1.html").c_str(), 0444);
+  const struct {
+    std::vector<std::string> Args;
+    std::string Message;
+    std::vector<std::string> Written;
+  } cases[] = {
+      {{"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
+       "Cannot open file pics/missing.jpg.",
+       {"a.jpg", "left.bmp", "page1.html", "right.bmp"}},
+      {{"--output", "nowhere", "pics/a.jpg"}, "Cannot create file " + Temp / "nowhere/left.bmp.", {}},
+      {{"--output", "album", "pics/a.jpg", "pics/a.jpg"},
+       "Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
+       {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
+      {{"--output", "album", "--from", "nolist.txt"},
+       "Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
+       {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 1) << c.Message;
+    EXPECT_EQ(run.Err, "velumbra-album: " + c.Message + "\n");
+    EXPECT_EQ(run.Out, "");
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : Files(Temp / "album")) written.push_back(name);
+    if (!c.Written.empty()) {
+      EXPECT_EQ(written, c.Written);
+    }
+  }
+  EXPECT_EQ(TTempFolder::Read(Temp / "album/page1.html"), "old");
+}
+
+TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
+  Temp.Write("right.bmp", "not this one");
+  std::filesystem::remove(Program + "right.bmp");
+  const TRun run = Run({"--output", "album"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "velumbra-album: Cannot open file " + Program + "right.bmp.\n");
+}
+
+TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
+  int exitCode = -1;
+  const std::string shown = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"}, exitCode);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(shown.find("Copying pictures: 2 of 2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Writing pages: 2 of 2"), std::string::npos) << shown;
+  const std::string summary = "Album written to album: 2 pictures copied, 2 pages\r\n";
+  ASSERT_GE(shown.size(), summary.size());
+  EXPECT_EQ(shown.substr(shown.size() - summary.size()), summary);
+  EXPECT_EQ(Run({"--output", "album", "pics/a.jpg"}).Err, "");
+}
+
+TEST_F(VelumbraAlbum, ErrorAfterProgressStandsOnItsOwnLine) {
+  int exitCode = -1;
+  const std::string shown = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/missing.jpg"}, exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(shown.find("Copying pictures: 1 of 2\r\nvelumbra-album: Cannot open file pics/missing.jpg.\r\n"),
+            std::string::npos)
+      << shown;
+}
+
+}  // namespace
