@@ -20,8 +20,7 @@ constexpr long LibraryMemoryLimit = 512L * 1024 * 1024;
 constexpr int TooLargeCode = -1;
 
 // Warnings that mean picture data is missing or corrupt. The library would
-// fill the gap with grey and go on; a damaged photo is an error here. After
-// the last row has been decoded a missing end marker loses nothing.
+// fill the gap with grey and go on; a damaged photo is an error here.
 constexpr J_MESSAGE_CODE DataLossWarnings[] = {
     JWRN_JPEG_EOF, JWRN_HIT_MARKER, JWRN_HUFF_BAD_CODE, JWRN_MUST_RESYNC, JWRN_ARITH_BAD_CODE,
 };
@@ -30,7 +29,6 @@ struct TErrorManager {
   jpeg_error_mgr Pub;
   std::jmp_buf Jump;
   int Code = 0;
-  bool AllRowsRead = false;
 };
 
 bool IsDataLossWarning(int code) {
@@ -46,13 +44,56 @@ extern "C" void ErrorExit(j_common_ptr cinfo) {
 }
 
 extern "C" void EmitMessage(j_common_ptr cinfo, int level) {
-  auto* errors = reinterpret_cast<TErrorManager*>(cinfo->err);
-  if (level >= 0 || !IsDataLossWarning(errors->Pub.msg_code)) return;
-  if (errors->Pub.msg_code == JWRN_JPEG_EOF && errors->AllRowsRead) return;
-  ErrorExit(cinfo);
+  if (level < 0 && IsDataLossWarning(cinfo->err->msg_code)) ErrorExit(cinfo);
 }
 
 extern "C" void OutputMessage(j_common_ptr) {}
+
+// The data source: the whole file in memory. At its end it hands out an end
+// marker without a warning and notes that it ran out. A scan that still needs
+// bits then raises "premature end of data segment", while a file that lacks
+// only its final end marker decodes completely.
+struct TMemorySource {
+  jpeg_source_mgr Pub;
+  bool RanOut = false;
+};
+
+constexpr JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
+
+extern "C" void InitSource(j_decompress_ptr) {}
+extern "C" void TermSource(j_decompress_ptr) {}
+
+extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<TMemorySource*>(cinfo->src);
+  source->RanOut = true;
+  source->Pub.next_input_byte = EndMarker;
+  source->Pub.bytes_in_buffer = sizeof EndMarker;
+  return TRUE;
+}
+
+extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* source = cinfo->src;
+  while (count > static_cast<long>(source->bytes_in_buffer)) {
+    count -= static_cast<long>(source->bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  if (count > 0) {
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<std::size_t>(count);
+  }
+}
+
+void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const QByteArray& data) {
+  source.Pub.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
+  source.Pub.bytes_in_buffer = static_cast<std::size_t>(data.size());
+  source.Pub.init_source = InitSource;
+  source.Pub.fill_input_buffer = FillInputBuffer;
+  source.Pub.skip_input_data = SkipInputData;
+  source.Pub.resync_to_restart = jpeg_resync_to_restart;
+  source.Pub.term_source = TermSource;
+  cinfo.src = &source.Pub;
+  if (data.isEmpty()) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+}
 
 void ReadOrientation(jpeg_decompress_struct& cinfo, TJPEGFrame& frame) {
   for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
@@ -85,11 +126,12 @@ void ReadRows(jpeg_decompress_struct& cinfo, QImage& image, JSAMPLE* cmykRow) {
 }
 
 // Runs the library under its error manager. Everything the library may jump
-// over lives in cinfo, errors, frame and the row buffer, which all outlive the
+// over lives in cinfo, errors, source, frame and the row buffer, which all outlive the
 // jump; nothing here throws. Returns 0 or the error code.
 int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, std::vector<JSAMPLE>& cmykRow) {
   jpeg_decompress_struct cinfo;
   TErrorManager errors;
+  TMemorySource source;
   cinfo.err = jpeg_std_error(&errors.Pub);
   errors.Pub.error_exit = ErrorExit;
   errors.Pub.emit_message = EmitMessage;
@@ -100,10 +142,10 @@ int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, 
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = LibraryMemoryLimit;
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
-               static_cast<unsigned long>(data.size()));
+  UseMemorySource(cinfo, source, data);
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
+  const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
   frame.Width = static_cast<int>(cinfo.image_width);
   frame.Height = static_cast<int>(cinfo.image_height);
   ReadOrientation(cinfo, frame);
@@ -124,8 +166,10 @@ int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, 
 
   jpeg_start_decompress(&cinfo);
   ReadRows(cinfo, frame.Image, cmyk ? cmykRow.data() : nullptr);
-  errors.AllRowsRead = true;
   jpeg_finish_decompress(&cinfo);
+  // A progressive file that ends early may still have had whole scans; it is
+  // as truncated as one cut inside a scan.
+  if (source.RanOut && multipleScans) ERREXIT(&cinfo, JWRN_JPEG_EOF);
   jpeg_destroy_decompress(&cinfo);
   return 0;
 }
