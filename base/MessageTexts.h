@@ -69,6 +69,14 @@ inline constexpr std::string_view SInvalidName = "'%s' is not a valid component 
 inline constexpr std::string_view SCannotFocus = "Cannot focus a disabled or invisible window";
 inline constexpr std::string_view SOutOfMemory = "Out of memory";
 inline constexpr std::string_view SUnknownError = "An unknown error occurred";
+inline constexpr std::string_view SLayoutEndOfText = "end of text";
+inline constexpr std::string_view SLayoutIdentifier = "identifier";
+inline constexpr std::string_view SLayoutValue = "property value";
+inline constexpr std::string_view SLayoutNesting = "Objects nested more than %s deep";
+inline constexpr std::string_view SLayoutBadNumber = "Invalid number %s";
+inline constexpr std::string_view SLayoutBadString = "Unterminated string";
+inline constexpr std::string_view SLayoutBadBinary = "Invalid binary data";
+inline constexpr std::string_view SLayoutBadCharacter = "Invalid character %s";
 }  // namespace MessageTexts
 
 // Fills each "%s" of the format with the next argument, in order; "%%" gives

@@ -121,7 +121,7 @@ private:
   void FillSpan(int y, int x1, int x2, uint32_t rgb);
   void RasterRoundRect(const TRect& outer, int w, int h, int penWidth);
   void LinePixels(TPoint from, TPoint to);
-  void DrawTextLine(QPainter& painter, const std::string& line, int x, int y, unsigned format);
+  void DrawTextLine(QPainter& painter, const QString& line, int x, int y, unsigned format);
 
   QImage* FTarget;
   TPen FPen;
@@ -129,11 +129,3 @@ private:
   TFont FFont;
   TPoint FPenPos;
 };
-
-// The text as shown with "&" prefixes resolved, and the index of the
-// underlined character in it (-1 when there is none).
-struct TPrefixedText {
-  std::string Shown;
-  int UnderlinedIndex = -1;
-};
-TPrefixedText StripPrefixes(const std::string& text);

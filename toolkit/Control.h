@@ -50,6 +50,8 @@ inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crHourGlass = -11;
 inline constexpr TCursor crHandPoint = -21;
 
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 using TCaption = std::string;
 using THelpContext = int;
 enum THelpType { htKeyword, htContext };
@@ -83,6 +85,10 @@ public:
   void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  // Docking to an edge of the parent's client area, or filling it; the parent
+  // places aligned children whenever its size or their order changes.
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
   virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
@@ -158,9 +164,10 @@ public:
   // The widget on screen (null while it does not exist). Windowed controls
   // call it their handle (TWinControl::Handle).
   QWidget* Widget() const { return FWidget; }
-  // Creates the widget under the given parent widget, or destroys it when
-  // that is null. Called by the parent as its own widget comes and goes.
-  void UpdateWidget(QWidget* parentWidget);
+  // Creates the widget under the given parent widget (a window when that is
+  // null); called by the parent as its own widget is created. DestroyWidget
+  // takes it down again (children first).
+  void CreateWidgetUnder(QWidget* parentWidget);
   void DestroyWidget();
   // Paints the control's image onto its widget; called from the widget's
   // paint event.
@@ -189,7 +196,7 @@ protected:
   // Called after the widget was created and configured, before it is shown.
   virtual void WidgetCreated() {}
   virtual void WidgetDestroying() {}
-  void ApplyBoundsToWidget();
+  virtual void ApplyBoundsToWidget();
   // Paints the control into its image buffer, erasing it to Color first when
   // asked. Controls that draw themselves implement it (TCustomControl,
   // TGraphicControl); a native widget draws itself.
@@ -215,6 +222,7 @@ private:
   int FTop = 0;
   int FWidth = 0;
   int FHeight = 0;
+  TAlign FAlign = alNone;
   bool FVisible = true;
   bool FEnabled = true;
   std::string FText;

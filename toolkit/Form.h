@@ -86,12 +86,14 @@ protected:
   void WidgetCreated() override;
   void Notification(TComponent* component, TOperation operation) override;
   void SetVisible(bool value) override;
+  void ApplyBoundsToWidget() override;
 
 private:
   friend class TWidgetBridge;
 
   void ApplyWindowFlags();
   void ApplyWindowTitle();
+  void ApplyWindowColor();
   void TakeGeometryFromWidget();
   void HandleDialogKey(TMessage& message);
   TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;

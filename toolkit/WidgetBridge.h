@@ -26,7 +26,8 @@ public:
   TWidgetBridge(TControl* control, QWidget* widget);
   // The control is going away: no more events reach it.
   void Detach() { FControl = nullptr; }
-  bool Dispatching() const { return FDepth > 0; }
+  // Whether some bridge is inside a Qt event right now.
+  static bool AnyDispatching();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,5 +45,4 @@ private:
 
   TControl* FControl;
   QWidget* FWidget;
-  int FDepth = 0;
 };

@@ -72,6 +72,9 @@ public:
   void RecreateWnd();
   // The window style word (GetWindowLong(GWL_STYLE)).
   intptr_t StyleWord() const;
+  // Places the aligned children in the client area.
+  void AlignControls();
+  void SetBounds(int left, int top, int width, int height) override;
 
 protected:
   virtual void DoEnter();
@@ -81,6 +84,7 @@ protected:
   virtual void KeyPress(char32_t& key);
 
   void WidgetCreated() override;
+  void WidgetDestroying() override;
 
 private:
   friend class TForm;

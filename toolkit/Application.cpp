@@ -1,0 +1,82 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <filesystem>
+#include <new>
+#include "Form.h"
+#include "FullStop.h"
+#include "MessageTexts.h"
+#include "TextUtils.h"
+
+// Made once and never destroyed by static teardown: the forms it owns must go
+// while Qt still runs, which Run (or the program) sees to.
+TApplication* Application = new TApplication();
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+std::string TApplication::TitleFromExeName(const std::string& exePath) {
+  std::string name = exePath.substr(exePath.find_last_of('/') == std::string::npos ? 0 : exePath.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+  return name;
+}
+
+std::string TApplication::Title() const {
+  if (!FTitle.empty()) return FTitle;
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : TitleFromExeName(exe.string());
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+  FTerminated = true;
+  if (FMainForm && FMainForm->Widget()) FMainForm->Hide();
+  DestroyComponents();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::Call(const std::function<void()>& action) noexcept {
+  try {
+    action();
+  } catch (const Exception& e) {
+    HandleException(e);
+  } catch (const std::bad_alloc&) {
+    HandleException(Exception(std::string(MessageTexts::SOutOfMemory)));
+  } catch (const std::exception& e) {
+    HandleException(Exception(e.what()));
+  } catch (...) {
+    HandleException(Exception(std::string(MessageTexts::SUnknownError)));
+  }
+}
+
+void TApplication::HandleException(const Exception& E) noexcept {
+  try {
+    if (FOnException) FOnException(this, E);
+    else ShowException(E);
+  } catch (...) {
+    // The report itself failed; there is nobody left to tell.
+  }
+}
+
+void TApplication::ShowException(const Exception& E) {
+  QMessageBox box(QMessageBox::Critical, ToQString(Title()), ToQString(AddFullStop(E.Message())), QMessageBox::Ok);
+  box.exec();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}

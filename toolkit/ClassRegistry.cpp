@@ -1,0 +1,29 @@
+#include "ClassRegistry.h"
+
+#include <map>
+#include "Exceptions.h"
+#include "MessageTexts.h"
+#include "TextUtils.h"
+
+namespace {
+
+// Built on first use, so registrations from static initialisers in any order
+// find it ready.
+std::map<std::string, TComponentFactory>& Registry() {
+  static std::map<std::string, TComponentFactory> registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterComponentClass(const std::string& name, TComponentFactory factory) {
+  Registry()[UpperCase(name)] = std::move(factory);
+}
+
+bool IsClassRegistered(std::string_view name) { return Registry().count(UpperCase(name)) != 0; }
+
+TComponent* CreateComponentOfClass(std::string_view name, TComponent* owner) {
+  auto it = Registry().find(UpperCase(name));
+  if (it == Registry().end()) throw ELayoutError(Format(MessageTexts::SUnknownClass, {name}));
+  return it->second(owner);
+}

@@ -1,0 +1,24 @@
+#include "GraphicControl.h"
+
+#include <QWidget>
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+// The image starts transparent, so what the control does not paint shows its
+// parent.
+void TGraphicControl::PaintControl(bool erase) {
+  const int width = std::max(Width(), 0);
+  const int height = std::max(Height(), 0);
+  const bool resized = FImage.width() != width || FImage.height() != height;
+  if (resized) FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (FImage.isNull()) return;
+  if (resized || erase) FImage.fill(Qt::transparent);
+  FCanvas->Font().Assign(Font());
+  Paint();
+}
+
+// Controls without a window lie below their windowed siblings.
+void TGraphicControl::WidgetCreated() { Widget()->lower(); }

@@ -1,0 +1,37 @@
+#include "TextUtils.h"
+
+#include <QList>
+#include <QString>
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromQString(const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool IsAccel(char32_t character, std::string_view caption) {
+  const QList<uint> codes = ToQString(caption).toUcs4();
+  for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+    if (codes[i] != '&') continue;
+    if (codes[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return QChar::toUpper(codes[i + 1]) == QChar::toUpper(static_cast<uint>(character));
+  }
+  return false;
+}
