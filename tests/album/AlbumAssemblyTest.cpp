@@ -134,6 +134,32 @@ TEST_F(AlbumAssembly, PictureAlreadyInTheAlbumFolderIsItsOwnSource) {
   EXPECT_EQ(Buffer.Text(), "earlier text\r\n");
 }
 
+// Nothing the album writes may land on a listed picture, whichever file of the
+// album would have replaced it: an arrow, another picture's copy or a page.
+TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
+  const std::string other = Picture("other/x.jpg", 1);
+  const struct {
+    const char* Inside;
+    std::vector<std::string> Pictures;
+    std::string Message;
+  } cases[] = {
+      {"album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
+      {"album/x.jpg", {other, "album/x.jpg"}, "Cannot create file " + Album + "/x.jpg"},
+      {"album/page0.html",
+       {"album/page0.html"},
+       "Cannot create file \"" + Album + "/page0.html\". Device or resource busy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Inside);
+    const std::string inside = Temp.Write(c.Inside, "listed picture");
+    std::vector<std::string> pictures;
+    for (const auto& path : c.Pictures) pictures.push_back(path == c.Inside ? inside : path);
+    EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)), c.Message);
+    EXPECT_EQ(TTempFolder::Read(inside), "listed picture");
+    std::filesystem::remove(inside);
+  }
+}
+
 TEST_F(AlbumAssembly, ProgramFolderAsAlbumFolderStopsAtTheLeftArrow) {
   const std::string arrow = TTempFolder::Read(Program + "left.bmp");
   for (const std::string& folder : {Program, Program.substr(0, Program.size() - 1)}) {
