@@ -9,8 +9,8 @@
 // A form class fills its handler and field table in its constructor and then
 // reads its layout:
 //   TForm1::TForm1(TComponent* owner) : TForm(owner) {
-//     Published().Handler("OButton2Click", this, &TForm1::OButton2Click);
-//     Published().Field("OButton2", OButton2);
+//     Published()->Handler("OButton2Click", this, &TForm1::OButton2Click);
+//     Published()->Field("OButton2", OButton2);
 //     LoadLayout(":/layouts/Unit1.lay");   // reads, then runs OnCreate
 //   }
 #include <string>
@@ -21,6 +21,12 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// What a modal window answers; a button hands its ModalResult to its form.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 
 class TForm : public TWinControl {
@@ -74,6 +80,11 @@ public:
   TPoint ClientOrigin() const override;
   void SetBounds(int left, int top, int width, int height) override;
 
+  // Set by a button's click; the form is never shown modally here, so it
+  // only records the answer.
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+
   const TNotifyEvent& OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent value) { FOnCreate = std::move(value); }
   const TCloseEvent& OnClose() const { return FOnClose; }
@@ -105,6 +116,7 @@ private:
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TWindowState FWindowState = wsNormal;
   TPosition FPosition = poDesigned;
+  TModalResult FModalResult = mrNone;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;

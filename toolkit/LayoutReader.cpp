@@ -282,6 +282,7 @@ private:
   // root, whose class the caller chose).
   void ReadHeader(TComponent* root, TComponent** child) {
     if (!AtObject()) Fail(Expected("object"));
+    const int line = FToken.Line;
     Advance();
     std::string name = ExpectIdent();
     std::string className;
@@ -296,7 +297,7 @@ private:
       SetRootName(root, name);
       return;
     }
-    *child = CreateChild(name, className);
+    *child = CreateChild(name, className, line);
   }
 
   void SetRootName(TComponent* root, const std::string& name) {
@@ -307,8 +308,7 @@ private:
     FObjectName = root->Name();
   }
 
-  TComponent* CreateChild(const std::string& name, const std::string& className) {
-    const int line = FToken.Line;
+  TComponent* CreateChild(const std::string& name, const std::string& className, int line) {
     const std::string parentName = FObjectName;
     TComponent* parent = FCurrent;
     FObjectName = name.empty() ? className : name;

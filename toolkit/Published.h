@@ -2,8 +2,8 @@
 // What a form publishes to the layout reader besides its properties: its event
 // handlers by name (bound to the form) and the fields that receive the
 // components the layout creates. A form class fills it in its constructor:
-//   Published().Handler("OButton2Click", this, &TForm1::OButton2Click);
-//   Published().Field("OButton2", OButton2);
+//   Published()->Handler("OButton2Click", this, &TForm1::OButton2Click);
+//   Published()->Field("OButton2", OButton2);
 #include <any>
 #include <functional>
 #include <map>

@@ -4,8 +4,8 @@
 // program's 8-bit strings and Qt's strings.
 #include <string>
 #include <string_view>
+#include "Paths.h"  // UpperCase
 
-std::string UpperCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 
 class QString;

@@ -167,7 +167,7 @@ void TWinControl::InsertControl(TControl* control) {
   control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
   control->Perform(CM_PARENTFONTCHANGED, 0, 0);
   control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
-  if (Widget()) control->CreateWidgetUnder(Widget());
+  if (ClientWidget()) control->CreateWidgetUnder(ClientWidget());
   if (control->Align() != alNone) AlignControls();
 }
 
@@ -307,14 +307,22 @@ void TWinControl::HandleNeeded() {
   if (HandleAllocated()) return;
   if (Parent()) {
     Parent()->HandleNeeded();
-    if (!HandleAllocated()) CreateWidgetUnder(Parent()->Widget());
+    if (!HandleAllocated()) CreateWidgetUnder(Parent()->ClientWidget());
   } else {
     CreateWidgetUnder(nullptr);
   }
 }
 
+TPoint TWinControl::ClientOrigin() const {
+  if (QWidget* client = ClientWidget(); client && client != Widget()) {
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    return Point(origin.x(), origin.y());
+  }
+  return TControl::ClientOrigin();
+}
+
 void TWinControl::WidgetCreated() {
-  for (TControl* child : FControls) child->CreateWidgetUnder(Widget());
+  for (TControl* child : FControls) child->CreateWidgetUnder(ClientWidget());
 }
 
 void TWinControl::WidgetDestroying() {

@@ -67,6 +67,11 @@ public:
   bool HandleAllocated() const { return Widget() != nullptr; }
   QWidget* Handle();
   void HandleNeeded();
+  // The widget the children's widgets live in: the handle itself, or a
+  // widget inside it where a frame surrounds the client area (a panel's
+  // border) or the client area scrolls (a form).
+  virtual QWidget* ClientWidget() const { return Widget(); }
+  TPoint ClientOrigin() const override;
   // Destroys the widget and creates it again (children included), keeping
   // place, visibility and focus; the new widget paints afresh.
   void RecreateWnd();

@@ -83,16 +83,17 @@ extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
   }
 }
 
-void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const QByteArray& data) {
-  source.Pub.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
-  source.Pub.bytes_in_buffer = static_cast<std::size_t>(data.size());
+void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const std::uint8_t* data,
+                     std::size_t size) {
+  source.Pub.next_input_byte = data;
+  source.Pub.bytes_in_buffer = size;
   source.Pub.init_source = InitSource;
   source.Pub.fill_input_buffer = FillInputBuffer;
   source.Pub.skip_input_data = SkipInputData;
   source.Pub.resync_to_restart = jpeg_resync_to_restart;
   source.Pub.term_source = TermSource;
   cinfo.src = &source.Pub;
-  if (data.isEmpty()) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+  if (size == 0) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
 }
 
 void ReadOrientation(jpeg_decompress_struct& cinfo, TJPEGFrame& frame) {
@@ -128,7 +129,7 @@ void ReadRows(jpeg_decompress_struct& cinfo, QImage& image, JSAMPLE* cmykRow) {
 // Runs the library under its error manager. Everything the library may jump
 // over lives in cinfo, errors, source, frame and the row buffer, which all outlive the
 // jump; nothing here throws. Returns 0 or the error code.
-int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, std::vector<JSAMPLE>& cmykRow) {
+int RunDecoder(const std::uint8_t* data, std::size_t size, int scaleDenominator, TJPEGFrame& frame, std::vector<JSAMPLE>& cmykRow) {
   jpeg_decompress_struct cinfo;
   TErrorManager errors;
   TMemorySource source;
@@ -142,7 +143,7 @@ int RunDecoder(const QByteArray& data, int scaleDenominator, TJPEGFrame& frame, 
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = LibraryMemoryLimit;
-  UseMemorySource(cinfo, source, data);
+  UseMemorySource(cinfo, source, data, size);
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
@@ -180,10 +181,10 @@ int ScaledJPEGSide(int side, int scaleDenominator) {
   return (side + scaleDenominator - 1) / scaleDenominator;
 }
 
-TJPEGFrame DecodeJPEG(const QByteArray& data, int scaleDenominator) {
+TJPEGFrame DecodeJPEG(const std::uint8_t* data, std::size_t size, int scaleDenominator) {
   TJPEGFrame frame;
   std::vector<JSAMPLE> cmykRow;
-  const int code = RunDecoder(data, scaleDenominator, frame, cmykRow);
+  const int code = RunDecoder(data, size, scaleDenominator, frame, cmykRow);
   if (code == TooLargeCode)
     throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge,
                                  {std::to_string(frame.Width), std::to_string(frame.Height)}));

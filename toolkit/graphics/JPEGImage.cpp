@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "ExifOrientation.h"
+#include "FileBytes.h"
 #include "JPEGDecoder.h"
 #include "PictureFile.h"
 
@@ -11,7 +12,7 @@
 // loading and the last other scale asked for are kept, so a drawing at full
 // size does not pin the full picture for good.
 struct TJPEGImage::TData {
-  QByteArray Bytes;
+  std::shared_ptr<const TFileBytes> Bytes;
   int StoredWidth = 0;
   int StoredHeight = 0;
   int Orientation = 1;
@@ -45,8 +46,8 @@ int TJPEGImage::Orientation() const {
 
 void TJPEGImage::LoadFromFile(const std::string& fileName) {
   auto data = std::make_shared<TData>();
-  data->Bytes = ReadPictureFile(fileName);
-  TJPEGFrame frame = DecodeJPEG(data->Bytes, LoadScale);
+  data->Bytes = TFileBytes::Read(fileName);
+  TJPEGFrame frame = DecodeJPEG(data->Bytes->Data(), data->Bytes->Size(), LoadScale);
   data->StoredWidth = frame.Width;
   data->StoredHeight = frame.Height;
   data->Orientation = frame.Orientation;
@@ -91,7 +92,7 @@ QImage TJPEGImage::DecodedAt(int scaleDenominator) const {
   FData->Last = QImage();
   FData->LastScale = 0;
   try {
-    const TJPEGFrame frame = DecodeJPEG(FData->Bytes, scaleDenominator);
+    const TJPEGFrame frame = DecodeJPEG(FData->Bytes->Data(), FData->Bytes->Size(), scaleDenominator);
     FData->Last = ApplyOrientation(frame.Image, FData->Orientation);
     FData->LastScale = scaleDenominator;
     return FData->Last;

@@ -1,0 +1,22 @@
+#pragma once
+// What the dialogs share: the window a dialog is modal to, file names between
+// the program's bytes and Qt's strings, and placing a dialog on the screen.
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QWidget;
+class TComponent;
+
+// The window of the first windowed control among the component's owners
+// (normally the form that owns the dialog), or nullptr.
+QWidget* OwnerWindow(const TComponent* component);
+
+// File names are the bytes the system gives; Qt's own codec for file names
+// converts them both ways without loss.
+QString ToQPath(std::string_view path);
+std::string FromQPath(const QString& path);
+
+// Moves the window, without resizing it, so that its frame is centred on the
+// available geometry (the work area) of the screen it belongs to.
+void CenterOnScreen(QWidget& window);

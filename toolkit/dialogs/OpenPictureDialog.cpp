@@ -1,0 +1,45 @@
+#include "OpenPictureDialog.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QSplitter>
+
+#include "ClassRegistry.h"
+#include "PicturePreviewPane.h"
+#include "PropertyTable.h"
+
+namespace {
+
+const TClassRegistration<TOpenPictureDialog> registration("TOpenPictureDialog");
+
+// The pane goes into the splitter that holds the sidebar and the file list,
+// so it stands beside the list and the user can widen it; a dialog without
+// that splitter gets it as a column of its own.
+void PlacePane(QFileDialog& dialog, TPicturePreviewPane* pane) {
+  if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+    splitter->addWidget(pane);
+    const int index = splitter->indexOf(pane);
+    splitter->setCollapsible(index, false);
+    splitter->setStretchFactor(index, 0);
+    return;
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+  }
+}
+
+}  // namespace
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+const TPropertyTable& TOpenPictureDialog::ClassProperties() {
+  static const TPropertyTable table(&TOpenDialog::ClassProperties());
+  return table;
+}
+
+void TOpenPictureDialog::CustomizeDialog(QFileDialog& dialog) {
+  TOpenDialog::CustomizeDialog(dialog);
+  auto* pane = new TPicturePreviewPane(&dialog);
+  PlacePane(dialog, pane);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &TPicturePreviewPane::ShowFile);
+}

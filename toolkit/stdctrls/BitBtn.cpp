@@ -1,0 +1,168 @@
+#include "BitBtn.h"
+
+#include <string_view>
+#include <vector>
+#include "PropertyTable.h"
+
+namespace {
+
+// What each kind stands for.
+struct TKindInfo {
+  TBitBtnKind Kind;
+  const char* Caption;
+  bool Default;
+  bool Cancel;
+  TModalResult Result;
+};
+
+const TKindInfo KindTable[] = {
+    {bkCustom, "", false, false, mrNone},
+    {bkOK, "OK", true, false, mrOk},
+    {bkCancel, "Cancel", false, true, mrCancel},
+};
+
+const TKindInfo& InfoOf(TBitBtnKind kind) {
+  for (const TKindInfo& info : KindTable)
+    if (info.Kind == kind) return info;
+  return KindTable[0];
+}
+
+// The check mark: dark green outline, green body.
+const std::vector<const char*> CheckRows = {
+    "............DD.",
+    "...........DGGD",
+    "..........DGGD.",
+    ".........DGGD..",
+    "DD......DGGD...",
+    "DGD....DGGD....",
+    "DGGD..DGGD.....",
+    ".DGGDDGGD......",
+    "..DGGGGD.......",
+    "...DGGD........",
+    "....DD.........",
+};
+
+// The cross: dark red outline, red body.
+const std::vector<const char*> CrossRows = {
+    "DD.......DD",
+    "DRD.....DRD",
+    ".DRD...DRD.",
+    "..DRD.DRD..",
+    "...DRDRD...",
+    "....DRD....",
+    "...DRDRD...",
+    "..DRD.DRD..",
+    ".DRD...DRD.",
+    "DRD.....DRD",
+    "DD.......DD",
+};
+
+// Body pixels ('G' or 'R') in the body colour, outline pixels ('D') in the
+// edge colour.
+QImage GlyphFromRows(const std::vector<const char*>& rows, QRgb body, QRgb edge) {
+  const int width = static_cast<int>(std::string_view(rows.front()).size());
+  QImage image(width, static_cast<int>(rows.size()), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < width; ++x) {
+      const char code = rows[y][x];
+      if (code != '.') image.setPixel(x, y, code == 'D' ? edge : body);
+    }
+  return image;
+}
+
+}  // namespace
+
+QImage StockGlyph(TBitBtnKind kind) {
+  switch (kind) {
+    case bkOK: return GlyphFromRows(CheckRows, qRgb(0x00, 0xA0, 0x00), qRgb(0x00, 0x50, 0x00));
+    case bkCancel: return GlyphFromRows(CrossRows, qRgb(0xD0, 0x00, 0x00), qRgb(0x70, 0x00, 0x00));
+    default: return QImage();
+  }
+}
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+const TPropertyTable& TBitBtn::ClassProperties() {
+  static const TIdentTable kinds = {{"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkCancel", bkCancel}};
+  static const TPropertyTable table = TPropertyTable(&TButton::ClassProperties())
+      .Enum("Kind", &TBitBtn::SetKind, kinds)
+      .Integer("Spacing", &TBitBtn::SetSpacing);
+  return table;
+}
+
+void TBitBtn::SetKind(TBitBtnKind value) {
+  if (value == FKind) return;
+  FKind = value;
+  const TKindInfo& info = InfoOf(value);
+  FGlyph = StockGlyph(value);
+  if (value != bkCustom) {
+    SetDefault(info.Default);
+    SetCancel(info.Cancel);
+    SetModalResult(info.Result);
+    const bool loading = ComponentState().Contains(csLoading);
+    if (!loading || Caption().empty()) SetCaption(info.Caption);
+  }
+  Invalidate();
+}
+
+void TBitBtn::SetSpacing(int value) {
+  if (value == FSpacing) return;
+  FSpacing = value;
+  Invalidate();
+}
+
+// Picture and caption side by side, the pair centred in the face.
+TRect TBitBtn::ContentLayout(const TRect& face, TRect& textRect) const {
+  TCanvas measure;
+  measure.Font().Assign(Font());
+  TRect text = Rect(0, 0, 0, 0);
+  if (!Caption().empty()) measure.DrawText(Caption(), text, DT_CALCRECT | DT_SINGLELINE);
+  const int glyphWidth = FGlyph.isNull() ? 0 : FGlyph.width();
+  const int glyphHeight = FGlyph.isNull() ? 0 : FGlyph.height();
+  const int spacing = glyphWidth > 0 && text.Width() > 0 ? FSpacing : 0;
+  const int total = glyphWidth + spacing + text.Width();
+  const int left = face.Left + (face.Width() - total + 1) / 2;
+  const TRect glyph = Bounds(left, face.Top + (face.Height() - glyphHeight + 1) / 2, glyphWidth, glyphHeight);
+  textRect = Bounds(glyph.Right + spacing, face.Top, text.Width(), face.Height());
+  return glyph;
+}
+
+TRect TBitBtn::GlyphRect() const {
+  TRect face = Rect(0, 0, Width(), Height());
+  InflateRect(face, -2, -2);
+  TRect text;
+  return ContentLayout(face, text);
+}
+
+void TBitBtn::PaintContent(const TRect& face, bool down) {
+  TRect area = face;
+  if (down) OffsetRect(area, 1, 1);
+  TRect text;
+  const TRect glyph = ContentLayout(area, text);
+  PaintGlyph(glyph.Left, glyph.Top);
+  DrawButtonText(Caption(), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// A disabled picture is drawn embossed in the shadow colours.
+void TBitBtn::PaintGlyph(int x, int y) {
+  if (FGlyph.isNull()) return;
+  QImage& target = *Canvas()->Target();
+  auto put = [&target](int px, int py, QRgb color) {
+    if (target.rect().contains(px, py)) target.setPixel(px, py, color);
+  };
+  for (int gy = 0; gy < FGlyph.height(); ++gy)
+    for (int gx = 0; gx < FGlyph.width(); ++gx) {
+      const QRgb pixel = FGlyph.pixel(gx, gy);
+      if (qAlpha(pixel) == 0) continue;
+      if (Enabled()) {
+        put(x + gx, y + gy, pixel | 0xFF000000u);
+        continue;
+      }
+      put(x + gx + 1, y + gy + 1, ColorToQRgb(clBtnHighlight));
+    }
+  if (Enabled()) return;
+  for (int gy = 0; gy < FGlyph.height(); ++gy)
+    for (int gx = 0; gx < FGlyph.width(); ++gx)
+      if (qAlpha(FGlyph.pixel(gx, gy)) != 0) put(x + gx, y + gy, ColorToQRgb(clBtnShadow));
+}

@@ -1,0 +1,109 @@
+#include "Edit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include "Application.h"
+#include "Edges.h"
+#include "PropertyTable.h"
+#include "TextUtils.h"
+
+namespace {
+
+// The line edit without Qt's frame; the layer's sunken edge is drawn over
+// its border.
+class TEditWidget : public QLineEdit {
+public:
+  explicit TEditWidget(QWidget* parent) : QLineEdit(parent) {
+    setFrame(false);
+    setTextMargins(2, 1, 2, 1);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    DrawControlBorder(painter, width(), height(), true);
+  }
+};
+
+}  // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 21);
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+const TPropertyTable& TEdit::ClassProperties() {
+  static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
+      .String("Text", &TEdit::SetText)
+      .Boolean("ReadOnly", &TEdit::SetReadOnly);
+  return table;
+}
+
+void TEdit::SetReadOnly(bool value) {
+  FReadOnly = value;
+  if (auto* edit = qobject_cast<QLineEdit*>(Widget())) edit->setReadOnly(value);
+}
+
+void TEdit::SelectAll() {
+  if (auto* edit = qobject_cast<QLineEdit*>(Widget())) edit->selectAll();
+}
+
+void TEdit::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case CM_TEXTCHANGED: ApplyTextToWidget(); break;
+    case CM_FONTCHANGED:
+    case CM_COLORCHANGED:
+    case CM_ENABLEDCHANGED: ApplyLook(); break;
+    default: break;
+  }
+  TWinControl::WndProc(message);
+}
+
+QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
+  auto* edit = new TEditWidget(parentWidget);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Application->Call([this] { TakeTextFromWidget(); }); });
+  return edit;
+}
+
+void TEdit::WidgetCreated() {
+  TWinControl::WidgetCreated();
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  edit->setFocusPolicy(Qt::StrongFocus);
+  edit->setReadOnly(FReadOnly);
+  ApplyLook();
+  ApplyTextToWidget();
+}
+
+void TEdit::ApplyLook() {
+  QWidget* widget = Widget();
+  if (!widget) return;
+  widget->setFont(Font().ToQFont());
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
+  palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(Font().Color())));
+  widget->setPalette(palette);
+  widget->setEnabled(Enabled());
+}
+
+void TEdit::ApplyTextToWidget() {
+  auto* edit = qobject_cast<QLineEdit*>(Widget());
+  if (!edit || FromQString(edit->text()) == Text()) return;
+  FSettingWidgetText = true;
+  edit->setText(ToQString(Text()));
+  FSettingWidgetText = false;
+}
+
+void TEdit::TakeTextFromWidget() {
+  if (FSettingWidgetText) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(Widget())) SetText(FromQString(edit->text()));
+}
+
+// Entering by keyboard selects the text; a click places the caret instead.
+void TEdit::DoEnter() {
+  if (!(QApplication::mouseButtons() & Qt::LeftButton)) SelectAll();
+  TWinControl::DoEnter();
+}

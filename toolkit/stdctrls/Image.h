@@ -1,0 +1,31 @@
+#pragma once
+// A picture box: shows its Picture from the top-left corner at its natural
+// size, or scaled to fill the whole box (not keeping its proportions) when
+// Stretch is on. Any change of the picture repaints it.
+#include <memory>
+#include "GraphicControl.h"
+#include "Picture.h"
+
+class TImage : public TGraphicControl {
+public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+
+  std::string ClassName() const override { return "TImage"; }
+  static const TPropertyTable& ClassProperties();
+  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
+
+  TPicture& Picture() { return *FPicture; }
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+  // Loads a bitmap from the program's resources into the picture (a layout
+  // stores the welcome picture this way). Raises "Resource %s not found".
+  void LoadPictureResource(const std::string& name);
+
+protected:
+  void Paint() override;
+
+private:
+  std::unique_ptr<TPicture> FPicture;
+  bool FStretch = false;
+};

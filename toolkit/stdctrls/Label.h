@@ -1,0 +1,48 @@
+#pragma once
+// A label: one line of text (more when WordWrap is on) that sizes itself to
+// its text while AutoSize is on. It has no window of its own and takes no
+// focus; unless Transparent, it fills its area with its colour.
+#include "GraphicControl.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TGraphicControl {
+public:
+  explicit TLabel(TComponent* AOwner);
+
+  std::string ClassName() const override { return "TLabel"; }
+  static const TPropertyTable& ClassProperties();
+  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
+
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  // "&" marks the next character as the accelerator (underlined).
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool value);
+
+  // The size the text needs, as AutoSize would set it.
+  TRect TextExtent();
+
+protected:
+  void WndProc(TMessage& message) override;
+  void Paint() override;
+  void Loaded() override;
+
+private:
+  unsigned TextFlags() const;
+  void AdjustBounds();
+  void PaintBackground();
+  void PaintText();
+
+  bool FAutoSize = true;
+  TAlignment FAlignment = taLeftJustify;
+  bool FTransparent = false;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+};

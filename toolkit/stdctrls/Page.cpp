@@ -1,0 +1,13 @@
+#include "Page.h"
+
+#include "PropertyTable.h"
+
+TPage::TPage(TComponent* AOwner) : TWinControl(AOwner) {
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks});
+  SetVisible(false);
+}
+
+const TPropertyTable& TPage::ClassProperties() {
+  static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties());
+  return table;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A panel: a container drawn as a face with optional bevels and, with
+// BorderStyle bsSingle, a sunken two-pixel border around its client area.
+// Its children sit in the client area, inside the border.
+#include "ClientArea.h"
+#include "CustomControl.h"
+#include "Edges.h"
+#include "Form.h"
+
+class TPanel : public TCustomControl {
+public:
+  explicit TPanel(TComponent* AOwner);
+
+  std::string ClassName() const override { return "TPanel"; }
+  static const TPropertyTable& ClassProperties();
+  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
+
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value);
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+
+  // The area inside the border, in client coordinates.
+  TRect ClientRect() const override;
+  QWidget* ClientWidget() const override { return FClientArea.Widget(); }
+
+protected:
+  void Paint() override;
+  QWidget* CreateWidget(QWidget* parentWidget) override;
+  void ApplyBoundsToWidget() override;
+
+private:
+  int BorderSize() const { return FBorderStyle == bsSingle ? 2 : 0; }
+  void FrameChanged();
+  void PaintBorder(TRect& rect);
+  void PaintBevels(TRect& rect);
+  void PaintFace(const TRect& rect);
+  void PaintCaption(TRect rect);
+
+  TBevelCut FBevelInner = bvNone;
+  TBevelCut FBevelOuter = bvRaised;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+  TBorderStyle FBorderStyle = bsNone;
+  TClientArea FClientArea;
+};
