@@ -36,10 +36,17 @@ void THandleStream::ReadBuffer(void* buffer, std::size_t count) {
   }
 }
 
+// A write may take fewer bytes than handed (the kernel caps one call at about
+// 2 GiB); the rest is offered again, and a write that takes nothing or fails
+// (a full disk, a file size limit) raises, so a text is never cut silently.
 void THandleStream::WriteBuffer(const void* buffer, std::size_t count) {
-  if (count == 0) return;
-  if (Write(buffer, count) != static_cast<std::int64_t>(count))
-    throw EWriteError(std::string(MessageTexts::SWriteError));
+  const auto* bytes = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const auto done = Write(bytes, count);
+    if (done <= 0) throw EWriteError(std::string(MessageTexts::SWriteError));
+    bytes += done;
+    count -= static_cast<std::size_t>(done);
+  }
 }
 
 std::int64_t THandleStream::Size() const {

@@ -20,7 +20,7 @@ public:
 
   // Read exactly count bytes or raise EReadError "Stream read error".
   void ReadBuffer(void* buffer, std::size_t count);
-  // Write exactly count bytes or raise EWriteError "Stream write error".
+  // Write all count bytes or raise EWriteError "Stream write error".
   void WriteBuffer(const void* buffer, std::size_t count);
 
   std::int64_t Size() const;
