@@ -1,6 +1,8 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <filesystem>
@@ -28,9 +30,19 @@ std::string TApplication::TitleFromExeName(const std::string& exePath) {
 
 std::string TApplication::Title() const {
   if (!FTitle.empty()) return FTitle;
+  const std::string exe = ExeName();
+  return exe.empty() ? std::string() : TitleFromExeName(exe);
+}
+
+std::string TApplication::ExeName() const {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : TitleFromExeName(exe.string());
+  return error ? std::string() : exe.string();
+}
+
+void TApplication::Initialize() {
+  const QString icon = QStringLiteral(":/icons/MAINICON.ico");
+  if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
 }
 
 void TApplication::Run() {

@@ -19,6 +19,13 @@ public:
 
   std::string ClassName() const override { return "TApplication"; }
 
+  // Start-up step of the application object. No initialisation hook is
+  // installed; the icon MAINICON from the resources becomes the icon of
+  // every window.
+  void Initialize();
+  // The running executable's path (symbolic links resolved).
+  std::string ExeName() const;
+
   // The title: as set, else the executable's file name without folder and
   // extension (cut at the first "."), first character unchanged, later
   // letters lower case.

@@ -40,6 +40,9 @@ const TPropertyTable& TForm::ClassProperties() {
       .Set("BorderIcons", &TForm::SetBorderIcons, borderIcons)
       .Enum("WindowState", &TForm::SetWindowState, windowStates)
       .Enum("Position", &TForm::SetPosition, positions)
+      .Integer("Width", &TForm::SetDesignWidth)
+      .Integer("Height", &TForm::SetDesignHeight)
+      .Boolean("AutoScroll", &TForm::SetAutoScroll)
       .Integer("ClientWidth", &TForm::SetClientWidth)
       .Integer("ClientHeight", &TForm::SetClientHeight)
       .Event("OnCreate", &TForm::SetOnCreate)
@@ -136,8 +139,10 @@ void TForm::SetFocusedControl(TWinControl* control) {
   std::vector<TWinControl*> entering;
   for (TWinControl* c = control; c && c != this && !within(c, old); c = c->Parent()) entering.push_back(c);
   for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->Perform(CM_ENTER, 0, 0);
-  if (control && control == FFocusedControl && control->HandleAllocated())
+  if (control && control == FFocusedControl && control->HandleAllocated()) {
     control->Widget()->setFocus(Qt::OtherFocusReason);
+    FClientArea.ScrollInView(control->Widget());
+  }
 }
 
 void TForm::ControlRemoving(TControl* control) {
@@ -164,7 +169,72 @@ QWidget* TForm::CreateWidget(QWidget* /*parentWidget*/) {
   auto* widget = new TControlWidget(this, nullptr);
   widget->setFocusPolicy(Qt::NoFocus);
   widget->setAutoFillBackground(true);
+  FClientArea.Create(widget);
   return widget;
+}
+
+QWidget* TForm::ClientWidget() const { return FClientArea.Contents(); }
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  ApplyDesignSize();
+  UpdateScrollRange();
+}
+
+// The extent of the controls that keep their own place (aligned ones follow
+// the window).
+void TForm::UpdateScrollRange() {
+  int right = 0;
+  int bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (!control->Visible() || control->Align() != alNone) continue;
+    right = std::max(right, control->Left() + control->Width());
+    bottom = std::max(bottom, control->Top() + control->Height());
+  }
+  FClientArea.SetExtent(right, bottom);
+}
+
+namespace {
+
+// The frame around the client area of a window at design: the border on
+// each side and the title bar, by border style.
+struct TDesignFrame {
+  TBorderStyle Style;
+  int Side;
+  int Caption;
+};
+
+const TDesignFrame DesignFrames[] = {
+    {bsNone, 0, 0},      {bsSingle, 3, 19},     {bsSizeable, 4, 19},
+    {bsDialog, 3, 19},   {bsToolWindow, 3, 16}, {bsSizeToolWin, 4, 16},
+};
+
+TDesignFrame DesignFrameOf(TBorderStyle style) {
+  for (const TDesignFrame& frame : DesignFrames)
+    if (frame.Style == style) return frame;
+  return DesignFrames[0];
+}
+
+}  // namespace
+
+void TForm::SetDesignWidth(int value) {
+  FDesignWidth = value;
+  ApplyDesignSize();
+}
+
+void TForm::SetDesignHeight(int value) {
+  FDesignHeight = value;
+  ApplyDesignSize();
+}
+
+// Applied as the values are read and again once the whole layout is read,
+// when the border style is final.
+void TForm::ApplyDesignSize() {
+  const TDesignFrame frame = DesignFrameOf(FBorderStyle);
+  const int width = FDesignWidth >= 0 ? FDesignWidth - 2 * frame.Side : Width();
+  const int height = FDesignHeight >= 0 ? FDesignHeight - 2 * frame.Side - frame.Caption : Height();
+  SetBounds(Left(), Top(), std::max(width, 0), std::max(height, 0));
 }
 
 void TForm::WidgetCreated() {
@@ -233,8 +303,16 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     Widget()->setFixedSize(std::max(width, 0), std::max(height, 0));
 }
 
-void TForm::SetClientWidth(int value) { SetWidth(value); }
-void TForm::SetClientHeight(int value) { SetHeight(value); }
+// A client size replaces any outer size read before it.
+void TForm::SetClientWidth(int value) {
+  FDesignWidth = -1;
+  SetWidth(value);
+}
+
+void TForm::SetClientHeight(int value) {
+  FDesignHeight = -1;
+  SetHeight(value);
+}
 
 TPoint TForm::ClientOrigin() const {
   if (Widget()) return TWinControl::ClientOrigin();

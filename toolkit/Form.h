@@ -14,6 +14,7 @@
 //     LoadLayout(":/layouts/Unit1.lay");   // reads, then runs OnCreate
 //   }
 #include <string>
+#include "FormClientArea.h"
 #include "Set.h"
 #include "WinControl.h"
 
@@ -77,6 +78,18 @@ public:
   void SetPosition(TPosition value) { FPosition = value; }
   void SetClientWidth(int value);
   void SetClientHeight(int value);
+  // A stored outer size (Width and Height in a layout) is the designer's
+  // window with its frame; the frame of that design for the border style
+  // comes off, so the client area is the designed one whatever frame the
+  // window manager here draws.
+  void SetDesignWidth(int value);
+  void SetDesignHeight(int value);
+  // Scroll bars when the window is smaller than its controls' extent.
+  bool AutoScroll() const { return FClientArea.AutoScroll(); }
+  void SetAutoScroll(bool value) { FClientArea.SetAutoScroll(value); }
+  // Measures the controls' extent again (after controls moved).
+  void UpdateScrollRange();
+  QWidget* ClientWidget() const override;
   TPoint ClientOrigin() const override;
   void SetBounds(int left, int top, int width, int height) override;
 
@@ -98,6 +111,7 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
   void SetVisible(bool value) override;
   void ApplyBoundsToWidget() override;
+  void Loaded() override;
 
 private:
   friend class TWidgetBridge;
@@ -106,6 +120,7 @@ private:
   void ApplyWindowTitle();
   void ApplyWindowColor();
   void TakeGeometryFromWidget();
+  void ApplyDesignSize();
   void HandleDialogKey(TMessage& message);
   TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
 
@@ -117,6 +132,9 @@ private:
   TWindowState FWindowState = wsNormal;
   TPosition FPosition = poDesigned;
   TModalResult FModalResult = mrNone;
+  int FDesignWidth = -1;
+  int FDesignHeight = -1;
+  TFormClientArea FClientArea;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;
