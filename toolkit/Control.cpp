@@ -129,7 +129,16 @@ void TControl::HandleMouseButton(TMessage& message, TMouseButton button, bool do
       FControlState.Exclude(csLButtonDown);
       if (FControlState.Contains(csClicked)) {
         FControlState.Exclude(csClicked);
-        if (PtInRect(ClientRect(), p)) Click();
+        // The release happened whatever the click handler does: a failing
+        // handler still lets the control take back its pressed look.
+        if (PtInRect(ClientRect(), p)) {
+          try {
+            Click();
+          } catch (...) {
+            MouseUp(button, shift, p.X, p.Y);
+            throw;
+          }
+        }
       }
     }
     MouseUp(button, shift, p.X, p.Y);

@@ -142,9 +142,10 @@ bool TWidgetBridge::MouseMoveEvent(QMouseEvent* event) {
   const bool plain = IsPlain(FWidget);
   if (!FControl->Enabled()) return plain;
   const QPoint p = event->position().toPoint();
-  // While the mouse is captured Qt holds back enter and leave; the control
-  // still hears of the pointer crossing its edge.
-  if (event->buttons() != Qt::NoButton) TrackPointer(FWidget->rect().contains(p));
+  // Qt holds back enter and leave while the mouse is captured (and does not
+  // always send enter before the first move); every move says where the
+  // pointer is.
+  TrackPointer(FWidget->rect().contains(p));
   if (!FControl) return plain;
   FControl->Perform(WM_MOUSEMOVE, MouseKeys(event), MakeLParam(p.x(), p.y()));
   return plain;
