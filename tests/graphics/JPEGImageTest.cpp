@@ -110,6 +110,28 @@ TEST(JPEGImage, ReadsGreyPictures) {
   }
 }
 
+TEST(JPEGImage, ReadsProgressiveAndAdobeCmykPictures) {
+  TFixtureFolder folder;
+  const QImage source = QuartersImage(64, 48);
+  EXPECT_EQ(QuarterNames(LoadJpeg(folder, ProgressiveJpegBytes(source)).ImageForSize(64, 48)), "RGBW");
+  EXPECT_EQ(QuarterNames(LoadJpeg(folder, AdobeCmykJpegBytes(source)).ImageForSize(64, 48)), "RGBW");
+  EXPECT_EQ(QuarterNames(LoadJpeg(folder, AdobeCmykJpegBytes(source)).ImageForSize(8, 6)), "RGBW");
+}
+
+TEST(JPEGImage, AProgressivePictureCutShortIsAnError) {
+  TFixtureFolder folder;
+  QImage busy(96, 64, QImage::Format_RGB32);
+  for (int y = 0; y < busy.height(); ++y)
+    for (int x = 0; x < busy.width(); ++x) busy.setPixel(x, y, qRgb(x * 5 % 256, (x * y) % 256, y * 7 % 256));
+  const QByteArray bytes = ProgressiveJpegBytes(busy);
+  ASSERT_TRUE(bytes.contains(QByteArray("\xFF\xC2", 2)));  // a progressive frame
+  for (const double kept : {0.5, 0.8, 0.95}) {
+    TJPEGImage image;
+    EXPECT_THROW(image.LoadFromFile(folder.Write("cut.jpg", Truncated(bytes, kept))), EJPEG) << kept;
+    EXPECT_TRUE(image.Empty());
+  }
+}
+
 TEST(JPEGImage, CopiesShareTheCompressedBytesAndOutliveTheOriginal) {
   TFixtureFolder folder;
   auto original = std::make_unique<TJPEGImage>(LoadJpeg(folder, JpegBytes(QuartersImage(64, 48))));

@@ -3,7 +3,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 #include <gif_lib.h>
 #include <stdexcept>
 
@@ -128,6 +132,54 @@ QByteArray BmpBytes(const QImage& image) {
 
 QByteArray JpegBytes(const QImage& image, int quality) {
   return Encode(image, "JPEG", quality);
+}
+
+QByteArray ProgressiveJpegBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "JPEG");
+  writer.setProgressiveScanWrite(true);
+  writer.setQuality(95);
+  if (!writer.write(image)) throw std::runtime_error("cannot encode a progressive JPEG");
+  return bytes;
+}
+
+QByteArray AdobeCmykJpegBytes(const QImage& image) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(image.width());
+  cinfo.image_height = static_cast<JDIMENSION>(image.height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width()) * 4);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, static_cast<int>(cinfo.next_scanline));
+      const int k = 255 - std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+      const auto ink = [k](int level) { return k == 255 ? 0 : (255 - level - k) * 255 / (255 - k); };
+      JSAMPLE* cmyk = &row[static_cast<std::size_t>(x) * 4];
+      cmyk[0] = static_cast<JSAMPLE>(255 - ink(qRed(pixel)));
+      cmyk[1] = static_cast<JSAMPLE>(255 - ink(qGreen(pixel)));
+      cmyk[2] = static_cast<JSAMPLE>(255 - ink(qBlue(pixel)));
+      cmyk[3] = static_cast<JSAMPLE>(255 - k);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  std::free(out);
+  return bytes;
 }
 
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian) {

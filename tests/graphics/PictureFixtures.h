@@ -31,6 +31,10 @@ std::string QuarterNames(const QImage& image);
 
 QByteArray BmpBytes(const QImage& image);
 QByteArray JpegBytes(const QImage& image, int quality = 95);
+QByteArray ProgressiveJpegBytes(const QImage& image);
+// A CMYK JPEG with an Adobe marker, its samples inverted as Adobe programs
+// write them.
+QByteArray AdobeCmykJpegBytes(const QImage& image);
 // The JPEG with an EXIF segment holding the orientation, right after SOI.
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian = false);
 
