@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <QDir>
 #include <random>
 #include <regex>
+#include <sys/stat.h>
 
 #include "Bitmap.h"
 #include "Exceptions.h"
@@ -111,6 +113,17 @@ TEST_F(PictureTest, AnUnknownExtensionIsNamedLowerCased) {
 TEST_F(PictureTest, AMissingFileIsReportedWithItsPath) {
   const std::string path = Folder.Path("missing.jpg");
   EXPECT_EQ(MessageOf([&] { Picture.LoadFromFile(path); }), "Cannot open file " + path);
+}
+
+TEST_F(PictureTest, NamedPipesAndFoldersAreNotOpened) {
+  for (const char* name : {"pipe.bmp", "pipe.jpg", "pipe.gif"}) {
+    const std::string path = Folder.Path(name);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(MessageOf([&] { Picture.LoadFromFile(path); }), "Cannot open file " + path);
+  }
+  const std::string folder = Folder.Path("folder.jpg");
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+  EXPECT_EQ(MessageOf([&] { Picture.LoadFromFile(folder); }), "Cannot open file " + folder);
 }
 
 struct TDamagedCase {

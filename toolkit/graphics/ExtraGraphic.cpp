@@ -1,6 +1,7 @@
 #include "ExtraGraphic.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "Exceptions.h"
 #include "MessageTexts.h"
@@ -11,9 +12,8 @@ std::unique_ptr<TGraphic> TExtraGraphic::NewInstance() {
 }
 
 void TExtraGraphic::LoadFromFile(const std::string& fileName) {
-  QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));
-  file.close();
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(fileName)));
+  if (!file.isFile() || !file.isReadable()) throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));
   const TNViewLibrary* library = TNViewLibrary::Active();
   QImage image = library ? library->Load(fileName) : QImage();
   if (image.isNull()) throw EInvalidGraphic(Format(MessageTexts::SExtraGraphicLoadError, {fileName}));

@@ -31,7 +31,9 @@ private:
 }  // namespace
 
 std::shared_ptr<const TFileBytes> TFileBytes::Read(const std::string& fileName) {
-  const TFileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking, so a named pipe is refused below instead of
+  // waiting for a writer.
+  const TFileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
     throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));

@@ -9,7 +9,8 @@
 QByteArray ReadPictureFile(const std::string& fileName) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));
   QFile file(name);
-  if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+  // Only regular files: opening a named pipe or a device could block forever.
+  if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
     throw EFOpenError(Format(MessageTexts::SFOpenError, {fileName}));
   const qint64 size = file.size();
   if (size > MaxPictureFileBytes)
