@@ -10,8 +10,8 @@
 
 namespace {
 
-// The line edit without Qt's frame; the layer's sunken edge is drawn over
-// its border.
+// The line edit without Qt's frame: its face in the control's colour, the
+// text, and the layer's sunken edge over its border.
 class TEditWidget : public QLineEdit {
 public:
   explicit TEditWidget(QWidget* parent) : QLineEdit(parent) {
@@ -21,6 +21,10 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter face(this);
+      face.fillRect(rect(), palette().brush(QPalette::Base));
+    }
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     DrawControlBorder(painter, width(), height(), true);

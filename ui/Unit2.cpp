@@ -1,0 +1,98 @@
+#include "Unit2.h"
+
+#include "AlbumAssembly.h"
+#include "Application.h"
+#include "JPEGImage.h"
+#include "Paths.h"
+#include "Picture.h"
+#include "Unit1.h"
+
+TForm2* Form2 = nullptr;
+
+void Unit2Initialization() { TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance); }
+
+TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
+  TPublished& published = *Published();
+  published.Field("Notebook1", Notebook1);
+  published.Field("Image1", Image1);
+  published.Field("Label1", Label1);
+  published.Field("Label2", Label2);
+  published.Field("Label3", Label3);
+  published.Field("Edit1", Edit1);
+  published.Field("Button1", Button1);
+  published.Field("Label4", Label4);
+  published.Field("Label5", Label5);
+  published.Field("Panel1", Panel1);
+  published.Field("ListBox1", ListBox1);
+  published.Field("Button2", Button2);
+  published.Field("OpenPictureDialog1", OpenPictureDialog1);
+  published.Field("Image2", Image2);
+  published.Field("Bevel1", Bevel1);
+  published.Field("Button3", Button3);
+  published.Field("Button4", Button4);
+  published.Field("Label6", Label6);
+  published.Field("Label7", Label7);
+  published.Field("Button5", Button5);
+  published.Field("JvBrowseFolder1", JvBrowseFolder1);
+  published.Field("BitBtn1", BitBtn1);
+  published.Field("Memo1", Memo1);
+  published.Field("Label8", Label8);
+  published.Field("Edit2", Edit2);
+  published.Handler("Button2Click", this, &TForm2::Button2Click);
+  published.Handler("ListBox1Click", this, &TForm2::ListBox1Click);
+  published.Handler("FormCreate", this, &TForm2::FormCreate);
+  published.Handler("FormClose", this, &TForm2::FormClose);
+  published.Handler("Button3Click", this, &TForm2::Button3Click);
+  published.Handler("Button5Click", this, &TForm2::Button5Click);
+  published.Handler("BitBtn1Click", this, &TForm2::BitBtn1Click);
+  published.Handler("Button1Click", this, &TForm2::Button1Click);
+  published.Handler("Button4Click", this, &TForm2::Button4Click);
+  LoadLayout(":/layouts/Unit2.layout");
+}
+
+// The same two registrations as every JPEG preview makes; the newest "jpg"
+// record already names TJPEGImage.
+void TForm2::FormCreate(TObject* /*Sender*/) {
+  TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance);
+  TPicture::RegisterFileFormat("JPG", "JPEG IMAGE", &TJPEGImage::NewInstance);
+}
+
+// The wizard is only hidden (the proposed action stays); the main window
+// comes back to normal.
+void TForm2::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { Form1->SetWindowState(wsNormal); }
+
+void TForm2::Button1Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Notebook1->PageIndex() + 1); }
+
+void TForm2::Button4Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Notebook1->PageIndex() + 1); }
+
+void TForm2::Button2Click(TObject* /*Sender*/) {
+  // Adding photos through the picture dialog comes with the photo-list work.
+}
+
+void TForm2::Button3Click(TObject* /*Sender*/) {
+  // Deleting the selected photos comes with the photo-list work.
+}
+
+void TForm2::ListBox1Click(TObject* /*Sender*/) {
+  // The preview of the focus entry comes with the photo-list work.
+}
+
+void TForm2::Button5Click(TObject* /*Sender*/) {
+  // Choosing the album folder comes with the folder work.
+}
+
+// "Create": the caret goes to the first entry (no click, so the preview
+// stays), then the album is written from the fields, page by page through
+// the memo's lines.
+void TForm2::BitBtn1Click(TObject* /*Sender*/) {
+  ListBox1->SetItemIndex(0);
+  TAlbumValues values;
+  values.Folder = Button5->Caption();
+  values.Title = Edit1->Text();
+  values.Author = Edit2->Text();
+  TStrings& items = ListBox1->Items();
+  values.Pictures.reserve(static_cast<size_t>(items.Count()));
+  for (int i = 0; i < items.Count(); ++i) values.Pictures.push_back(items[i]);
+  values.ProgramFolder = ExtractFilePath(Application->ExeName());
+  CreateAlbum(values, Memo1->Lines());
+}
