@@ -72,44 +72,67 @@ void DecodeRunLengthRow(const QByteArray& data, std::int64_t start, std::int64_t
   if (x != width) RaiseInvalidSGI();
 }
 
-// The channel planes one after another, each plane's rows from the bottom up.
-std::vector<std::uint8_t> ReadPlanes(const QByteArray& data, const TSGIHeader& header) {
-  const std::int64_t rows = std::int64_t{header.Height} * header.Channels;
-  std::vector<std::uint8_t> planes(static_cast<std::size_t>(rows * header.Width));
-  if (header.Storage == Verbatim) {
-    if (data.size() - HeaderBytes < static_cast<std::int64_t>(planes.size())) RaiseInvalidSGI();
-    std::copy_n(data.constData() + HeaderBytes, planes.size(), reinterpret_cast<char*>(planes.data()));
-    return planes;
+// The rows of one picture row, one per channel, side by side in the buffer.
+// Verbatim files hold the channel planes one after another; run-length files
+// a table of each row's start and length. Rows count from the bottom.
+class TSGIRows {
+public:
+  TSGIRows(const QByteArray& data, const TSGIHeader& header)
+      : FData(data), FHeader(header), FBuffer(static_cast<std::size_t>(header.Width) * header.Channels) {
+    const std::int64_t rows = std::int64_t{header.Height} * header.Channels;
+    const std::int64_t needed = header.Storage == Verbatim ? rows * header.Width : 8 * rows;
+    if (data.size() - HeaderBytes < needed) RaiseInvalidSGI();
+    if (header.Storage == RunLength) CheckRowTable(rows);
   }
-  TByteReader starts(data, HeaderBytes);
-  TByteReader lengths(data, HeaderBytes + 4 * rows);
-  for (std::int64_t row = 0; row < rows; ++row) {
-    const std::int64_t start = starts.U32BE();
-    const std::int64_t length = lengths.U32BE();
-    if (!lengths.Ok()) RaiseInvalidSGI();
-    DecodeRunLengthRow(data, start, length, planes.data() + row * header.Width, header.Width);
-  }
-  return planes;
-}
 
-QImage ComposeImage(const std::vector<std::uint8_t>& planes, const TSGIHeader& header) {
+  const std::uint8_t* Channels(int sourceRow) {
+    for (int c = 0; c < FHeader.Channels; ++c) {
+      const std::int64_t row = std::int64_t{c} * FHeader.Height + sourceRow;
+      std::uint8_t* target = FBuffer.data() + std::size_t{static_cast<std::size_t>(c)} * FHeader.Width;
+      if (FHeader.Storage == Verbatim) {
+        std::copy_n(FData.constData() + HeaderBytes + row * FHeader.Width, FHeader.Width, target);
+        continue;
+      }
+      const std::int64_t rows = std::int64_t{FHeader.Height} * FHeader.Channels;
+      TByteReader table(FData, HeaderBytes + 4 * row);
+      const std::int64_t start = table.U32BE();
+      table.Seek(HeaderBytes + 4 * (rows + row));
+      const std::int64_t length = table.U32BE();
+      DecodeRunLengthRow(FData, start, length, target, FHeader.Width);
+    }
+    return FBuffer.data();
+  }
+
+private:
+  // Every row lies inside the file: checked before the picture is allocated.
+  void CheckRowTable(std::int64_t rows) const {
+    TByteReader starts(FData, HeaderBytes), lengths(FData, HeaderBytes + 4 * rows);
+    for (std::int64_t row = 0; row < rows; ++row) {
+      const std::int64_t start = starts.U32BE(), length = lengths.U32BE();
+      if (start < HeaderBytes + 8 * rows || length < 1 || start + length > FData.size()) RaiseInvalidSGI();
+    }
+  }
+
+  const QByteArray& FData;
+  const TSGIHeader& FHeader;
+  std::vector<std::uint8_t> FBuffer;
+};
+
+QImage ReadImage(const QByteArray& data, const TSGIHeader& header) {
+  TSGIRows rows(data, header);
   QImage image(header.Width, header.Height, QImage::Format_ARGB32);
   if (image.isNull()) RaiseInvalidSGI();
-  const std::size_t planeSize = std::size_t{static_cast<std::size_t>(header.Width)} * header.Height;
-  auto channel = [&](int c, int x, int sourceRow) {
-    return planes[c * planeSize + static_cast<std::size_t>(sourceRow) * header.Width + x];
-  };
+  const std::size_t width = static_cast<std::size_t>(header.Width);
   for (int y = 0; y < header.Height; ++y) {
-    const int sourceRow = header.Height - 1 - y;
+    const std::uint8_t* in = rows.Channels(header.Height - 1 - y);
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < header.Width; ++x) {
-      const int grey = channel(0, x, sourceRow);
+    for (std::size_t x = 0; x < width; ++x) {
+      const int first = in[x];
       switch (header.Channels) {
-        case 1: row[x] = qRgb(grey, grey, grey); break;
-        case 2: row[x] = qRgba(grey, grey, grey, channel(1, x, sourceRow)); break;
-        case 3: row[x] = qRgb(grey, channel(1, x, sourceRow), channel(2, x, sourceRow)); break;
-        default:
-          row[x] = qRgba(grey, channel(1, x, sourceRow), channel(2, x, sourceRow), channel(3, x, sourceRow));
+        case 1: row[x] = qRgb(first, first, first); break;
+        case 2: row[x] = qRgba(first, first, first, in[width + x]); break;
+        case 3: row[x] = qRgb(first, in[width + x], in[2 * width + x]); break;
+        default: row[x] = qRgba(first, in[width + x], in[2 * width + x], in[3 * width + x]);
       }
     }
   }
@@ -125,7 +148,7 @@ std::unique_ptr<TGraphic> TSGIGraphic::NewInstance() {
 void TSGIGraphic::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
   const TSGIHeader header = ReadHeader(data);
-  FImage = ComposeImage(ReadPlanes(data, header), header);
+  FImage = ReadImage(data, header);
 }
 
 std::unique_ptr<TGraphic> TSGIGraphic::Clone() const {
