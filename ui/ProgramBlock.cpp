@@ -22,9 +22,16 @@ void CreateForms() {
   Application->CreateForm(Form2);
 }
 
+// A window that cannot be built (a damaged layout) is reported in the error
+// box; the program then ends with exit code 1.
 int RunProgramBlock() {
-  InitializeUnits();
-  CreateForms();
+  try {
+    InitializeUnits();
+    CreateForms();
+  } catch (const Exception& E) {
+    Application->HandleException(E);
+    return 1;
+  }
   Application->Run();
   return 0;
 }

@@ -36,6 +36,7 @@ protected:
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 121, 21);
   SetColor(clWindow);
+  SetParentColor(false);
   SetTabStop(true);
 }
 

@@ -165,6 +165,7 @@ TListBox::TListBox(TComponent* AOwner)
   SetControlStyle({csCaptureMouse, csDoubleClicks});
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
+  SetParentColor(false);
   SetTabStop(true);
   QObject::connect(FSelection.get(), &QItemSelectionModel::selectionChanged, [this] { SelectionChanged(); });
   QObject::connect(FSelection.get(), &QItemSelectionModel::currentChanged, [this] { SelectionChanged(); });

@@ -64,6 +64,7 @@ private:
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<TMemoStrings>(*this)) {
   SetBounds(0, 0, 185, 89);
   SetColor(clWindow);
+  SetParentColor(false);
   SetTabStop(true);
 }
 

@@ -33,7 +33,7 @@ void TNotebook::Loaded() {
   const std::vector<TPage*> pages = PageList();
   if (FPageIndex >= static_cast<int>(pages.size())) FPageIndex = 0;
   for (size_t i = 0; i < pages.size(); ++i) {
-    if (static_cast<int>(i) == FPageIndex) FillWith(pages[i]);
+    FillWith(pages[i]);
     pages[i]->SetVisible(static_cast<int>(i) == FPageIndex);
   }
 }
