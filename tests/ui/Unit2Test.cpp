@@ -1,0 +1,162 @@
+// The album wizard as a user meets it: opening, the forward-only pages,
+// "Create", closing and reopening, the keys, and failures reaching the box.
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <filesystem>
+#include "StringList.h"
+#include "AlbumAssembly.h"
+#include "Paths.h"
+#include "TempFolder.h"
+#include "WizardFixture.h"
+
+namespace {
+
+// Counts the clicks a control reports while keeping its handler.
+struct TClickCounter {
+  explicit TClickCounter(TControl* control) {
+    TNotifyEvent original = control->OnClick();
+    control->SetOnClick([this, original](TObject* sender) {
+      ++Count;
+      if (original) original(sender);
+    });
+  }
+  int Count = 0;
+};
+
+// What the real error box showed.
+struct TBoxSeen {
+  QString Title;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int Buttons = 0;
+};
+
+// Accepts the next message box as soon as it is up, noting what it showed.
+void WatchForBox(TBoxSeen& seen) {
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return WatchForBox(seen);
+    seen.Title = box->windowTitle();
+    seen.Text = box->text();
+    seen.Icon = box->icon();
+    seen.Buttons = static_cast<int>(box->buttons().size());
+    box->accept();
+  });
+}
+
+std::string PictureBytes(char seed) { return std::string(1000, seed); }
+
+std::string WithLineFeeds(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
+}  // namespace
+
+class TWizardFlowTest : public TWizardTest {
+protected:
+  // Two pictures in a folder of their own and an empty album folder.
+  void MakePictures() {
+    PictureA = Temp.Write("pics/a.jpg", (Temp.MakeFolder("pics"), PictureBytes('a')));
+    PictureB = Temp.Write("pics/b b.jpg", PictureBytes('b'));
+    Album = Temp.MakeFolder("album");
+  }
+  // The album the engine writes for the same values, for comparison.
+  std::string ReferencePage(const std::string& title, const std::string& author, int page) {
+    const std::string folder = Temp.MakeFolder("reference");
+    TStringList buffer;
+    CreateAlbum({folder, title, author, {PictureA, PictureB}, ExtractFilePath(Application->ExeName())}, buffer);
+    return TTempFolder::Read(folder + "/page" + std::to_string(page) + ".html");
+  }
+  void FillPageOne(const QString& title, const QString& author) {
+    ASSERT_EQ(FocusedControl(), Form2->Edit1);
+    Type(title);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(FocusedControl(), Form2->Edit2);
+    Type(author);
+  }
+
+  TTempFolder Temp;
+  std::string PictureA, PictureB, Album;
+};
+
+TEST_F(TWizardFlowTest, NewPhotoAlbumShowsTheWizardAndMinimisesTheMainWindow) {
+  OpenWizard();
+  EXPECT_TRUE(Form2->Widget()->isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), Form2->Widget());
+  EXPECT_EQ(Form1->WindowState(), wsMinimized);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 0);
+
+  // The user restores the main window and presses again: the wizard keeps
+  // its page and texts and comes back to the front.
+  Type("Summer");
+  TurnTo(1);
+  Form1->Widget()->showNormal();
+  Settle();
+  ASSERT_EQ(Form1->WindowState(), wsNormal);
+  Click(Form1->OButton2);
+  Settle();
+  EXPECT_EQ(Form1->WindowState(), wsMinimized);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 1);
+  EXPECT_EQ(Form2->Edit1->Text(), "Summer");
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(TWizardFlowTest, ContinueTurnsForwardAndNeverBack) {
+  OpenWizard();
+  Click(Form2->Button1);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 1);
+  EXPECT_EQ(FocusedControl(), Form2->ListBox1);
+  Click(Form2->Button4);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+  EXPECT_EQ(FocusedControl(), Form2->Button5);
+  // Only the last page's controls can be reached now.
+  EXPECT_FALSE(Form2->Button1->CanFocus());
+  EXPECT_FALSE(Form2->Button4->CanFocus());
+  EXPECT_FALSE(Form2->Notebook1->Pages(0)->Visible());
+  EXPECT_FALSE(Form2->Notebook1->Pages(1)->Visible());
+  for (int i = 0; i < 6; ++i) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl()->Parent(), Form2->Notebook1->Pages(2));
+  }
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+}
+
+TEST_F(TWizardFlowTest, CreateWritesTheAlbumFromTheFields) {
+  MakePictures();
+  OpenWizard();
+  FillPageOne("Holiday", "Ann");
+  TurnTo(1);
+  Form2->ListBox1->Items().Add(PictureA);
+  Form2->ListBox1->Items().Add(PictureB);
+  Form2->ListBox1->SetSelected(1, true);
+  Form2->ListBox1->SetItemIndex(1);
+  const TClickCounter listClicks(Form2->ListBox1);
+  TurnTo(2);
+  Form2->Button5->SetCaption(Album);
+  Click(Form2->BitBtn1);
+  Settle();
+
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(TTempFolder::Read(Album + "/a.jpg"), PictureBytes('a'));
+  EXPECT_EQ(TTempFolder::Read(Album + "/b b.jpg"), PictureBytes('b'));
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/left.bmp"));
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/right.bmp"));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), ReferencePage("Holiday", "Ann", 0));
+  const std::string lastPage = ReferencePage("Holiday", "Ann", 1);
+  EXPECT_EQ(TTempFolder::Read(Album + "/page1.html"), lastPage);
+  // The memo shows the last page; the wizard stays on page 3 with the
+  // caret on the first entry, the selection and preview untouched.
+  EXPECT_EQ(Form2->Memo1->Lines().Text(), lastPage);
+  Form2->Memo1->Widget()->grab();  // a paint hands the lines to the widget
+  EXPECT_EQ(Form2->Memo1->WidgetText() + "\n", WithLineFeeds(lastPage));
+  EXPECT_TRUE(Form2->Widget()->isVisible());
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+  EXPECT_EQ(Form2->ListBox1->ItemIndex(), 0);
+  EXPECT_FALSE(Form2->ListBox1->Selected(0));
+  EXPECT_TRUE(Form2->ListBox1->Selected(1));
+  EXPECT_EQ(listClicks.Count, 0);
+  EXPECT_EQ(Form2->ModalResult(), mrOk);
+}
