@@ -1,9 +1,11 @@
 #include "DialogSupport.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include "WinControl.h"
@@ -24,12 +26,38 @@ std::string FromQPath(const QString& path) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void CenterOnScreen(QWidget& window) {
+namespace {
+
+void MoveToScreenCentre(QWidget& window) {
   QScreen* screen = window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
   QRect frame(QPoint(0, 0), window.frameGeometry().size());
   frame.moveCenter(screen->availableGeometry().center());
   window.move(frame.topLeft());
+}
+
+// A window takes its final size only while it is being shown (its layout
+// settles then), so the centring is done again at that moment, before the
+// window appears.
+class TCentreWhenShown : public QObject {
+public:
+  explicit TCentreWhenShown(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == parent()) MoveToScreenCentre(*static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void CenterOnScreen(QWidget& window) {
+  static const char* const Centred = "velumbraCentredWhenShown";
+  if (!window.property(Centred).toBool()) {
+    window.setProperty(Centred, true);
+    new TCentreWhenShown(window);
+  }
+  MoveToScreenCentre(window);
 }

@@ -18,5 +18,6 @@ QString ToQPath(std::string_view path);
 std::string FromQPath(const QString& path);
 
 // Moves the window, without resizing it, so that its frame is centred on the
-// available geometry (the work area) of the screen it belongs to.
+// available geometry (the work area) of the screen it belongs to, now and
+// again each time it is shown.
 void CenterOnScreen(QWidget& window);

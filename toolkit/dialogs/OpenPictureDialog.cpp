@@ -14,8 +14,10 @@ const TClassRegistration<TOpenPictureDialog> registration("TOpenPictureDialog");
 
 // The pane goes into the splitter that holds the sidebar and the file list,
 // so it stands beside the list and the user can widen it; a dialog without
-// that splitter gets it as a column of its own.
+// that splitter gets it as a column of its own. The dialog grows by the
+// pane's width, so the list keeps the room it had.
 void PlacePane(QFileDialog& dialog, TPicturePreviewPane* pane) {
+  dialog.resize(dialog.width() + pane->sizeHint().width(), dialog.height());
   if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
     splitter->addWidget(pane);
     const int index = splitter->indexOf(pane);

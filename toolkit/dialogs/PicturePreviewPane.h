@@ -11,6 +11,8 @@
 class QPainter;
 
 class TPicturePreviewPane : public QWidget {
+  Q_OBJECT
+
 public:
   explicit TPicturePreviewPane(QWidget* parent = nullptr);
 
