@@ -160,3 +160,130 @@ TEST_F(TWizardFlowTest, CreateWritesTheAlbumFromTheFields) {
   EXPECT_EQ(listClicks.Count, 0);
   EXPECT_EQ(Form2->ModalResult(), mrOk);
 }
+
+TEST_F(TWizardFlowTest, ClosingHidesTheWizardAndRestoresTheMainWindow) {
+  OpenWizard();
+  ASSERT_EQ(Form1->WindowState(), wsMinimized);
+  Form2->Widget()->close();
+  Settle();
+  EXPECT_FALSE(Form2->Widget()->isVisible());
+  EXPECT_EQ(Form1->WindowState(), wsNormal);
+  EXPECT_NE(Form2->Notebook1, nullptr);
+
+  // Closed again while the main window is already normal: nothing changes.
+  Click(Form1->OButton2);
+  Form1->Widget()->showNormal();
+  Settle();
+  const QRect before = Form1->Widget()->geometry();
+  Form2->Widget()->close();
+  Settle();
+  EXPECT_EQ(Form1->WindowState(), wsNormal);
+  EXPECT_EQ(Form1->Widget()->geometry(), before);
+  EXPECT_TRUE(Form1->Widget()->isVisible());
+}
+
+TEST_F(TWizardFlowTest, ReopeningShowsEverythingAsLeft) {
+  OpenWizard();
+  FillPageOne("Title", "Author");
+  TurnTo(1);
+  Form2->ListBox1->Items().Add("/pics/one.jpg");
+  Form2->ListBox1->Items().Add("/pics/two.jpg");
+  Form2->ListBox1->SetSelected(1, true);
+  TurnTo(2);
+  Form2->Button5->SetCaption("/albums/x");
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), Form2->Memo1);
+  Type("notes");
+  Form2->Widget()->close();
+  Settle();
+
+  Click(Form1->OButton2);
+  Settle();
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+  EXPECT_EQ(Form2->Edit1->Text(), "Title");
+  EXPECT_EQ(Form2->Edit2->Text(), "Author");
+  ASSERT_EQ(Form2->ListBox1->Items().Count(), 2);
+  EXPECT_EQ(Form2->ListBox1->Items()[1], "/pics/two.jpg");
+  EXPECT_TRUE(Form2->ListBox1->Selected(1));
+  EXPECT_EQ(Form2->Button5->Caption(), "/albums/x");
+  EXPECT_EQ(Form2->Memo1->Lines().Text(), "notes\r\n");
+  // The memo has the focus again within the wizard's window.
+  EXPECT_EQ(Form2->FocusedControl(), Form2->Memo1);
+  EXPECT_EQ(Form2->Widget()->focusWidget(), Form2->Memo1->Widget());
+}
+
+// A read-only page stops the run with the page's error in the real box,
+// captioned with the application's title; the program goes on.
+TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
+  MakePictures();
+  const std::string blocked = Temp.Write("album/page1.html", "old");
+  chmod(blocked.c_str(), 0444);
+  OpenWizard();
+  TurnTo(1);
+  Form2->ListBox1->Items().Add(PictureA);
+  Form2->ListBox1->Items().Add(PictureB);
+  TurnTo(2);
+  Form2->Button5->SetCaption(Album);
+  Application->SetOnException(nullptr);
+  TBoxSeen box;
+  WatchForBox(box);
+  Click(Form2->BitBtn1);
+  Settle();
+
+  EXPECT_EQ(box.Title.toStdString(), Application->Title());
+  EXPECT_EQ(box.Title, "ui_tests");
+  EXPECT_EQ(box.Text.toStdString(), "Cannot create file \"" + blocked + "\". Permission denied.");
+  EXPECT_EQ(box.Icon, QMessageBox::Critical);
+  EXPECT_EQ(box.Buttons, 1);
+  EXPECT_EQ(TTempFolder::Read(blocked), "old");
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/page0.html"));
+  // The memo holds the page whose save failed; the wizard goes on.
+  EXPECT_NE(Form2->Memo1->Lines().Text().find("b%20b.jpg"), std::string::npos);
+  EXPECT_TRUE(Form2->Widget()->isVisible());
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+  chmod(blocked.c_str(), 0644);
+  Click(Form2->BitBtn1);
+  EXPECT_EQ(TTempFolder::Read(blocked), TTempFolder::Read(Album + "/page1.html"));
+  EXPECT_NE(TTempFolder::Read(blocked), "old");
+}
+
+// The arrows come from the program folder: a copy of this program in a
+// folder without them reports the missing left arrow in the error box.
+TEST_F(TWizardFlowTest, MissingArrowIsReportedInTheErrorBox) {
+  MakePictures();
+  const std::string program = Temp.MakeFolder("program") + "/ui_tests";
+  std::filesystem::copy_file(Application->ExeName(), program);
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("VELUMBRA_TEST_ALBUM", QString::fromStdString(Album));
+  environment.insert("VELUMBRA_TEST_PICTURE", QString::fromStdString(PictureA));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  child.setProcessEnvironment(environment);
+  child.start(QString::fromStdString(program), {"--gtest_filter=TWizardFlowTest.CreateInTheProgramFolderGiven"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const std::string output = child.readAllStandardOutput().toStdString();
+  EXPECT_NE(output.find("BOX|ui_tests|Cannot open file " + Temp.Path() + "/program/left.bmp.|"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("AFTER|visible|page 2|"), std::string::npos) << output;
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/left.bmp"));
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/page0.html"));
+}
+
+// Run by the test above in its copy of the program.
+TEST_F(TWizardFlowTest, CreateInTheProgramFolderGiven) {
+  const char* album = std::getenv("VELUMBRA_TEST_ALBUM");
+  if (!album) GTEST_SKIP() << "run by MissingArrowIsReportedInTheErrorBox";
+  OpenWizard();
+  TurnTo(1);
+  Form2->ListBox1->Items().Add(std::getenv("VELUMBRA_TEST_PICTURE"));
+  TurnTo(2);
+  Form2->Button5->SetCaption(album);
+  Application->SetOnException(nullptr);
+  TBoxSeen box;
+  WatchForBox(box);
+  Click(Form2->BitBtn1);
+  Settle();
+  std::printf("BOX|%s|%s|\n", qPrintable(box.Title), qPrintable(box.Text));
+  std::printf("AFTER|%s|page %d|\n", Form2->Widget()->isVisible() ? "visible" : "hidden", Form2->Notebook1->PageIndex());
+}
