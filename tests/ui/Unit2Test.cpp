@@ -287,3 +287,89 @@ TEST_F(TWizardFlowTest, CreateInTheProgramFolderGiven) {
   std::printf("BOX|%s|%s|\n", qPrintable(box.Title), qPrintable(box.Text));
   std::printf("AFTER|%s|page %d|\n", Form2->Widget()->isVisible() ? "visible" : "hidden", Form2->Notebook1->PageIndex());
 }
+
+// ---- Focus and keys ------------------------------------------------------------------
+
+TEST_F(TWizardFlowTest, FirstFocusIsTheTitleBox) {
+  OpenWizard();
+  EXPECT_EQ(FocusedControl(), Form2->Edit1);
+  EXPECT_EQ(Form2->ActiveControl(), Form2->Edit1);
+}
+
+TEST_F(TWizardFlowTest, TabFollowsEachPagesOrder) {
+  struct TPageOrder {
+    int Page;
+    std::vector<TWinControl*> Order;
+  };
+  OpenWizard();
+  const std::vector<TPageOrder> pages = {
+      {0, {Form2->Edit1, Form2->Button1, Form2->Edit2}},
+      {1, {Form2->ListBox1, Form2->Button2, Form2->Button3, Form2->Button4}},
+      {2, {Form2->Button5, Form2->BitBtn1, Form2->Memo1}},
+  };
+  for (const TPageOrder& page : pages) {
+    TurnTo(page.Page);
+    ASSERT_EQ(FocusedControl(), page.Order.front()) << "page " << page.Page;
+    for (size_t i = 1; i <= page.Order.size(); ++i) {
+      Key(Qt::Key_Tab);
+      EXPECT_EQ(FocusedControl(), page.Order[i % page.Order.size()]) << "page " << page.Page << " step " << i;
+    }
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedControl(), page.Order.back()) << "page " << page.Page;
+    Key(Qt::Key_Tab);
+  }
+}
+
+// Enter in the title or author box is a dialog key nobody takes: no page
+// turns and "Create" (the hidden default button) is not pressed.
+TEST_F(TWizardFlowTest, EnterInTheEditBoxesPressesNothing) {
+  OpenWizard();
+  const TClickCounter creates(Form2->BitBtn1);
+  Type("a");
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), Form2->Edit2);
+  Type("b");
+  Key(Qt::Key_Enter);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 0);
+  EXPECT_EQ(creates.Count, 0);
+  EXPECT_EQ(Form2->Edit1->Text(), "a");
+  EXPECT_EQ(Form2->Edit2->Text(), "b");
+  EXPECT_TRUE(Errors.empty());
+}
+
+// In the memo Enter makes a new line and "Create" is not pressed, although it
+// is the window's default button while the memo has the focus.
+TEST_F(TWizardFlowTest, EnterInTheMemoMakesANewLine) {
+  OpenWizard();
+  TurnTo(2);
+  const TClickCounter creates(Form2->BitBtn1);
+  EXPECT_FALSE(Form2->BitBtn1->Active());
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), Form2->Memo1);
+  EXPECT_TRUE(Form2->BitBtn1->Active());
+  Type("ab");
+  Key(Qt::Key_Return);
+  Type("cd");
+  EXPECT_EQ(Form2->Memo1->Lines().Text(), "ab\r\ncd\r\n");
+  EXPECT_EQ(creates.Count, 0);
+  EXPECT_EQ(FocusedControl(), Form2->Memo1);
+}
+
+// Space on "Continue" turns the page like a click; Enter clicks the focused
+// button.
+TEST_F(TWizardFlowTest, KeysPressTheFocusedButton) {
+  OpenWizard();
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), Form2->Button1);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 1);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), Form2->Button4);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
+}
