@@ -1,7 +1,11 @@
 #include "Unit2.h"
 
+#include <memory>
+
 #include "AlbumAssembly.h"
 #include "Application.h"
+#include "FileCopier.h"
+#include "GIFImage.h"
 #include "JPEGImage.h"
 #include "Paths.h"
 #include "Picture.h"
@@ -65,20 +69,57 @@ void TForm2::Button1Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Noteboo
 
 void TForm2::Button4Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Notebook1->PageIndex() + 1); }
 
+// "Add Photos...": the chosen files go to the end of the list in the
+// dialog's order; then the first of them, whatever its kind, is copied to
+// "temp.jpg" in the program folder (the new entries stay if that fails).
 void TForm2::Button2Click(TObject* /*Sender*/) {
-  // Adding photos through the picture dialog comes with the photo-list work.
+  if (!OpenPictureDialog1->Execute()) return;
+  if (OpenPictureDialog1->Files().Count() > 1)
+    ListBox1->Items().AddStrings(OpenPictureDialog1->Files());
+  else
+    ListBox1->Items().Add(OpenPictureDialog1->FileName());
+  CopyFileTo(OpenPictureDialog1->FileName(), ExtractFilePath(Application->ExeName()) + "temp.jpg");
 }
 
-void TForm2::Button3Click(TObject* /*Sender*/) {
-  // Deleting the selected photos comes with the photo-list work.
-}
+// "Delete Selected Photos...": the preview keeps showing its picture, also
+// when its entry is gone.
+void TForm2::Button3Click(TObject* /*Sender*/) { ListBox1->DeleteSelected(); }
 
+// The preview of the focus entry, chosen by its upper-cased extension. JPEG
+// and GIF pictures are read from their scratch copy in the program folder
+// into the scratch images, BMP pictures from the listed file through the
+// registry; other kinds leave the preview as it is. The scratch images go
+// on every way out, also when a copy or a decoder fails.
 void TForm2::ListBox1Click(TObject* /*Sender*/) {
-  // The preview of the focus entry comes with the photo-list work.
+  const auto jpeg = std::make_unique<TJPEGImage>();
+  const auto gif = std::make_unique<TGIFImage>();
+  // A list without a focus entry has nothing to preview.
+  if (ListBox1->Items().Text().empty() || ListBox1->ItemIndex() < 0) return;
+  const std::string path = ListBox1->Items()[ListBox1->ItemIndex()];
+  const std::string ext = UpperCase(ExtractFileExt(path));
+  const std::string programFolder = ExtractFilePath(Application->ExeName());
+  if (ext == ".JPG" || ext == ".JPEG") {
+    CopyFileTo(path, programFolder + "temp.jpg");
+    jpeg->LoadFromFile(programFolder + "temp.jpg");
+    TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance);
+    TPicture::RegisterFileFormat("JPG", "JPEG IMAGE", &TJPEGImage::NewInstance);
+    Image2->Picture().SetGraphic(jpeg.get());
+  }
+  if (ext == ".BMP") {
+    CopyFileTo(path, programFolder + "temp.bmp");
+    Image2->Picture().LoadFromFile(path);
+  }
+  if (ext == ".GIF") {
+    CopyFileTo(path, programFolder + "temp.GIF");
+    gif->LoadFromFile(programFolder + "temp.GIF");
+    Image2->Picture().SetGraphic(gif.get());
+  }
 }
 
+// The album folder: a confirmed folder becomes the button's caption, which
+// "Create" reads; cancelling changes nothing.
 void TForm2::Button5Click(TObject* /*Sender*/) {
-  // Choosing the album folder comes with the folder work.
+  if (JvBrowseFolder1->Execute()) Button5->SetCaption(JvBrowseFolder1->Directory());
 }
 
 // "Create": the caret goes to the first entry (no click, so the preview
