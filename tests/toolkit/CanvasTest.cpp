@@ -210,3 +210,23 @@ TEST(Canvas, DrawTextCalcRectMeasuresLines) {
   EXPECT_EQ(r.Bottom, height);
   EXPECT_EQ(r.Right, canvas.TextWidth("cdef"));
 }
+
+TEST(Canvas, DrawCopiesAndStretchDrawScalesAPicture) {
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.setPixel(0, 0, qRgb(255, 0, 0));
+  picture.setPixel(1, 0, qRgb(0, 255, 0));
+  picture.setPixel(0, 1, qRgb(0, 0, 255));
+  picture.setPixel(1, 1, qRgb(255, 255, 255));
+  const TBitmap bitmap(picture);
+  TSurface s(10, 10);
+  s.Canvas.Draw(3, 4, bitmap);
+  EXPECT_EQ(s.At(3, 4), clRed);
+  EXPECT_EQ(s.At(4, 4), clLime);
+  EXPECT_EQ(s.At(3, 5), clBlue);
+  EXPECT_EQ(s.At(5, 4), Sentinel);
+  s.Canvas.StretchDraw(Rect(0, 0, 10, 10), bitmap);
+  EXPECT_EQ(s.At(0, 0), clRed);
+  EXPECT_EQ(s.At(9, 0), clLime);
+  EXPECT_EQ(s.At(0, 9), clBlue);
+  EXPECT_EQ(s.At(9, 9), clWhite);
+}
