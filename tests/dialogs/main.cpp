@@ -2,7 +2,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "GraphicsUnits.h"
+#include "ProgramBlock.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,11 +10,8 @@ int main(int argc, char** argv) {
   // keep theirs apart.
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
-  // The picture units register their formats as the program does at start-up.
-  RegisterGraphicsUnit();
-  RegisterJpegUnit();
-  RegisterGifUnit();
-  RegisterGraphicExUnit();
+  // The units register their classes and picture formats as at start-up.
+  InitializeUnits();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
