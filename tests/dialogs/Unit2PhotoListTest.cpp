@@ -88,9 +88,25 @@ protected:
   std::string ProgramFolder, Jpeg, Bitmap, Gif;
 };
 
+TEST_F(Unit2PhotoList, TheLayoutSetsUpThePictureDialog) {
+  const TOpenPictureDialog& dialog = *Form2->OpenPictureDialog1;
+  EXPECT_EQ(dialog.Filter(),
+            "All (*.jpg;*.jpeg;*.bmp; *.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif|JPEG Image File (*.jpg)|*.jpg|"
+            "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|GIF Image (*.GIF)|*.gif");
+  EXPECT_EQ(dialog.Options(), (TOpenOptions{ofHideReadOnly, ofAllowMultiSelect, ofFileMustExist, ofEnableSizing}));
+  EXPECT_EQ(Form2->JvBrowseFolder1->Position(), fpScreenCenter);
+  EXPECT_EQ(Form2->JvBrowseFolder1->RootDirectory(), fdRootFolder);
+  EXPECT_EQ(Form2->JvBrowseFolder1->Directory(), "");
+}
+
 TEST_F(Unit2PhotoList, AddingOneFileAppendsItsPathAndCopiesItToTempJpg) {
   List({"/earlier/entry.jpg"});
-  AddPhotos([&](QFileDialog& dialog) { Choose(dialog, {Bitmap}); });
+  bool modalToTheWizard = false;
+  AddPhotos([&](QFileDialog& dialog) {
+    modalToTheWizard = dialog.isModal() && dialog.parentWidget() && dialog.parentWidget()->window() == Form2->Widget();
+    Choose(dialog, {Bitmap});
+  });
+  EXPECT_TRUE(modalToTheWizard);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"/earlier/entry.jpg", Bitmap}));
   EXPECT_EQ(Scratch("temp.jpg"), Bytes(Bitmap));
   EXPECT_TRUE(Errors.empty());
