@@ -2,11 +2,21 @@
 #   make run    install what is missing, build, start the wizard
 #   make test   install what is missing, build, run every test
 #   make bench  build, run the speed comparisons
+#   make fuzz   build the fuzz targets with clang, run each for FUZZ_SECONDS
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# The second tree of `make test`: every target and test under AddressSanitizer
+# and UndefinedBehaviorSanitizer, built at -O1 with line tables only, which
+# keeps its build time close to the normal one and its reports readable.
+ASAN_BUILD ?= build-asan
+ASAN_CMAKE_ARGS ?= -DVELUMBRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
 
-.PHONY: all run test bench build deps deps-build clean
+.PHONY: all run test test-asan bench fuzz build deps deps-build clean
 
 all: build
 
@@ -36,10 +46,25 @@ run: deps-build
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE_ARGS)
+
+test-asan: $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DVELUMBRA_FUZZ=ON
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
+	tests/fuzz/run_fuzzers.py $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: deps
 	@$(MAKE) --no-print-directory build
 	bench/run $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,7 @@
+// libFuzzer target for the album page writer.
+#include "PageHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  AbortOnFinding(CheckPageBytes(data, size));
+  return 0;
+}

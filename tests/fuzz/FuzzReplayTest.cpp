@@ -1,0 +1,101 @@
+// Replays the committed seed corpora and every input the fuzzers ever found
+// through the fuzz checks, in the ordinary build (and under the sanitizers in
+// the sanitizer build). The seeds are valid files, so each must load; the
+// found inputs must be handled soundly.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "LayoutHarness.h"
+#include "PageHarness.h"
+#include "PictureHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path FuzzFolder = VELUMBRA_FUZZ_DIR;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// One fuzz target: its check, which also gives the error message when the
+// input was refused.
+struct TTarget {
+  std::string Name;
+  std::function<TFuzzVerdict(const std::uint8_t*, std::size_t, std::string*)> Check;
+};
+
+void PrintTo(const TTarget& target, std::ostream* out) { *out << target.Name; }
+
+TTarget PictureTarget(TFuzzPictureFormat format) {
+  return {std::string(FuzzPictureFormatName(format)),
+          [format](const std::uint8_t* data, std::size_t size, std::string* refusal) {
+            return CheckPictureBytes(format, data, size, refusal);
+          }};
+}
+
+std::vector<TTarget> Targets() {
+  std::vector<TTarget> targets;
+  for (const auto format : {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp,
+                            TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
+    targets.push_back(PictureTarget(format));
+  targets.push_back({"layout", &CheckLayoutBytes});
+  targets.push_back({"page", [](const std::uint8_t* data, std::size_t size, std::string*) {
+                       return CheckPageBytes(data, size);
+                     }});
+  return targets;
+}
+
+TFuzzVerdict Replay(const TTarget& target, const std::string& bytes, std::string& refusal) {
+  return target.Check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &refusal);
+}
+
+class FuzzReplay : public ::testing::TestWithParam<TTarget> {};
+
+TEST_P(FuzzReplay, SeedsAreValidInputs) {
+  const auto seeds = FilesIn(FuzzFolder / "corpus" / GetParam().Name);
+  ASSERT_FALSE(seeds.empty()) << "no seeds for " << GetParam().Name;
+  for (const auto& seed : seeds) {
+    std::string refusal;
+    EXPECT_EQ(Replay(GetParam(), ReadBytes(seed), refusal), "") << seed;
+    EXPECT_EQ(refusal, "") << seed << " was refused";
+  }
+}
+
+TEST_P(FuzzReplay, FoundInputsAreHandled) {
+  for (const auto& input : FilesIn(FuzzFolder / "regressions" / GetParam().Name)) {
+    std::string refusal;
+    EXPECT_EQ(Replay(GetParam(), ReadBytes(input), refusal), "") << input;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  PrepareLayoutFuzzing();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

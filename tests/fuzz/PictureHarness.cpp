@@ -1,0 +1,127 @@
+#include "PictureHarness.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "AutodeskGraphic.h"
+#include "Bitmap.h"
+#include "Exceptions.h"
+#include "GIFImage.h"
+#include "Icon.h"
+#include "JPEGImage.h"
+#include "MessageTexts.h"
+#include "PictureFile.h"
+#include "SGIGraphic.h"
+
+namespace {
+
+// A picture is only decoded again at a reduced scale when this small, so that
+// one input cannot hold the fuzzer for long.
+constexpr std::int64_t MaxRedrawPixels = std::int64_t{1} << 22;
+
+struct TFormatEntry {
+  TFuzzPictureFormat Format;
+  std::string_view Name;
+  TGraphicClass NewGraphic;
+  std::vector<std::string_view> Messages;  // what its errors may say
+};
+
+const std::vector<TFormatEntry>& Formats() {
+  using namespace MessageTexts;
+  static const std::vector<TFormatEntry> formats = {
+      {TFuzzPictureFormat::Jpeg, "jpeg", &TJPEGImage::NewInstance, {SJPEGError, SPictureTooLarge}},
+      {TFuzzPictureFormat::Gif, "gif", &TGIFImage::NewInstance, {SGIFVersion, SGIFDecodeError, SPictureTooLarge}},
+      {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}},
+      {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
+      {TFuzzPictureFormat::Sgi, "sgi", &TSGIGraphic::NewInstance, {SInvalidSGIImage, SPictureTooLarge}},
+      {TFuzzPictureFormat::Autodesk, "autodesk", &TAutodeskGraphic::NewInstance,
+       {SInvalidAutodeskImage, SPictureTooLarge}},
+  };
+  return formats;
+}
+
+const TFormatEntry& EntryOf(TFuzzPictureFormat format) {
+  for (const auto& entry : Formats())
+    if (entry.Format == format) return entry;
+  throw std::logic_error("unknown fuzz picture format");
+}
+
+// A file in memory that the decoders open by path, rewritten for every input.
+class TMemoryFile {
+public:
+  TMemoryFile() : FHandle(memfd_create("velumbra-fuzz-picture", MFD_CLOEXEC)) {
+    if (FHandle < 0) throw std::runtime_error("memfd_create failed");
+    FPath = "/proc/self/fd/" + std::to_string(FHandle);
+  }
+  ~TMemoryFile() { close(FHandle); }
+  TMemoryFile(const TMemoryFile&) = delete;
+  TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+  const std::string& Hold(const std::uint8_t* data, std::size_t size) {
+    if (ftruncate(FHandle, 0) != 0) throw std::runtime_error("ftruncate failed");
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t written = pwrite(FHandle, data + done, size - done, static_cast<off_t>(done));
+      if (written <= 0) throw std::runtime_error("pwrite failed");
+      done += static_cast<std::size_t>(written);
+    }
+    return FPath;
+  }
+
+private:
+  int FHandle;
+  std::string FPath;
+};
+
+TFuzzVerdict CheckError(const TFormatEntry& entry, const std::string& message) {
+  for (const std::string_view format : entry.Messages)
+    if (MatchesMessageFormat(message, format)) return {};
+  return "unexpected message \"" + message + "\"";
+}
+
+TFuzzVerdict CheckDrawing(const TGraphic& graphic, int width, int height) {
+  const QImage image = graphic.ImageForSize(width, height);
+  if (image.isNull()) return "no image to draw into a box of " + std::to_string(width) + " x " + std::to_string(height);
+  return {};
+}
+
+TFuzzVerdict CheckLoaded(const TGraphic& graphic) {
+  const std::int64_t width = graphic.Width();
+  const std::int64_t height = graphic.Height();
+  if (width <= 0 || height <= 0) return "loaded an empty picture";
+  if (width * height > MaxPicturePixels) return "loaded a picture beyond the size limit";
+  const auto copy = graphic.Clone();
+  if (copy->Width() != width || copy->Height() != height) return "copy differs in size";
+  if (auto verdict = CheckDrawing(graphic, 16, 16); !verdict.empty()) return verdict;
+  if (width * height <= MaxRedrawPixels) return CheckDrawing(*copy, static_cast<int>(width / 2 + 1), static_cast<int>(height / 2 + 1));
+  return {};
+}
+
+}  // namespace
+
+std::string_view FuzzPictureFormatName(TFuzzPictureFormat format) { return EntryOf(format).Name; }
+
+TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* data, std::size_t size, std::string* refusal) {
+  static TMemoryFile file;
+  const TFormatEntry& entry = EntryOf(format);
+  const std::string& path = file.Hold(data, size);
+  const std::unique_ptr<TGraphic> graphic = entry.NewGraphic();
+  try {
+    graphic->LoadFromFile(path);
+  } catch (const EInvalidGraphic& e) {
+    if (refusal) *refusal = e.Message();
+    if (!graphic->Empty()) return "a failed load left a picture behind";
+    return CheckError(entry, e.Message());
+  } catch (...) {
+    return "load raised " + DescribeCurrentException();
+  }
+  try {
+    return CheckLoaded(*graphic);
+  } catch (...) {
+    return "drawing raised " + DescribeCurrentException();
+  }
+}
