@@ -1,0 +1,142 @@
+"""A real X display for the road tests: Xvfb with the openbox window manager,
+and the small set of things a person does on it (find a window, click, type,
+look at the screen), through xdotool and ImageMagick."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+
+class XSession:
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.tmp = tempfile.TemporaryDirectory(prefix="xsession-")
+        self.procs = []
+        self.env = dict(os.environ)
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.procs.append(xvfb)
+        self.env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY="/dev/null")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.wait_for(lambda: self._run("xdotool", "getactivewindow", check=False).returncode in (0, 1), 10)
+        time.sleep(0.5)
+        return self
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        self.tmp.cleanup()
+
+    def _run(self, *cmd, check=True):
+        return subprocess.run(cmd, env=self.env, capture_output=True, text=True, check=check)
+
+    def start(self, *cmd, cwd=None):
+        proc = subprocess.Popen(cmd, env=self.env, cwd=cwd)
+        self.procs.append(proc)
+        return proc
+
+    @staticmethod
+    def wait_for(predicate, seconds=15, step=0.1):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = predicate()
+            if value:
+                return value
+            time.sleep(step)
+        return predicate()
+
+    # Windows
+    def windows_named(self, name, visible=True, regex=False):
+        pattern = name if regex else f"^{name}$"
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", pattern]
+        return self._run(*args, check=False).stdout.split()
+
+    def window_exists(self, window):
+        return self._run("xwininfo", "-id", window, check=False).returncode == 0 and \
+            "IsViewable" in self._run("xwininfo", "-id", window, check=False).stdout
+
+    def find_window(self, name, seconds=15, visible=True, regex=False):
+        def search():
+            pattern = f"^({name})$" if regex else f"^{name}$"
+            args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", pattern]
+            out = self._run(*args, check=False).stdout.split()
+            return out[-1] if out else None
+        window = self.wait_for(search, seconds)
+        if not window:
+            raise AssertionError(f"no window named {name!r}")
+        return window
+
+    def geometry(self, window):
+        """The window's client area on the screen: x, y, width, height."""
+        out = self._run("xwininfo", "-id", window).stdout
+        values = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def window_state(self, window):
+        out = self._run("xprop", "-id", window, "_NET_WM_STATE", "WM_STATE", check=False).stdout
+        return out
+
+    def is_iconified(self, window):
+        out = self._run("xprop", "-id", window, "WM_STATE", check=False).stdout
+        return "Iconic" in out
+
+    def active_window(self):
+        return self._run("xdotool", "getactivewindow", check=False).stdout.strip()
+
+    # Input
+    def click(self, window, x, y, button=1):
+        wx, wy, _, _ = self.geometry(window)
+        self._run("xdotool", "mousemove", "--sync", str(wx + x), str(wy + y))
+        time.sleep(0.05)
+        self._run("xdotool", "click", str(button))
+        time.sleep(0.2)
+
+    def type(self, text):
+        self._run("xdotool", "type", "--delay", "20", text)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        self._run("xdotool", "key", "--delay", "50", *keys)
+        time.sleep(0.2)
+
+    # Looking
+    def screenshot(self, path: Path):
+        path.parent.mkdir(parents=True, exist_ok=True)
+        self._run("import", "-window", "root", str(path))
+        return path
+
+    def pixel(self, shot: Path, x, y):
+        out = self._run("convert", str(shot), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
+                        f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:").stdout
+        return tuple(int(v) for v in out.split(","))
+
+
+def have_display_tools():
+    return all(shutil.which(t) for t in ("Xvfb", "openbox", "xdotool", "import", "xprop"))
