@@ -145,7 +145,9 @@ QFont TFont::ToQFont() const {
   font.setUnderline(FStyle.Contains(fsUnderline));
   font.setStrikeOut(FStyle.Contains(fsStrikeOut));
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  font.setHintingPreference(QFont::PreferFullHinting);
+  // Unhinted advances keep the designed captions within their widths;
+  // fully hinted ones come out up to six pixels wider on a line.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(false);
   return font;
 }
