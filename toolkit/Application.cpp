@@ -16,6 +16,13 @@
 // while Qt still runs, which Run (or the program) sees to.
 TApplication* Application = new TApplication();
 
+namespace {
+
+// Whether Run's message loop is running (a terminate request is for it).
+bool MessageLoopRunning = false;
+
+}  // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
@@ -47,15 +54,26 @@ void TApplication::Initialize() {
 
 void TApplication::Run() {
   if (FMainForm) FMainForm->Show();
-  if (!FTerminated) QApplication::exec();
+  if (!FTerminated) {
+    MessageLoopRunning = true;
+    QApplication::exec();
+    MessageLoopRunning = false;
+  }
   FTerminated = true;
   if (FMainForm && FMainForm->Widget()) FMainForm->Hide();
   DestroyComponents();
 }
 
+// The loop ends when it takes the posted request. It ends with exit, not
+// quit: Qt's quit first asks every window to close, which would run the
+// wizard's close handler and, as a form answers its close itself, cancel the
+// quit altogether. Outside the loop the request is dropped (Terminated
+// keeps Run from starting one): a stray exit would end every later modal
+// loop, an error box's included, at once.
 void TApplication::Terminate() {
   FTerminated = true;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { if (MessageLoopRunning) QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
