@@ -16,10 +16,7 @@
 #include "Unit2.h"
 
 class TWizardTest : public ::testing::Test {
-protected:
-  void SetUp() override;
-  void TearDown() override;
-
+public:
   // A left click in the middle of the control (or at the point given).
   static void Click(TControl* control);
   static void ClickAt(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -29,6 +26,10 @@ protected:
   // The control that has Qt's keyboard focus now.
   static TControl* FocusedControl();
   static void Settle();
+
+protected:
+  void SetUp() override;
+  void TearDown() override;
 
   // "New Photo Album" on the shown main window.
   void OpenWizard();

@@ -1,0 +1,37 @@
+// The main window: a fixed launcher whose closing, by "Exit" or otherwise,
+// ends the application.
+#include "WizardFixture.h"
+
+TEST_F(TWizardTest, MainWindowIsFixedWithMinimiseOnly) {
+  Form1->Show();
+  Settle();
+  QWidget* window = Form1->Widget();
+  EXPECT_EQ(window->minimumSize(), QSize(234, 148));
+  EXPECT_EQ(window->maximumSize(), QSize(234, 148));
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->windowTitle(), "Velumbra");
+  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+  EXPECT_EQ(FocusedControl(), Form1->OButton2);
+}
+
+TEST_F(TWizardTest, ExitAndTheCloseBoxEndTheApplication) {
+  const std::vector<std::function<void()>> ways = {
+      [] { Click(Form1->OButton3); },
+      [] { Form1->Widget()->close(); },
+  };
+  for (const auto& closeMainWindow : ways) {
+    Application->SetOnException(nullptr);
+    TApplication application;
+    TApplication* previous = Application;
+    Application = &application;
+    application.SetMainForm(Form1);
+    Form1->Show();
+    Settle();
+    closeMainWindow();
+    EXPECT_TRUE(application.Terminated());
+    application.SetMainForm(nullptr);
+    Application = previous;
+  }
+}
