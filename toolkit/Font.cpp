@@ -10,16 +10,19 @@ namespace {
 // Windows faces and the Liberation face drawn in their place. The scale turns
 // the stored character height into the pixel size; "MS Sans Serif" runs
 // narrower than Liberation Sans, so it is drawn one size smaller (height -11
-// becomes 10 pixels), at which every designed caption fits its width.
+// becomes 10 pixels) and a tenth of a pixel tighter per character: with the
+// hinted (whole-pixel) advances that keep the glyphs evenly spaced, that is
+// what makes every designed caption fit its width.
 struct TFaceMapping {
   const char* Windows;
   const char* Face;
   double Scale;
+  double Tracking = 0;  // pixels added to each character's advance
 };
 
 const TFaceMapping FaceMappings[] = {
-    {"MS Sans Serif", "Liberation Sans", 10.0 / 11.0},
-    {"Microsoft Sans Serif", "Liberation Sans", 10.0 / 11.0},
+    {"MS Sans Serif", "Liberation Sans", 10.0 / 11.0, -0.1},
+    {"Microsoft Sans Serif", "Liberation Sans", 10.0 / 11.0, -0.1},
     {"Arial", "Liberation Sans", 1.0},
     {"Helvetica", "Liberation Sans", 1.0},
     {"Tahoma", "Liberation Sans", 1.0},
@@ -145,9 +148,8 @@ QFont TFont::ToQFont() const {
   font.setUnderline(FStyle.Contains(fsUnderline));
   font.setStrikeOut(FStyle.Contains(fsStrikeOut));
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  // Unhinted advances keep the designed captions within their widths;
-  // fully hinted ones come out up to six pixels wider on a line.
-  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  if (mapping && mapping->Tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, mapping->Tracking);
   font.setKerning(false);
   return font;
 }
