@@ -175,7 +175,7 @@ TEST_F(OButtonTest, FillsTheCornersWithTheParentsColourWhenParentColorIsOff) {
   const QImage& image = Painted();
   EXPECT_EQ(QRgbToColor(image.pixel(0, 0)), Face);
   EXPECT_EQ(QRgbToColor(image.pixel(84, 22)), Face);
-  EXPECT_EQ(QRgbToColor(image.pixel(42, 11)), clYellow);
+  EXPECT_EQ(QRgbToColor(image.pixel(42, 3)), clYellow);  // above the caption
   Button->SetParentColor(true);
   EXPECT_EQ(Button->Color(), Face);
 }
