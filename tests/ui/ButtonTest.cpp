@@ -1,0 +1,135 @@
+// Push buttons: the default frame that follows the focus, Enter and Escape
+// through the form, Space, the mouse, and the bitmap button of kind OK.
+#include "BitBtn.h"
+#include "Edit.h"
+#include "WinApi.h"
+#include "WizardFixture.h"
+
+class ButtonTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Form = new TForm(Application);
+    Form->SetBounds(100, 100, 300, 120);
+    Edit = Add(new TEdit(Form), 10, 10);
+    Ok = Add(new TBitBtn(Form), 10, 50);
+    Ok->SetKind(bkOK);
+    Other = Add(new TButton(Form), 100, 50);
+    Other->SetCaption("Other");
+    Cancel = Add(new TButton(Form), 190, 50);
+    Cancel->SetCaption("Cancel");
+    Cancel->SetCancel(true);
+    for (TButton* b : {static_cast<TButton*>(Ok), Other, Cancel})
+      b->SetOnClick([this, b](TObject*) { Clicked.push_back(b->Caption() + (Form->ModalResult() == mrOk ? "/ok" : "")); });
+    Form->Show();
+    TWizardTest::Settle();
+  }
+  void TearDown() override { delete Form; }
+  template <class T>
+  T* Add(T* control, int left, int top) {
+    control->SetParent(Form);
+    control->SetLeft(left);
+    control->SetTop(top);
+    return control;
+  }
+  static TColor Pixel(TControl* control, int x, int y) {
+    control->Repaint();
+    return QRgbToColor(control->PaintedImage()->pixel(x, y));
+  }
+
+  TForm* Form = nullptr;
+  TEdit* Edit = nullptr;
+  TBitBtn* Ok = nullptr;
+  TButton* Other = nullptr;
+  TButton* Cancel = nullptr;
+  std::vector<std::string> Clicked;
+};
+
+// The OK button is the window's default: drawn with the dark outer line
+// while no other button has the focus; a focused button takes that role.
+TEST_F(ButtonTest, TheDefaultFrameFollowsTheFocus) {
+  Edit->SetFocus();
+  EXPECT_TRUE(Ok->Active());
+  EXPECT_EQ(Pixel(Ok, 0, 0), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(Pixel(Other, 0, 0), ColorToRGB(clBtnHighlight));
+  Other->SetFocus();
+  EXPECT_FALSE(Ok->Active());
+  EXPECT_EQ(Pixel(Ok, 0, 0), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(Pixel(Other, 0, 0), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(GetWindowLong(Other->Widget(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLong(Ok->Widget(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+}
+
+// Enter clicks the active button, Escape the cancel button; with Shift or
+// Ctrl held neither does anything. The OK button's click finds the form's
+// modal result already set.
+TEST_F(ButtonTest, EnterAndEscapeAreDialogKeys) {
+  Edit->SetFocus();
+  QTest::keyClick(Edit->Widget(), Qt::Key_Return);
+  QTest::keyClick(Edit->Widget(), Qt::Key_Escape);
+  QTest::keyClick(Edit->Widget(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(Edit->Widget(), Qt::Key_Escape, Qt::ControlModifier);
+  Other->SetFocus();
+  QTest::keyClick(Other->Widget(), Qt::Key_Return);
+  EXPECT_EQ(Clicked, (std::vector<std::string>{"OK/ok", "Cancel", "Other"}));
+}
+
+TEST_F(ButtonTest, SpaceClicksOnItsRelease) {
+  Other->SetFocus();
+  QTest::keyPress(Other->Widget(), Qt::Key_Space);
+  EXPECT_TRUE(Other->Down());
+  EXPECT_TRUE(Clicked.empty());
+  QTest::keyRelease(Other->Widget(), Qt::Key_Space);
+  EXPECT_FALSE(Other->Down());
+  EXPECT_EQ(Clicked, (std::vector<std::string>{"Other"}));
+}
+
+// A press drawn in, released outside, clicks nothing; a click takes the focus.
+TEST_F(ButtonTest, TheMouseClicksOnlyWhenReleasedOverTheButton) {
+  QWidget* w = Other->Widget();
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(Other->Down());
+  EXPECT_EQ(Pixel(Other, 1, 1), ColorToRGB(clBtnShadow));
+  QTest::mouseMove(w, QPoint(200, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(200, 10));
+  EXPECT_TRUE(Clicked.empty());
+  EXPECT_TRUE(Other->Focused());
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(Clicked, (std::vector<std::string>{"Other", "Other"}));
+}
+
+// The stock check mark stands left of the caption, both centred together.
+TEST_F(ButtonTest, TheOkButtonShowsTheCheckMarkLeftOfItsCaption) {
+  const TRect glyph = Ok->GlyphRect();
+  EXPECT_EQ(glyph.Width(), Ok->Glyph().width());
+  EXPECT_LT(glyph.Left, Ok->Width() / 2);
+  Ok->Repaint();
+  const QImage& image = *Ok->PaintedImage();
+  int green = 0;
+  for (int y = glyph.Top; y < glyph.Bottom; ++y)
+    for (int x = glyph.Left; x < glyph.Right; ++x)
+      if (image.pixel(x, y) == qRgb(0x00, 0xA0, 0x00)) ++green;
+  EXPECT_GT(green, 15);
+  int text = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = glyph.Right + 2; x < image.width() - 3; ++x)
+      if (QRgbToColor(image.pixel(x, y)) == ColorToRGB(clWindowText)) ++text;
+  EXPECT_GT(text, 10);
+}
+
+// A kind chosen at run time brings its caption; one read from a layout keeps
+// the stored caption.
+TEST(BitBtn, KindSetsCaptionUnlessLoaded) {
+  TBitBtn runtime(nullptr);
+  runtime.SetCaption("Create");
+  runtime.SetKind(bkOK);
+  EXPECT_EQ(runtime.Caption(), "OK");
+  EXPECT_TRUE(runtime.Default());
+  EXPECT_EQ(runtime.ModalResult(), mrOk);
+  TBitBtn loaded(nullptr);
+  loaded.BeginLoading();
+  loaded.SetCaption("Create");
+  loaded.SetKind(bkOK);
+  EXPECT_EQ(loaded.Caption(), "Create");
+  EXPECT_TRUE(loaded.Default());
+}
