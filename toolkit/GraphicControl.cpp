@@ -1,6 +1,8 @@
 #include "GraphicControl.h"
 
 #include <QWidget>
+#include "WinApi.h"
+#include "WinControl.h"
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
@@ -20,5 +22,18 @@ void TGraphicControl::PaintControl(bool erase) {
   Paint();
 }
 
-// Controls without a window lie below their windowed siblings.
-void TGraphicControl::WidgetCreated() { Widget()->lower(); }
+// Controls without a window lie below their windowed siblings and, among
+// themselves, in the order they were made: each goes just under the lowest
+// windowed sibling, so a bevel made after a picture is drawn over it.
+void TGraphicControl::WidgetCreated() {
+  QWidget* parent = Widget()->parentWidget();
+  if (!parent) return;
+  for (QObject* child : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    if (sibling && sibling != Widget() && dynamic_cast<TWinControl*>(FindControl(sibling))) {
+      Widget()->stackUnder(sibling);
+      return;
+    }
+  }
+  Widget()->raise();
+}
