@@ -242,6 +242,7 @@ void TForm::WidgetCreated() {
   ApplyWindowFlags();
   ApplyWindowColor();
   TWinControl::WidgetCreated();
+  UpdateScrollRange();
   if (Visible()) Widget()->show();
 }
 
