@@ -69,7 +69,7 @@ void AppendHtmlCharacter(std::string& out, char32_t c) {
     case '"': out += "&quot;"; return;
     default: break;
   }
-  if (c < 0x80) {
+  if (c >= 0x20 && c < 0x7F) {
     out += static_cast<char>(c);
     return;
   }

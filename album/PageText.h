@@ -5,8 +5,10 @@
 #include <string_view>
 
 // Text as HTML: "&", "<", ">" and '"' become entity references and every
-// non-ASCII character a decimal character reference. Text that is not valid
-// UTF-8 is taken byte by byte as Latin-1.
+// character outside printable ASCII a decimal character reference: non-ASCII
+// characters, and control characters, so that a CR or LF in a title cannot
+// break the page's lines. Text that is not valid UTF-8 is taken byte by byte
+// as Latin-1.
 std::string HtmlText(std::string_view text);
 
 // A file name as a URL path step: letters, digits and "-._~" stay, every other

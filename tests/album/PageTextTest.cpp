@@ -19,6 +19,7 @@ TEST(PageText, HtmlTextEscapesMarkupAndNonAscii) {
       {"\xed\xa0\x80", "&#237;&#160;&#128;"},              // surrogate
       {"\xf4\x90\x80\x80", "&#244;&#144;&#128;&#128;"},    // above U+10FFFF
       {"\xc3", "&#195;"},                                  // cut short
+      {"a\r\nb\t\x7f", "a&#13;&#10;b&#9;&#127;"},          // controls cannot break a line
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlText(c.Text), c.Html) << c.Text;
