@@ -90,6 +90,37 @@ TEST_P(FuzzReplay, FoundInputsAreHandled) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
                          [](const auto& info) { return info.param.Name; });
 
+// Every input a fuzzer found, with what it must give now: the reader's error
+// message, or "" when it is read whole.
+struct TFinding {
+  const char* Target;
+  const char* File;
+  const char* Refusal;
+};
+
+const TFinding Findings[] = {
+    {"page", "lf-in-title", ""},
+    {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
+};
+
+TEST(FuzzFindings, EachFoundInputGivesItsOutcome) {
+  const std::vector<TTarget> targets = Targets();
+  std::vector<fs::path> listed;
+  for (const auto& finding : Findings) {
+    const fs::path file = FuzzFolder / "regressions" / finding.Target / finding.File;
+    listed.push_back(file);
+    const auto target =
+        std::find_if(targets.begin(), targets.end(), [&](const TTarget& t) { return t.Name == finding.Target; });
+    ASSERT_NE(target, targets.end()) << finding.Target;
+    std::string refusal;
+    EXPECT_EQ(Replay(*target, ReadBytes(file), refusal), "") << file;
+    EXPECT_EQ(refusal, finding.Refusal) << file;
+  }
+  for (const auto& target : targets)
+    for (const auto& file : FilesIn(FuzzFolder / "regressions" / target.Name))
+      EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file << " has no expected outcome";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -20,8 +20,10 @@ QByteArray ReadPictureFile(const std::string& fileName) {
   return data;
 }
 
+// Headers may announce sides of up to 2^32 - 1, whose product does not fit
+// in 64 bits; dividing keeps the comparison exact.
 void CheckPictureSize(std::int64_t width, std::int64_t height) {
-  if (width <= 0 || height <= 0 || width * height <= MaxPicturePixels) return;
+  if (width <= 0 || height <= 0 || width <= MaxPicturePixels / height) return;
   throw EInvalidGraphic(
       Format(MessageTexts::SPictureTooLarge, {std::to_string(width), std::to_string(height)}));
 }
