@@ -14,7 +14,10 @@ const char* __lsan_default_suppressions() {
   return
       // libdbus keeps a buffer of the bus connection Qt opens on an X display
       // and never shuts down; the report holds no frame but libdbus's own.
-      "leak:libdbus-1.so\n";
+      "leak:libdbus-1.so\n"
+      // fontconfig's pattern cache, filled when Qt first matches a font; Qt
+      // does not finalize fontconfig at exit.
+      "leak:libfontconfig.so\n";
 }
 
 }  // extern "C"
