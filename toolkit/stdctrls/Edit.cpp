@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Edges.h"
 #include "PropertyTable.h"
+#include "TextFieldLook.h"
 #include "TextUtils.h"
 
 namespace {
@@ -84,14 +85,7 @@ void TEdit::WidgetCreated() {
 }
 
 void TEdit::ApplyLook() {
-  QWidget* widget = Widget();
-  if (!widget) return;
-  widget->setFont(Font().ToQFont());
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
-  palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(Font().Color())));
-  widget->setPalette(palette);
-  widget->setEnabled(Enabled());
+  if (QWidget* widget = Widget()) ApplyTextFieldLook(*widget, *this);
 }
 
 void TEdit::ApplyTextToWidget() {

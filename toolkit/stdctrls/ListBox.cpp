@@ -13,6 +13,7 @@
 #include "Exceptions.h"
 #include "MessageTexts.h"
 #include "PropertyTable.h"
+#include "TextFieldLook.h"
 #include "TextUtils.h"
 
 // The items: the texts as given, shown through Qt's list view.
@@ -344,13 +345,10 @@ void TListBox::ApplySelectionMode() {
 void TListBox::ApplyLook() {
   auto* view = dynamic_cast<TListBoxView*>(Widget());
   if (!view) return;
-  view->setFont(Font().ToQFont());
+  ApplyTextFieldLook(*view, *this);
   QPalette palette = view->palette();
-  palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
-  palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(Font().Color())));
   palette.setColor(QPalette::Highlight, QColor::fromRgb(ColorToQRgb(clHighlight)));
   palette.setColor(QPalette::HighlightedText, QColor::fromRgb(ColorToQRgb(clHighlightText)));
   view->setPalette(palette);
   view->SetBorder(ControlBorderSize(FCtl3D));
-  view->setEnabled(Enabled());
 }

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Edges.h"
 #include "PropertyTable.h"
+#include "TextFieldLook.h"
 #include "TextUtils.h"
 
 // The plain text edit without Qt's frame; the layer's sunken edge is drawn
@@ -209,14 +210,7 @@ void TMemo::WidgetDestroying() {
 }
 
 void TMemo::ApplyLook() {
-  QWidget* widget = Widget();
-  if (!widget) return;
-  widget->setFont(Font().ToQFont());
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
-  palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(Font().Color())));
-  widget->setPalette(palette);
-  widget->setEnabled(Enabled());
+  if (QWidget* widget = Widget()) ApplyTextFieldLook(*widget, *this);
 }
 
 void TMemo::ApplyWrapAndScrollBars() {

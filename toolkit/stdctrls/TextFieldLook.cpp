@@ -1,0 +1,15 @@
+#include "TextFieldLook.h"
+
+#include <QPalette>
+#include <QWidget>
+#include "Colors.h"
+#include "Control.h"
+
+void ApplyTextFieldLook(QWidget& widget, const TControl& control) {
+  widget.setFont(control.Font().ToQFont());
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(control.Color())));
+  palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(control.Font().Color())));
+  widget.setPalette(palette);
+  widget.setEnabled(control.Enabled());
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The look the text-entry widgets (edit box, memo, list box) take from their
+// control: its font, its colour as the field's background, the font's colour
+// as the text's, and whether it takes input.
+class QWidget;
+class TControl;
+
+void ApplyTextFieldLook(QWidget& widget, const TControl& control);
