@@ -101,6 +101,8 @@ struct TFinding {
 const TFinding Findings[] = {
     {"page", "lf-in-title", ""},
     {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
+    // 9488 x 14864 pixels: loads, and is only ever decoded at a reduced scale.
+    {"jpeg", "arithmetic-141-megapixels.jpg", ""},
 };
 
 TEST(FuzzFindings, EachFoundInputGivesItsOutcome) {

@@ -28,12 +28,15 @@ struct TFormatEntry {
   std::string_view Name;
   TGraphicClass NewGraphic;
   std::vector<std::string_view> Messages;  // what its errors may say
+  // JPEG pictures beyond the size limit load: they are only ever decoded at
+  // a reduced scale that stays within it.
+  bool LoadsBeyondTheLimit = false;
 };
 
 const std::vector<TFormatEntry>& Formats() {
   using namespace MessageTexts;
   static const std::vector<TFormatEntry> formats = {
-      {TFuzzPictureFormat::Jpeg, "jpeg", &TJPEGImage::NewInstance, {SJPEGError, SPictureTooLarge}},
+      {TFuzzPictureFormat::Jpeg, "jpeg", &TJPEGImage::NewInstance, {SJPEGError, SPictureTooLarge}, true},
       {TFuzzPictureFormat::Gif, "gif", &TGIFImage::NewInstance, {SGIFVersion, SGIFDecodeError, SPictureTooLarge}},
       {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}},
       {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
@@ -86,14 +89,15 @@ TFuzzVerdict CheckError(const TFormatEntry& entry, const std::string& message) {
 TFuzzVerdict CheckDrawing(const TGraphic& graphic, int width, int height) {
   const QImage image = graphic.ImageForSize(width, height);
   if (image.isNull()) return "no image to draw into a box of " + std::to_string(width) + " x " + std::to_string(height);
+  if (std::int64_t{image.width()} * image.height() > MaxPicturePixels) return "decoded a picture beyond the size limit";
   return {};
 }
 
-TFuzzVerdict CheckLoaded(const TGraphic& graphic) {
+TFuzzVerdict CheckLoaded(const TFormatEntry& entry, const TGraphic& graphic) {
   const std::int64_t width = graphic.Width();
   const std::int64_t height = graphic.Height();
   if (width <= 0 || height <= 0) return "loaded an empty picture";
-  if (width * height > MaxPicturePixels) return "loaded a picture beyond the size limit";
+  if (width * height > MaxPicturePixels && !entry.LoadsBeyondTheLimit) return "loaded a picture beyond the size limit";
   const auto copy = graphic.Clone();
   if (copy->Width() != width || copy->Height() != height) return "copy differs in size";
   if (auto verdict = CheckDrawing(graphic, 16, 16); !verdict.empty()) return verdict;
@@ -120,7 +124,7 @@ TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* da
     return "load raised " + DescribeCurrentException();
   }
   try {
-    return CheckLoaded(*graphic);
+    return CheckLoaded(entry, *graphic);
   } catch (...) {
     return "drawing raised " + DescribeCurrentException();
   }
