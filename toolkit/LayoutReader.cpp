@@ -1,6 +1,7 @@
 #include "LayoutReader.h"
 
 #include <QFile>
+#include <charconv>
 #include <limits>
 #include <vector>
 #include "ClassRegistry.h"
@@ -153,7 +154,9 @@ private:
     }
     token.Kind = TToken::tkFloat;
     token.Text = std::string(FText.substr(start, FPos - start));
-    token.Float = std::stod(token.Text);
+    // A number beyond double's range is as bad as a malformed one.
+    const auto [end, error] = std::from_chars(token.Text.data(), token.Text.data() + token.Text.size(), token.Float);
+    if (error != std::errc() || end != token.Text.data() + token.Text.size()) BadNumber(start);
     return token;
   }
 

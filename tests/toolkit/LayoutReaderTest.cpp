@@ -202,6 +202,7 @@ TEST(LayoutReader, ReportsDamagedText) {
       "object F: TLayoutForm\n Left 3\nend",
       "object F: TLayoutForm\n Caption = 'open\nend",
       "object F: TLayoutForm\n Left = 99999999999999999999\nend",
+      "object F: TLayoutForm\n Left = 1e999\nend",
       "object F: TLayoutForm\n Left = 12abc\nend",
       "object F: TLayoutForm\n Picture = {0A0}\nend",
       "object F: TLayoutForm\n Options = [a, \nend",
