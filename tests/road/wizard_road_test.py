@@ -130,11 +130,18 @@ class WizardRoad(unittest.TestCase):
         self.choose_pictures(wizard)
         for index, expected in enumerate(EXPECTED_PREVIEW):
             self.x.click(wizard, *list_entry(index))
-            time.sleep(0.4)
-            shot = self.shot(f"preview{index}")
-            wx, wy, _, _ = self.x.geometry(wizard)
-            colour = self.x.pixel(shot, wx + PREVIEW_SPOT[0], wy + PREVIEW_SPOT[1])
-            self.assertTrue(close(colour, expected), f"preview {index}: {colour}, expected near {expected}")
+            # The preview is checked until it shows the picture (a slow build,
+            # under the sanitizers, may take a moment to decode and paint).
+            seen = []
+
+            def preview_shows_it():
+                shot = self.shot(f"preview{index}")
+                wx, wy, _, _ = self.x.geometry(wizard)
+                seen.append(self.x.pixel(shot, wx + PREVIEW_SPOT[0], wy + PREVIEW_SPOT[1]))
+                return close(seen[-1], expected)
+
+            self.assertTrue(self.x.wait_for(preview_shows_it, 10, 0.3),
+                            f"preview {index}: {seen[-1]}, expected near {expected}")
         self.assertTrue((self.program / "temp.jpg").exists())
         self.x.click(wizard, *CONTINUE_2)
         album = self.root / "album"

@@ -1,6 +1,8 @@
 """A real X display for the road tests: Xvfb with the openbox window manager,
 and the small set of things a person does on it (find a window, click, type,
 look at the screen), through xdotool and ImageMagick."""
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -15,6 +17,7 @@ class XSession:
         self.tmp = tempfile.TemporaryDirectory(prefix="xsession-")
         self.procs = []
         self.env = dict(os.environ)
+        self.bound = set()
 
     def __enter__(self):
         read_fd, write_fd = os.pipe()
@@ -119,8 +122,52 @@ class XSession:
         time.sleep(0.2)
 
     def type(self, text):
+        self.bind_characters(text)
         self._run("xdotool", "type", "--delay", "20", text)
         time.sleep(0.2)
+
+    def bind_characters(self, text):
+        """Gives every character of text that the keyboard map lacks (the "u"
+        with diaeresis of a file name, say) a spare key of its own, for good.
+        Otherwise xdotool binds a key for each such character only while it
+        types it, and a program that reads the changed map a moment late gets
+        another character, or none."""
+        missing = sorted({c for c in text if ord(c) > 0x7E} - self.bound)
+        if not missing:
+            return
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise RuntimeError("cannot open the display to bind keys")
+        try:
+            low, high, width = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+            table = x11.XGetKeyboardMapping(display, low.value, high.value - low.value + 1, ctypes.byref(width))
+            spare = [code for code in range(low.value, high.value + 1)
+                     if not any(table[(code - low.value) * width.value + i] for i in range(width.value))]
+            x11.XFree(table)
+            if len(spare) < len(missing):
+                raise RuntimeError("no spare keys for " + "".join(missing))
+            for character, code in zip(missing, reversed(spare)):
+                # Latin-1 characters have their code as keysym, the rest 0x01000000 + code.
+                keysym = ord(character) if ord(character) <= 0xFF else 0x01000000 + ord(character)
+                x11.XChangeKeyboardMapping(display, code, 1, (ctypes.c_ulong * 1)(keysym), 1)
+                self.bound.add(character)
+            x11.XSync(display, 0)
+        finally:
+            x11.XCloseDisplay(display)
+        time.sleep(0.3)
 
     def key(self, *keys):
         self._run("xdotool", "key", "--delay", "50", *keys)
