@@ -11,10 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include "Application.h"
-#include "ProgramBlock.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "WizardSession.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,16 +20,7 @@ int main(int argc, char** argv) {
   }
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  InitializeUnits();
-  CreateForms();
-  bool failed = false;
-  Application->SetOnException([&](TObject*, const Exception& E) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], E.Message().c_str());
-    failed = true;
-  });
-  Form1->Show();
-  Form1->OButton2->Click();
-  Form2->Button1->Click();
+  const bool& failed = OpenWizardOnItsPhotoPage(argv[0]);
   std::ifstream list(argv[1]);
   for (std::string path; std::getline(list, path);)
     if (!path.empty()) Form2->ListBox1->Items().Add(path);

@@ -13,10 +13,7 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
-#include "Application.h"
-#include "ProgramBlock.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "WizardSession.h"
 
 namespace {
 
@@ -36,16 +33,7 @@ int main(int argc, char** argv) {
   }
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  InitializeUnits();
-  CreateForms();
-  bool failed = false;
-  Application->SetOnException([&](TObject*, const Exception& E) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], E.Message().c_str());
-    failed = true;
-  });
-  Form1->Show();
-  Form1->OButton2->Click();
-  Form2->Button1->Click();
+  const bool& failed = OpenWizardOnItsPhotoPage(argv[0]);
   Form2->ListBox1->Items().Add(argv[1]);
   Form2->ListBox1->SetItemIndex(0);
   QApplication::processEvents();
