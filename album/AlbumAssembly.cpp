@@ -1,68 +1,152 @@
 #include "AlbumAssembly.h"
 
-#include <cerrno>
+#include <unistd.h>
 
-#include "AlbumPicture.h"
+#include <algorithm>
+#include <cerrno>
+#include <unordered_set>
+#include <vector>
+
+#include "AlbumFolder.h"
 #include "Exceptions.h"
 #include "FileCopier.h"
 #include "FileHandles.h"
 #include "MessageTexts.h"
+#include "NewFile.h"
 #include "PageFormat.h"
-#include "Paths.h"
-#include "SourceFiles.h"
 
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& name) { return folder + PathDelim + name; }
+// One run over the plan: every file is announced, then checked (a dry run) or
+// written, then reported done.
+class TAlbumWriter {
+public:
+  TAlbumWriter(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan,
+               TAlbumProgress& progress, TAlbumRun run)
+      : FValues(values), FFolder(folder), FPlan(plan), FProgress(progress), FRun(run) {}
 
-// A copy that would land on a listed picture (its own source included) is
-// refused as the copier refuses a copy onto its own source.
-void CopyInto(const std::string& source, const std::string& destination, const TSourceFiles& sources) {
-  if (sources.Contains(destination))
-    throw EFCreateError(Format(MessageTexts::SFCreateError, {ExpandFileName(destination)}));
-  CopyFileTo(source, destination);
-}
-
-void CopyArrows(const TAlbumValues& values, const TSourceFiles& sources) {
-  for (const char* arrow : {"left.bmp", "right.bmp"})
-    CopyInto(values.ProgramFolder + arrow, InFolder(values.Folder, arrow), sources);
-}
-
-void CopyPictures(const std::string& folder, const std::vector<TAlbumPicture>& pictures,
-                  const TSourceFiles& sources, TAlbumProgress* progress) {
-  int total = 0;
-  for (const auto& picture : pictures) total += picture.Copy ? 1 : 0;
-  int copied = 0;
-  for (const auto& picture : pictures) {
-    if (!picture.Copy) continue;
-    CopyInto(picture.Source, InFolder(folder, picture.Name), sources);
-    if (progress != nullptr) progress->PictureCopied(++copied, total);
+  void CopyArrows() {
+    for (std::size_t i = 0; i < ArrowNames.size(); ++i) {
+      const std::string source = FValues.ProgramFolder + ArrowNames[i];
+      CopyFile({TFileKind::Arrow, source, FPlan.Arrows[i].Name, FPlan.Arrows[i].Action});
+    }
   }
-}
 
-void SavePage(const TStrings& pageBuffer, const std::string& path, const TSourceFiles& sources) {
-  if (sources.Contains(path))
-    throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {ExpandFileName(path), SysErrorMessage(EBUSY)}));
-  pageBuffer.SaveToFile(path);
-}
-
-void WritePages(const TAlbumValues& values, const std::vector<TAlbumPicture>& pictures, const TSourceFiles& sources,
-                TStrings& pageBuffer, TAlbumProgress* progress) {
-  const int count = static_cast<int>(pictures.size());
-  for (int n = 0; n < count; ++n) {
-    pageBuffer.Clear();
-    AddPageLines(pageBuffer, {n, count, values.Title, values.Author, pictures[static_cast<std::size_t>(n)].Name});
-    SavePage(pageBuffer, InFolder(values.Folder, PageFileName(n)), sources);
-    if (progress != nullptr) progress->PageWritten(n + 1, count);
+  void CopyPictures() {
+    int total = 0;
+    for (const auto& picture : FPlan.Pictures) total += picture.Action != TFileAction::Repeat ? 1 : 0;
+    int done = 0;
+    for (std::size_t i = 0; i < FPlan.Pictures.size(); ++i) {
+      const auto& picture = FPlan.Pictures[i];
+      CopyFile({TFileKind::Picture, FValues.Pictures[i], picture.Name, picture.Action});
+      if (picture.Action != TFileAction::Repeat) FProgress.PictureCopied(++done, total);
+    }
   }
-}
+
+  void WritePages(TStrings& pageBuffer) {
+    const int count = static_cast<int>(FPlan.Pictures.size());
+    for (int n = 0; n < count; ++n) {
+      const std::string name = PageFileName(n);
+      const TAlbumFile page{TFileKind::Page, {}, name, PageAction(name)};
+      FProgress.FileStarted(page);
+      pageBuffer.Clear();
+      AddPageLines(pageBuffer, {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
+      if (FRun.DryRun) {
+        CheckPage(name);
+      } else {
+        pageBuffer.SaveToFolder(FFolder.Handle(), name, FFolder.FullName(name), &FPlan.Sources);
+      }
+      FProgress.FileDone(page);
+      FProgress.PageWritten(n + 1, count);
+    }
+  }
+
+  void RemoveStalePages() {
+    const auto& pages = FFolder.EarlierAlbum().Pages();
+    for (auto stale = pages.lower_bound(static_cast<int>(FPlan.Pictures.size())); stale != pages.end(); ++stale) {
+      const std::string name = PageFileName(stale->first);
+      const TAlbumFile page{TFileKind::Page, {}, name, TFileAction::Remove};
+      FProgress.FileStarted(page);
+      if (!FRun.DryRun) RemovePage(name, stale->second);
+      FProgress.FileDone(page);
+    }
+  }
+
+  void ReportStaleCopies() {
+    std::unordered_set<std::string> shown;
+    for (const auto& picture : FPlan.Pictures) shown.insert(picture.Name);
+    std::vector<std::string> stale;
+    struct stat entry {};
+    for (const auto& name : FFolder.EarlierAlbum().Pictures())
+      if (!shown.contains(name) && FFolder.Entry(name, entry)) stale.push_back(name);
+    std::sort(stale.begin(), stale.end());
+    for (const auto& name : stale) FProgress.StaleCopy(name);
+  }
+
+private:
+  void CopyFile(const TAlbumFile& file) {
+    FProgress.FileStarted(file);
+    if (Writes(file.Action)) {
+      const TFileHandle source(OpenCopySource(std::string(file.Source)));
+      const std::string name(file.Name);
+      const TNameUse use = file.Action == TFileAction::Create ? TNameUse::CreateOnly : TNameUse::CreateOrReplace;
+      if (FRun.DryRun) {
+        if (TNewFile::Refusal(FFolder.Handle(), name, use, &FPlan.Sources) != 0) throw CreateError(name);
+      } else {
+        WriteCopy(source.Get(), name, use);
+      }
+    }
+    FProgress.FileDone(file);
+  }
+
+  void WriteCopy(int source, const std::string& name, TNameUse use) {
+    TNewFile copy(FFolder.Handle(), name, use, &FPlan.Sources);
+    if (copy.Handle() < 0) throw CreateError(name);
+    CopyFileContents(source, copy.Handle());
+    KeepModificationTime(source, copy.Handle());
+    if (!copy.Commit()) throw CreateError(name);
+  }
+
+  void CheckPage(const std::string& name) const {
+    if (const int refusal = TNewFile::Refusal(FFolder.Handle(), name, TNameUse::CreateOrReplace, &FPlan.Sources))
+      throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {FFolder.FullName(name), SysErrorMessage(refusal)}));
+  }
+
+  void RemovePage(const std::string& name, const TFileIdentity& file) const {
+    struct stat entry {};
+    if (!FFolder.Entry(name, entry) || TFileIdentity::Of(entry) != file) return;  // changed since: not ours to remove
+    if (unlinkat(FFolder.Handle().Handle(), name.c_str(), 0) != 0)
+      throw EFCreateError(Format(MessageTexts::SFRemoveError, {FFolder.FullName(name), SysErrorMessage(errno)}));
+  }
+
+  TFileAction PageAction(const std::string& name) const {
+    struct stat entry {};
+    return FFolder.Entry(name, entry) ? TFileAction::Replace : TFileAction::Create;
+  }
+
+  EFCreateError CreateError(const std::string& name) const {
+    return EFCreateError(Format(MessageTexts::SFCreateError, {FFolder.FullName(name)}));
+  }
+
+  const TAlbumValues& FValues;
+  const TAlbumFolder& FFolder;
+  const TAlbumPlan& FPlan;
+  TAlbumProgress& FProgress;
+  TAlbumRun FRun;
+};
 
 }  // namespace
 
-void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress) {
-  const auto pictures = PlanAlbumPictures(values.Pictures);
-  const TSourceFiles sources(pictures);
-  CopyArrows(values, sources);
-  CopyPictures(values.Folder, pictures, sources, progress);
-  WritePages(values, pictures, sources, pageBuffer, progress);
+void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
+  const TAlbumFolder folder(values.Folder);
+  if (run.Clean) folder.EarlierAlbum();  // read before the new pages replace it
+  const TAlbumPlan plan = PlanAlbum(values, folder);
+  TAlbumProgress silent;
+  TAlbumWriter writer(values, folder, plan, progress != nullptr ? *progress : silent, run);
+  writer.CopyArrows();
+  writer.CopyPictures();
+  writer.WritePages(pageBuffer);
+  if (!run.Clean) return;
+  writer.RemoveStalePages();
+  writer.ReportStaleCopies();
 }

@@ -6,33 +6,62 @@
 // wizard passes its memo's lines as the buffer, the command line a
 // TStringList; both get byte-identical albums.
 //
-// Nothing is checked beforehand and nothing is undone: the first failure
+// The album folder is the user's. It is opened and locked once for the run
+// (AlbumFolder.h); nothing is written through what stands at a name, a file
+// that no earlier album wrote is never replaced, a picture already in place is
+// used there, and a copy that an earlier album made of the same picture (same
+// size and modification time) is kept (AlbumPlan.h). Every copy takes the
+// picture's modification time.
+//
+// Nothing else is checked beforehand and nothing is undone: the first failure
 // raises (EFOpenError, EFCreateError, EWriteError, EReadError) and what was
-// written before stays. With no pictures only the arrows are copied and the
-// buffer keeps its lines; afterwards it holds the last page written, or the
-// page whose save failed.
+// written before stays; the file being written when it failed keeps its
+// earlier bytes, or is gone if it is new. With no pictures only the arrows are
+// copied and the buffer keeps its lines; afterwards it holds the last page
+// written, or the page whose save failed.
 //
 //   TAlbumValues values{folder, title, author, pictures, ProgramFolder()};  // Paths.h
 //   CreateAlbum(values, Memo1->Lines());
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "AlbumPlan.h"
+#include "AlbumValues.h"
 #include "Strings.h"
 
-struct TAlbumValues {
-  std::string Folder;                 // the album folder, joined to names with "/" as it is
-  std::string Title;                  // any text, possibly empty
-  std::string Author;                 // any text, possibly empty
-  std::vector<std::string> Pictures;  // picture paths in album order
-  std::string ProgramFolder;          // holds left.bmp and right.bmp; ends in "/"
+enum class TFileKind { Arrow, Picture, Page };
+
+// One file of the run as it is reported.
+struct TAlbumFile {
+  TFileKind Kind;
+  std::string_view Source;  // the arrow's or picture's path; empty for a page
+  std::string_view Name;    // its name in the album folder
+  TFileAction Action;
 };
 
-// Told of the run's progress; the command line shows it, the wizard passes none.
+// Told of the run as it goes; the command line shows it, the wizard passes none.
 class TAlbumProgress {
 public:
   virtual ~TAlbumProgress() = default;
-  virtual void PictureCopied(int copied, int total) = 0;
-  virtual void PageWritten(int written, int total) = 0;
+  // Before and after each file, in the order of the run. A failure raised
+  // between the two belongs to that file.
+  virtual void FileStarted(const TAlbumFile& /*file*/) {}
+  virtual void FileDone(const TAlbumFile& /*file*/) {}
+  virtual void PictureCopied(int /*copied*/, int /*total*/) {}
+  virtual void PageWritten(int /*written*/, int /*total*/) {}
+  // With TAlbumRun::Clean: a copy an earlier album's page showed that no page
+  // of the new album shows. It stays; only the user can tell whether it goes.
+  virtual void StaleCopy(std::string_view /*name*/) {}
 };
 
-void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress = nullptr);
+struct TAlbumRun {
+  // Makes every check the run can make without writing and reports every
+  // file as the run would treat it; writes nothing.
+  bool DryRun = false;
+  // After the new pages, removes the earlier album's pages beyond the new last
+  // one, and reports the copies no new page shows.
+  bool Clean = false;
+};
+
+void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress = nullptr,
+                 TAlbumRun run = {});

@@ -12,6 +12,7 @@
 #include "FileHandles.h"
 #include "HandleStream.h"
 #include "MessageTexts.h"
+#include "NewFile.h"
 #include "Paths.h"
 
 namespace {
@@ -27,24 +28,12 @@ std::string FormDestination(const std::string& source, const std::string& destin
   return target;
 }
 
-int OpenSource(const std::string& source) {
-  const int fd = FileOpenShared(source);
-  if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenError, {source}));
-  return fd;
-}
-
-// The locks already keep a file from being created over itself; comparing the
-// identities as well covers file systems without flock.
-bool IsSameFile(const std::string& target, int sourceHandle) {
-  struct stat targetInfo {}, sourceInfo {};
-  return stat(target.c_str(), &targetInfo) == 0 && fstat(sourceHandle, &sourceInfo) == 0 &&
-         targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
-}
-
-int CreateDestination(const std::string& target, int sourceHandle) {
-  const int fd = IsSameFile(target, sourceHandle) ? -1 : FileCreateExclusive(target);
-  if (fd < 0) throw EFCreateError(Format(MessageTexts::SFCreateError, {target}));
-  return fd;
+// The name may lead to the source through any link; such a copy is refused
+// before anything is created.
+bool IsSource(const TFolderHandle& folder, const std::string& name, int sourceHandle) {
+  struct stat target {}, source {};
+  return folder.Target(name, target) && fstat(sourceHandle, &source) == 0 &&
+         TFileIdentity::Of(target) == TFileIdentity::Of(source);
 }
 
 // Each kernel route copies from the current offsets until the end of the
@@ -72,24 +61,23 @@ bool CopyInKernel(TKernelCopy copy, int in, int out) {
   }
 }
 
-void CopyInLoop(THandleStream& input, THandleStream& output, char* buffer) {
+// One buffer of CopyChunkSize bytes for the call, released at its end.
+void CopyInLoop(int in, int out) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(CopyChunkSize);
   for (;;) {
-    const auto done = input.Read(buffer, CopyChunkSize);
+    const ssize_t done = read(in, buffer.get(), CopyChunkSize);
+    if (done < 0 && errno == EINTR) continue;
     if (done < 0) throw EReadError(std::string(MessageTexts::SReadError));
     if (done == 0) return;
-    output.WriteBuffer(buffer, static_cast<std::size_t>(done));
+    WriteAll(out, buffer.get(), static_cast<std::size_t>(done));
   }
-}
-
-void CopyBytes(THandleStream& input, THandleStream& output, char* buffer, TCopyRoute route) {
-  if (route == TCopyRoute::Kernel) {
-    if (CopyInKernel(CopyFileRange, input.Handle(), output.Handle())) return;
-    if (CopyInKernel(SendFile, input.Handle(), output.Handle())) return;
-  }
-  CopyInLoop(input, output, buffer);
 }
 
 }  // namespace
+
+TFileHandle::~TFileHandle() {
+  if (FHandle >= 0) close(FHandle);
+}
 
 bool HasFileAttr(const std::string& path, int mask) {
   int attributes = FileGetAttr(path);
@@ -97,13 +85,39 @@ bool HasFileAttr(const std::string& path, int mask) {
   return (attributes & mask) == mask;
 }
 
+int OpenCopySource(const std::string& source) {
+  const int fd = FileOpenRegular(source);
+  if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenError, {source}));
+  return fd;
+}
+
+void CopyFileContents(int source, int destination, TCopyRoute route) {
+  if (route == TCopyRoute::Kernel) {
+    if (CopyInKernel(CopyFileRange, source, destination)) return;
+    if (CopyInKernel(SendFile, source, destination)) return;
+  }
+  CopyInLoop(source, destination);
+}
+
+void KeepModificationTime(int source, int destination) {
+  struct stat info {};
+  if (fstat(source, &info) != 0) return;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  futimens(destination, times);
+}
+
 // The objects are declared in the order of acquisition so that they are
-// released in reverse on every way out: the copy first, then the source, then
-// the buffer.
+// released in reverse on every way out: the copy first, then the source.
 void CopyFileTo(const std::string& source, const std::string& destination, TCopyRoute route) {
   const std::string target = FormDestination(source, destination);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(CopyChunkSize);
-  THandleStream input(OpenSource(source));
-  THandleStream output(CreateDestination(target, input.Handle()));
-  CopyBytes(input, output, buffer.get(), route);
+  const TFileHandle input(OpenCopySource(source));
+  const std::string folderPath = ExtractFilePath(target);
+  const TFolderHandle folder(folderPath.empty() ? std::string(".") : folderPath);
+  const std::string name = ExtractFileName(target);
+  auto createError = [&] { return EFCreateError(Format(MessageTexts::SFCreateError, {target})); };
+  if (name.empty() || IsSource(folder, name, input.Get())) throw createError();
+  TNewFile output(folder, name, TNameUse::CreateOrReplace);
+  if (output.Handle() < 0) throw createError();
+  CopyFileContents(input.Get(), output.Handle(), route);
+  if (!output.Commit()) throw createError();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The file copier: copies the bytes of one file into a new file, or into an
-// existing folder under the source's name. While it copies, the source is
-// locked against writers and the copy against everyone else, so a call whose
-// copy would be its own source fails before a byte of it changes.
+// existing folder under the source's name. The source is locked against
+// writers while it is read; the copy is written as a new file that takes its
+// name only when complete (NewFile.h), so nothing is ever written through a
+// link, FIFO or device at the destination, and a failed copy leaves the file
+// that was there as it was.
 #include <cstddef>
 #include <string>
+
+#include "FileIdentity.h"
+#include "FolderHandle.h"
 
 inline constexpr std::size_t CopyChunkSize = 8192;
 
@@ -20,9 +25,33 @@ bool HasFileAttr(const std::string& path, int mask);
 // Copies source to destination. The destination is expanded to a full path D;
 // when D is an existing folder the source's file-name part is appended with one
 // separator. Raises
-//   EFOpenError   "Cannot open file %s" with the source as passed,
-//   EFCreateError "Cannot create file %s" with D (missing folder, read-only or
-//                 locked file, or D being the source itself),
+//   EFOpenError   "Cannot open file %s" with the source as passed: missing,
+//                 unreadable, locked, or not a regular file (a FIFO, device or
+//                 folder is refused at once, without waiting);
+//   EFCreateError "Cannot create file %s" with D: missing folder, read-only,
+//                 locked file or folder at D, or D being the source itself;
 //   EReadError / EWriteError when a read fails or a write is short.
 // Both files are closed on every way out; a failed open creates nothing.
 void CopyFileTo(const std::string& source, const std::string& destination, TCopyRoute route = TCopyRoute::Kernel);
+
+// The steps of CopyFileTo for a caller that holds the destination folder open
+// itself (the album). OpenCopySource raises EFOpenError as above and returns
+// an open, shared-locked handle; CopyFileContents copies from the handles'
+// offsets to the end (EReadError, EWriteError); KeepModificationTime gives the
+// copy the source's modification time.
+int OpenCopySource(const std::string& source);
+void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel);
+void KeepModificationTime(int source, int destination);
+
+// An open file handle that closes itself.
+class TFileHandle {
+public:
+  explicit TFileHandle(int handle) : FHandle(handle) {}
+  ~TFileHandle();
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return FHandle; }
+
+private:
+  int FHandle;
+};

@@ -2,11 +2,17 @@
 
 #include "PageText.h"
 
+#include <vector>
+
 namespace {
+
+constexpr std::string_view GeneratorLine = "<META NAME=\"GENERATOR\" CONTENT=\"Velumbra by Orvanne\">";
+constexpr std::string_view PictureLineStart = "<IMG SRC=\"";
+constexpr std::string_view PictureLineEnd = "\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>";
 
 void AddHead(TStrings& lines, const std::string& title) {
   lines.Add("<HTML><HEAD><TITLE>" + title + "</TITLE>");
-  lines.Add("<META NAME=\"GENERATOR\" CONTENT=\"Velumbra by Orvanne\">");
+  lines.Add(std::string(GeneratorLine));
   lines.Add("</HEAD>");
   lines.Add("<BODY BGCOLOR=\"#c4c4c4\">");
 }
@@ -22,7 +28,7 @@ void AddBody(TStrings& lines, const std::string& nextLink, const std::string& ti
   lines.Add("<P><CENTER>" + nextLink + "<B><FONT FACE=\"Arial\">" + title + "</FONT></B></CENTER></P>");
   lines.Add("<P><CENTER><B><FONT FACE=\"Arial\">By: " + author);
   lines.Add("<p></p>");
-  lines.Add("<IMG SRC=\"" + PercentEncode(pictureName) + "\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>");
+  lines.Add(std::string(PictureLineStart) + PercentEncode(pictureName) + std::string(PictureLineEnd));
   lines.Add("</BODY></HTML>");
 }
 
@@ -42,4 +48,36 @@ void AddPageLines(TStrings& lines, const TPageValues& page) {
   AddHead(lines, title);
   if (page.Number >= 1) AddPreviousLink(lines, page.Number);
   AddBody(lines, NextPageLink(page), title, HtmlText(page.Author), page.PictureName);
+}
+
+namespace {
+
+// The lines of a text split at CR LF, as pages are saved.
+std::vector<std::string_view> PageLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    if (end == std::string_view::npos) break;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+bool IsFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> PictureNameOfPage(std::string_view text) {
+  const auto lines = PageLines(text);
+  if (lines.size() < 9 || lines[1] != GeneratorLine) return std::nullopt;
+  const std::string_view line = lines[lines.size() - 2];
+  if (!line.starts_with(PictureLineStart) || !line.ends_with(PictureLineEnd)) return std::nullopt;
+  auto name = PercentDecode(
+      line.substr(PictureLineStart.size(), line.size() - PictureLineStart.size() - PictureLineEnd.size()));
+  if (!name || !IsFileName(*name)) return std::nullopt;
+  return name;
 }

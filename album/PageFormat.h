@@ -4,7 +4,9 @@
 // keep their historical form (upper-case tags, unclosed paragraphs) except that
 // link targets are the saved names, the picture reference is percent-encoded
 // and the texts are HTML-escaped to plain ASCII.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Strings.h"
 
@@ -24,3 +26,9 @@ std::string NextPageLink(const TPageValues& page);
 
 // Appends the page's lines (9 on page 0, 10 on the others) to the list.
 void AddPageLines(TStrings& lines, const TPageValues& page);
+
+// Reading an album back, as far as a later run needs it: whether a file's text
+// is a page this program wrote (its generator line), and the name of the
+// picture it shows. Nothing for any other text, or for a name that could not
+// be a file in the album folder.
+std::optional<std::string> PictureNameOfPage(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 // How values enter a page. A page is plain ASCII, so it shows the same text
 // whatever encoding a browser or server assumes.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,7 @@ std::string HtmlText(std::string_view text);
 // A file name as a URL path step: letters, digits and "-._~" stay, every other
 // byte becomes "%XX" with upper-case hex digits.
 std::string PercentEncode(std::string_view name);
+
+// The bytes a percent-encoded name stands for; nothing when a "%" is not
+// followed by two hex digits.
+std::optional<std::string> PercentDecode(std::string_view text);

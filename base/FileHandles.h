@@ -9,6 +9,17 @@
 // Opens an existing file (not a folder) for reading and takes a shared lock.
 int FileOpenShared(const std::string& path);
 
+// Opens an existing regular file for reading and takes a shared lock. Anything
+// else is refused at once without blocking: a FIFO, socket or device with
+// EINVAL, a folder with EISDIR.
+int FileOpenRegular(const std::string& path);
+
+// Takes a lock on an open file without waiting. False, with errno EBUSY, when
+// another opener holds a lock that conflicts; a file system without locks is
+// used without them.
+enum class TFileLock { Shared, Exclusive };
+bool FileLock(int fd, TFileLock lock);
+
 // Opens the file for reading and writing, creating it when it does not exist,
 // takes an exclusive lock and only then empties it. An existing file with no
 // write permission bit is refused (EACCES), also for root; a file locked by

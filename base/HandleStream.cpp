@@ -39,15 +39,18 @@ void THandleStream::ReadBuffer(void* buffer, std::size_t count) {
 // A write may take fewer bytes than handed (the kernel caps one call at about
 // 2 GiB); the rest is offered again, and a write that takes nothing or fails
 // (a full disk, a file size limit) raises, so a text is never cut silently.
-void THandleStream::WriteBuffer(const void* buffer, std::size_t count) {
+void WriteAll(int handle, const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   while (count > 0) {
-    const auto done = Write(bytes, count);
+    const ssize_t done = write(handle, bytes, count);
+    if (done < 0 && errno == EINTR) continue;
     if (done <= 0) throw EWriteError(std::string(MessageTexts::SWriteError));
     bytes += done;
     count -= static_cast<std::size_t>(done);
   }
 }
+
+void THandleStream::WriteBuffer(const void* buffer, std::size_t count) { WriteAll(FHandle, buffer, count); }
 
 std::int64_t THandleStream::Size() const {
   struct stat info {};

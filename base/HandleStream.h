@@ -3,6 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Writes all count bytes to the open file, offering the rest again after a
+// short write; raises EWriteError "Stream write error" when a write takes
+// nothing or fails (a full disk, a file size limit).
+void WriteAll(int handle, const void* buffer, std::size_t count);
+
 class THandleStream {
 public:
   explicit THandleStream(int handle) : FHandle(handle) {}

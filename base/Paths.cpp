@@ -80,7 +80,13 @@ std::vector<std::string_view> ResolveSteps(const std::vector<std::string_view>& 
 std::string ExpandFileName(std::string_view path) {
   if (path.empty()) return std::string();
   std::string absolute;
-  if (path.front() != PathDelim) absolute = IncludeTrailingPathDelimiter(GetCurrentDir());
+  if (path.front() != PathDelim) {
+    // With the current folder gone there is nothing to join a relative path
+    // to; it stays relative rather than being taken from the root.
+    const std::string current = GetCurrentDir();
+    if (current.empty()) return std::string(path);
+    absolute = IncludeTrailingPathDelimiter(current);
+  }
   absolute += path;
 
   std::string result;

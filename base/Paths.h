@@ -27,7 +27,9 @@ std::string GetCurrentDir();
 
 // A full path, formed lexically: a relative path is joined to the current
 // directory, "." and ".." steps are resolved and repeated separators count as
-// one. Symbolic links are not followed. A trailing separator is kept.
+// one. Symbolic links are not followed. A trailing separator is kept. When the
+// current directory cannot be told (it was deleted), a relative path is
+// returned unchanged.
 std::string ExpandFileName(std::string_view path);
 
 // The folder of the running executable, symbolic links resolved, ending in the

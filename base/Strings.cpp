@@ -1,10 +1,14 @@
 #include "Strings.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "Exceptions.h"
+#include "FileHandles.h"
 #include "FileStream.h"
 #include "MessageTexts.h"
+#include "NewFile.h"
+#include "Paths.h"
 
 namespace {
 
@@ -74,9 +78,22 @@ void TStrings::SetText(std::string_view text) {
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {
-  TFileStream stream(fileName, TFileMode::fmCreate);
+  const std::string folderPath = ExtractFilePath(fileName);
+  const TFolderHandle folder(folderPath.empty() ? std::string(".") : folderPath);
+  SaveToFolder(folder, ExtractFileName(fileName), ExpandFileName(fileName));
+}
+
+void TStrings::SaveToFolder(const TFolderHandle& folder, const std::string& name, const std::string& fullName,
+                            const TFileIdentitySet* kept) const {
+  auto createError = [&](int error) {
+    return EFCreateError(Format(MessageTexts::SFCreateErrorEx, {fullName, SysErrorMessage(error)}));
+  };
+  if (name.empty()) throw createError(EISDIR);
+  TNewFile file(folder, name, TNameUse::CreateOrReplace, kept);
+  if (file.Handle() < 0) throw createError(file.Error());
   const std::string text = Text();
-  stream.WriteBuffer(text.data(), text.size());
+  WriteAll(file.Handle(), text.data(), text.size());
+  if (!file.Commit()) throw createError(errno);
 }
 
 void TStrings::LoadFromFile(const std::string& fileName) {

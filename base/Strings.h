@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "FileIdentity.h"
+
+class TFolderHandle;
+
 class TStrings {
 public:
   // Line break of Text and of saved files: CR LF after every line.
@@ -32,10 +36,16 @@ public:
   // break at the very end does not start another line.
   void SetText(std::string_view text);
 
-  // Writes Text to the file, created or emptied, without byte-order mark.
-  // Raises EFCreateError "Cannot create file "%s". %s" with the expanded path
-  // and the system's description, EWriteError when the text is not taken whole.
+  // Writes Text to the file without byte-order mark, as a new file under the
+  // name or one that replaces whatever stood there whole (NewFile.h), never
+  // through it. Raises EFCreateError "Cannot create file "%s". %s" with the
+  // expanded path and the system's description, EWriteError when the text is
+  // not taken whole; the earlier file then keeps its bytes.
   void SaveToFile(const std::string& fileName) const;
+  // The same for a name in an open folder; fullName is the path for messages,
+  // `kept` the files that must not lose the name (EBUSY).
+  void SaveToFolder(const TFolderHandle& folder, const std::string& name, const std::string& fullName,
+                    const TFileIdentitySet* kept = nullptr) const;
   // Replaces the lines with those of the file (EFOpenError, EReadError).
   void LoadFromFile(const std::string& fileName);
 

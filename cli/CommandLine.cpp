@@ -6,21 +6,24 @@
 
 namespace {
 
-enum class TOption { Output, Title, Author, From, Help };
+enum class TOption { Output, Title, Author, From, Help, Version, Null, DryRun, Clean, Verbose };
 
 struct TOptionName {
   const char* Name;
   TOption Option;
+  bool TakesValue;
 };
 
 constexpr TOptionName Options[] = {
-    {"--output", TOption::Output}, {"--title", TOption::Title}, {"--author", TOption::Author},
-    {"--from", TOption::From},     {"--help", TOption::Help},
+    {"--output", TOption::Output, true}, {"--title", TOption::Title, true},   {"--author", TOption::Author, true},
+    {"--from", TOption::From, true},     {"--help", TOption::Help, false},    {"--version", TOption::Version, false},
+    {"--null", TOption::Null, false},    {"-0", TOption::Null, false},        {"--dry-run", TOption::DryRun, false},
+    {"--clean", TOption::Clean, false},  {"--verbose", TOption::Verbose, false},
 };
 
-std::optional<TOption> FindOption(const std::string& name) {
+std::optional<TOptionName> FindOption(const std::string& name) {
   for (const auto& entry : Options) {
-    if (name == entry.Name) return entry.Option;
+    if (name == entry.Name) return entry;
   }
   return std::nullopt;
 }
@@ -30,8 +33,9 @@ public:
   explicit TParser(const std::vector<std::string>& arguments) : FArguments(arguments) {}
 
   TCommandLine Parse() {
-    while (FIndex < FArguments.size() && FResult.UsageError.empty() && !FResult.Help) ParseArgument();
-    if (FResult.UsageError.empty() && !FResult.Help && !FSeen[static_cast<int>(TOption::Output)])
+    while (FIndex < FArguments.size() && FResult.UsageError.empty() && !FResult.Help && !FResult.Version)
+      ParseArgument();
+    if (FResult.UsageError.empty() && !FResult.Help && !FResult.Version && !FSeen[static_cast<int>(TOption::Output)])
       FResult.UsageError = MessageTexts::SCliMissingOutput;
     return FResult;
   }
@@ -52,12 +56,12 @@ private:
     const auto equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const auto option = FindOption(name);
-    if (!option || (*option == TOption::Help && equals != std::string::npos)) {
+    if (!option || (!option->TakesValue && equals != std::string::npos)) {
       FResult.UsageError = Format(MessageTexts::SCliUnknownOption, {argument});
       return;
     }
-    if (*option == TOption::Help) {
-      FResult.Help = true;
+    if (!option->TakesValue) {
+      SetFlag(option->Option);
       return;
     }
     std::optional<std::string> value;
@@ -66,11 +70,23 @@ private:
     } else if (FIndex < FArguments.size()) {
       value = FArguments[FIndex++];
     }
-    if (!value || (*option == TOption::Output && value->empty())) {
+    if (!value || (option->Option == TOption::Output && value->empty())) {
       FResult.UsageError = Format(MessageTexts::SCliMissingValue, {name});
       return;
     }
-    Store(*option, name, *value);
+    Store(option->Option, name, *value);
+  }
+
+  void SetFlag(TOption option) {
+    switch (option) {
+      case TOption::Help: FResult.Help = true; break;
+      case TOption::Version: FResult.Version = true; break;
+      case TOption::Null: FResult.NullSeparated = true; break;
+      case TOption::DryRun: FResult.DryRun = true; break;
+      case TOption::Clean: FResult.Clean = true; break;
+      case TOption::Verbose: FResult.Verbose = true; break;
+      default: break;
+    }
   }
 
   void Store(TOption option, const std::string& name, const std::string& value) {
@@ -95,7 +111,7 @@ private:
   const std::vector<std::string>& FArguments;
   std::size_t FIndex = 0;
   bool FOnlyPictures = false;
-  bool FSeen[5] = {};
+  bool FSeen[4] = {};
   TCommandLine FResult;
 };
 

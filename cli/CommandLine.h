@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of velumbra-album:
-//   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--] PICTURE...
+//   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
+//   [--dry-run] [--clean] [--verbose] [--] PICTURE...
 // Options take their value as the next argument or after "=" and may stand
 // between the pictures; after "--" every argument is a picture. "--from" may be
 // repeated; its lists are read later, in order, after the pictures given here.
@@ -9,12 +10,17 @@
 
 struct TCommandLine {
   bool Help = false;
+  bool Version = false;
   std::string Output;
   std::string Title;
   std::string Author;
   std::vector<std::string> Pictures;
   std::vector<std::string> Lists;  // "-" stands for standard input
-  std::string UsageError;          // empty when the arguments are usable
+  bool NullSeparated = false;      // the lists' entries end in NUL bytes, not line breaks
+  bool DryRun = false;
+  bool Clean = false;
+  bool Verbose = false;
+  std::string UsageError;  // empty when the arguments are usable
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

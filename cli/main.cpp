@@ -3,7 +3,10 @@
 // usage error. It reads no configuration and no environment.
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -15,8 +18,11 @@
 #include "FullStop.h"
 #include "MessageTexts.h"
 #include "Paths.h"
+#include "PictureList.h"
 #include "ProgressLine.h"
+#include "RunReport.h"
 #include "StringList.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -24,12 +30,13 @@ constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
+// The message is escaped already where it holds names.
 void Report(const std::string& message) {
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(message).c_str());
 }
 
 int UsageError(const std::string& problem) {
-  Report(problem);
+  Report(EscapeControls(problem));
   std::fprintf(stderr, "%s\n%s\n", MessageTexts::SCliUsageLine.data(), MessageTexts::SCliTryHelp.data());
   return ExitUsage;
 }
@@ -39,58 +46,78 @@ int ShowHelp() {
   return ExitSuccess;
 }
 
-std::string ReadStandardInput() {
-  std::string text;
-  char chunk[65536];
-  for (;;) {
-    const std::size_t done = std::fread(chunk, 1, sizeof chunk, stdin);
-    text.append(chunk, done);
-    if (done < sizeof chunk) break;
-  }
-  if (std::ferror(stdin)) throw EReadError(std::string(MessageTexts::SReadError));
-  return text;
+int ShowVersion() {
+  std::printf("velumbra-album %s\n", VELUMBRA_VERSION);
+  return ExitSuccess;
 }
 
-// Picture paths of one list, one per line; blank lines are skipped.
-void AddListedPictures(const std::string& list, std::vector<std::string>& pictures) {
-  TStringList lines;
-  if (list == "-") {
-    lines.SetText(ReadStandardInput());
-  } else {
-    lines.LoadFromFile(list);
+// Whatever was printed must have arrived: a full disk or a closed pipe behind
+// standard output is a failure, as in the standard tools.
+int FinishOutput(int exitCode) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Report(Format(MessageTexts::SCliOutputError, {std::strerror(errno != 0 ? errno : EIO)}));
+    return ExitFailure;
   }
-  for (int i = 0; i < lines.Count(); ++i) {
-    if (!lines[i].empty()) pictures.push_back(lines[i]);
-  }
+  return exitCode;
 }
 
-TAlbumValues AlbumValues(const TCommandLine& commandLine) {
-  TAlbumValues values{commandLine.Output, commandLine.Title, commandLine.Author, commandLine.Pictures,
-                      ProgramFolder()};
-  for (const auto& list : commandLine.Lists) AddListedPictures(list, values.Pictures);
-  return values;
+// Reads the --from lists after the pictures given as arguments. Returns the
+// exit code of a failure, or -1 when every list was read.
+int AddListedPictures(const TCommandLine& commandLine, std::vector<std::string>& pictures) {
+  const auto separator = commandLine.NullSeparated ? TListSeparator::Nul : TListSeparator::LineBreak;
+  for (const auto& list : commandLine.Lists) {
+    try {
+      if (!ReadPictureList(list, separator, pictures))
+        return UsageError(Format(MessageTexts::SCliNulInList, {list}));
+    } catch (const std::exception& error) {
+      Report(EscapeControls(Format(MessageTexts::SCliReadingList, {list, error.what()})));
+      return ExitFailure;
+    }
+  }
+  return -1;
 }
 
-int WriteAlbum(const TCommandLine& commandLine) {
-  std::unique_ptr<TProgressLine> progress;
-  if (isatty(STDERR_FILENO)) progress = std::make_unique<TProgressLine>(stderr);
+std::unique_ptr<TProgressLine> ProgressLineIfWanted(bool listFiles) {
+  if (!isatty(STDERR_FILENO) || (listFiles && isatty(STDOUT_FILENO))) return nullptr;
+  return std::make_unique<TProgressLine>(stderr);
+}
+
+int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
+  const bool listFiles = commandLine.Verbose || commandLine.DryRun;
+  TRunReport report(commandLine.Output, listFiles, ProgressLineIfWanted(listFiles));
   try {
     TStringList pageBuffer;
-    CreateAlbum(AlbumValues(commandLine), pageBuffer, progress.get());
-    if (progress) progress->Finish(commandLine.Output);
+    CreateAlbum(values, pageBuffer, &report, {commandLine.DryRun, commandLine.Clean});
+    if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
   } catch (const std::exception& error) {
-    if (progress) progress->Abandon();
+    report.Abandon();
+    Report(report.Failure(error.what()));
+    return ExitFailure;
+  }
+}
+
+int Run(const TCommandLine& commandLine) {
+  if (commandLine.Help) return ShowHelp();
+  if (commandLine.Version) return ShowVersion();
+  if (!commandLine.UsageError.empty()) return UsageError(commandLine.UsageError);
+  TAlbumValues values{commandLine.Output, commandLine.Title, commandLine.Author, commandLine.Pictures, ""};
+  if (const int failure = AddListedPictures(commandLine, values.Pictures); failure >= 0) return failure;
+  try {
+    values.ProgramFolder = ProgramFolder();
+  } catch (const std::exception& error) {
     Report(error.what());
     return ExitFailure;
   }
+  return WriteAlbum(commandLine, values);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A file size limit then makes the write fail with a message instead of
+  // killing the program half way through a copy.
+  std::signal(SIGXFSZ, SIG_IGN);
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (commandLine.Help) return ShowHelp();
-  if (!commandLine.UsageError.empty()) return UsageError(commandLine.UsageError);
-  return WriteAlbum(commandLine);
+  return FinishOutput(Run(commandLine));
 }

@@ -126,25 +126,29 @@ TEST_F(AlbumAssembly, PictureNamedLikeAnArrowKeepsTheArrow) {
   EXPECT_EQ(TTempFolder::Read(Album + "/left (2).bmp"), TTempFolder::Read(picture));
 }
 
-TEST_F(AlbumAssembly, PictureAlreadyInTheAlbumFolderIsItsOwnSource) {
+// A picture that already lies in the album folder under its name is used
+// where it is: neither copied nor touched.
+TEST_F(AlbumAssembly, PictureInTheAlbumFolderIsUsedInPlace) {
   const std::string inside = Temp.Write("album/x.jpg", "own bytes");
-  EXPECT_EQ(FailureOf<EFCreateError>(Values({inside})), "Cannot create file " + inside);
+  SetModified(inside, 1000000000);
+  const std::string other = Picture("other/x.jpg", 1);
+  CreateAlbum(Values({other, inside}), Buffer);
   EXPECT_EQ(TTempFolder::Read(inside), "own bytes");
-  EXPECT_FALSE(TTempFolder::Exists(Album + "/page0.html"));
-  EXPECT_EQ(Buffer.Text(), "earlier text\r\n");
+  EXPECT_EQ(Modified(inside), 1000000000);
+  EXPECT_EQ(TTempFolder::Read(Album + "/x (2).jpg"), TTempFolder::Read(other));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 2, "x (2).jpg"));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page1.html"), Page(1, 2, "x.jpg"));
 }
 
-// Nothing the album writes may land on a listed picture, whichever file of the
-// album would have replaced it: an arrow, another picture's copy or a page.
+// Nothing the album writes may take the name of a listed picture, whichever
+// file of the album would have replaced it: an arrow or a page.
 TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
-  const std::string other = Picture("other/x.jpg", 1);
   const struct {
     const char* Inside;
     std::vector<std::string> Pictures;
     std::string Message;
   } cases[] = {
       {"album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
-      {"album/x.jpg", {other, "album/x.jpg"}, "Cannot create file " + Album + "/x.jpg"},
       {"album/page0.html",
        {"album/page0.html"},
        "Cannot create file \"" + Album + "/page0.html\". Device or resource busy"},
@@ -160,14 +164,18 @@ TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
   }
 }
 
-TEST_F(AlbumAssembly, ProgramFolderAsAlbumFolderStopsAtTheLeftArrow) {
+// The arrows already are where the album needs them and stay untouched.
+TEST_F(AlbumAssembly, ProgramFolderAsAlbumFolderUsesTheArrowsInPlace) {
   const std::string arrow = TTempFolder::Read(Program + "left.bmp");
+  SetModified(Program + "left.bmp", 1000000000);
   for (const std::string& folder : {Program, Program.substr(0, Program.size() - 1)}) {
     TAlbumValues values = Values({Picture("pics/x.jpg", 1)});
     values.Folder = folder;
-    EXPECT_EQ(FailureOf<EFCreateError>(values), "Cannot create file " + Program + "left.bmp");
+    CreateAlbum(values, Buffer);
     EXPECT_EQ(TTempFolder::Read(Program + "left.bmp"), arrow);
-    EXPECT_FALSE(TTempFolder::Exists(Program + "x.jpg"));
+    EXPECT_EQ(Modified(Program + "left.bmp"), 1000000000);
+    EXPECT_EQ(TTempFolder::Read(Program + "x.jpg"), TTempFolder::Read(Temp / "pics/x.jpg"));
+    EXPECT_EQ(TTempFolder::Read(Program + "page0.html"), Page(0, 1, "x.jpg"));
   }
 }
 

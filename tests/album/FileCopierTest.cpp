@@ -1,6 +1,7 @@
 #include "FileCopier.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -147,17 +148,54 @@ TEST_F(FileCopier, OwnSourceFailsAndKeepsItsBytes) {
   }
 }
 
+// A copy that fails half way is given up: a new name is gone again, and a file
+// that stood at the name keeps its bytes.
 TEST_F(FileCopier, FailedReadAndShortWriteRaise) {
+  Temp.Write("out/earlier.jpg", "earlier bytes");
   for (const auto route : {TCopyRoute::Kernel, TCopyRoute::Loop}) {
     SCOPED_TRACE(route == TCopyRoute::Kernel ? "kernel" : "loop");
     ExpectFailure<EReadError>([&] { CopyFileTo("/proc/self/mem", "out/mem", route); }, "Stream read error");
-    ExpectFailure<EWriteError>([&] { CopyFileTo(Source, "/dev/full", route); }, "Stream write error");
     {
       TFileSizeLimit limit(10000);
       ExpectFailure<EWriteError>([&] { CopyFileTo(Source, "out/cut.jpg", route); }, "Stream write error");
+      ExpectFailure<EWriteError>([&] { CopyFileTo(Source, "out/earlier.jpg", route); }, "Stream write error");
     }
-    EXPECT_EQ(TTempFolder::Read(Temp / "out/cut.jpg"), Bytes.substr(0, 10000));
+    EXPECT_FALSE(TTempFolder::Exists(Temp / "out/mem"));
+    EXPECT_FALSE(TTempFolder::Exists(Temp / "out/cut.jpg"));
+    EXPECT_EQ(TTempFolder::Read(Temp / "out/earlier.jpg"), "earlier bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Temp / "out"), {}), 1) << "a temporary file stayed";
   }
+}
+
+// Whatever stands at the destination is replaced as an entry, never written
+// through: a link's target, a FIFO's reader and a hard link's other name keep
+// what they had.
+TEST_F(FileCopier, DestinationEntriesAreReplacedNotWrittenThrough) {
+  const std::string outside = Temp.Write("outside.txt", "outside");
+  std::filesystem::create_symlink(outside, Temp / "out/link.jpg");
+  std::filesystem::create_symlink(Temp / "nowhere.txt", Temp / "out/dangling.jpg");
+  ASSERT_EQ(mkfifo((Temp / "out/fifo.jpg").c_str(), 0644), 0);
+  std::filesystem::create_hard_link(outside, Temp / "out/hard.jpg");
+  for (const char* name : {"link.jpg", "dangling.jpg", "fifo.jpg", "hard.jpg"}) {
+    SCOPED_TRACE(name);
+    CopyFileTo(Source, std::string("out/") + name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Temp / ("out/" + std::string(name)))));
+    EXPECT_EQ(TTempFolder::Read(Temp / ("out/" + std::string(name))), Bytes);
+  }
+  EXPECT_EQ(TTempFolder::Read(outside), "outside");
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "nowhere.txt"));
+}
+
+// Only regular files are copied; anything else is refused at once instead of
+// hanging on a FIFO or copying a device until the disk is full.
+TEST_F(FileCopier, SpecialFilesAreRefusedAsSources) {
+  const std::string fifo = Temp / "src/fifo.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& source : {fifo, std::string("/dev/zero"), Temp / "src"}) {
+    SCOPED_TRACE(source);
+    ExpectFailure<EFOpenError>([&] { CopyFileTo(source, "out/copy.jpg"); }, "Cannot open file " + source);
+  }
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "out/copy.jpg"));
 }
 
 // A failed copy leaves no lock behind: the files can be written again at once.

@@ -122,23 +122,24 @@ TEST_F(StringsFile, SaveToFileNamesTheExpandedPathAndTheSystemError) {
   EXPECT_EQ(TTempFolder::Read(Temp / "locked.html"), "keep");
 }
 
+// A text cut short leaves no half file: a new file is gone again and an
+// earlier one keeps its bytes.
 TEST_F(StringsFile, SaveToFileReportsATextNotWrittenWhole) {
-  const std::string path = Temp / "page0.html";
-  {
+  const std::string fresh = Temp / "page0.html";
+  const std::string earlier = Temp.Write("page1.html", "earlier page");
+  for (const std::string& path : {fresh, earlier}) {
+    SCOPED_TRACE(path);
     TFileSizeLimit limit(5);
-    EXPECT_THROW(
-        {
-          try {
-            Lines.SaveToFile(path);
-          } catch (const EWriteError& e) {
-            EXPECT_EQ(e.Message(), "Stream write error");
-            throw;
-          }
-        },
-        EWriteError);
+    try {
+      Lines.SaveToFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), "Stream write error");
+    }
   }
-  EXPECT_EQ(TTempFolder::Read(path), "<HTML");
-  EXPECT_THROW(Lines.SaveToFile("/dev/full"), EWriteError);
+  EXPECT_FALSE(TTempFolder::Exists(fresh));
+  EXPECT_EQ(TTempFolder::Read(earlier), "earlier page");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Temp.Path()), {}), 1) << "a temporary file stayed";
 }
 
 TEST_F(StringsFile, LoadFromFileReadsWhatWasSaved) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed with everything in it when
 // the test ends, and small helpers to put bytes into files and read them back.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,16 @@ inline std::string PatternBytes(std::size_t length, unsigned seed = 1) {
     byte = static_cast<char>(state >> 16);
   }
   return bytes;
+}
+
+// A file's modification time in whole seconds, and setting it.
+inline long long Modified(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_mtim.tv_sec) : -1;
+}
+inline void SetModified(const std::string& path, long long seconds) {
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 // Runs the test body inside another current directory and returns to the

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,12 @@ struct TRun {
   std::string Err;
 };
 
+// A folder whose name starts with "gone:" is entered and then removed, so the
+// program runs in a current folder that no longer exists.
 [[noreturn]] void ExecIn(const std::string& folder, const std::string& program, const std::vector<std::string>& args) {
-  if (chdir(folder.c_str()) != 0) _exit(126);
+  const bool gone = folder.starts_with("gone:");
+  const std::string path = gone ? folder.substr(5) : folder;
+  if (chdir(path.c_str()) != 0 || (gone && rmdir(path.c_str()) != 0)) _exit(126);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -52,19 +57,23 @@ protected:
     B = Temp.Write("pics/b c#.jpg", PatternBytes(7000, 2));
   }
 
-  // Runs with standard input from the text and both outputs captured in files.
-  TRun Run(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string in = Temp.Write(".stdin", input), out = Temp / ".stdout", err = Temp / ".stderr";
+  // Runs with standard input from the text and both outputs captured in files
+  // (standard output into another file when one is named), in the folder
+  // given or the test's own.
+  TRun Run(const std::vector<std::string>& args, const std::string& input = "", const std::string& output = "",
+           const std::string& folder = "") {
+    const std::string in = Temp.Write(".stdin", input), err = Temp / ".stderr";
+    const std::string out = output.empty() ? Temp / ".stdout" : output;
     const pid_t child = fork();
     if (child == 0) {
       dup2(open(in.c_str(), O_RDONLY), 0);
       dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
       dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      ExecIn(Temp.Path(), Executable, args);
+      ExecIn(folder.empty() ? Temp.Path() : folder, Executable, args);
     }
     TRun run;
     run.ExitCode = WaitFor(child);
-    run.Out = TTempFolder::Read(out);
+    if (output.empty()) run.Out = TTempFolder::Read(out);
     run.Err = TTempFolder::Read(err);
     return run;
   }
@@ -104,7 +113,8 @@ protected:
 };
 
 const std::string UsageLine =
-    "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--] PICTURE...\n";
+    "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
+    "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
@@ -128,6 +138,8 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
       {{"--output", "album", "--bogus"}, "unknown option --bogus."},
       {{"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
       {{"--output", "album", "--help=1"}, "unknown option --help=1."},
+      {{"--output", "album", "--null=1"}, "unknown option --null=1."},
+      {{"--output", "album", "--bo\033[2Jgus"}, "unknown option --bo\\033[2Jgus."},
       {{"--output", "album", "--output", "album"}, "option --output is given more than once."},
   };
   for (const auto& c : cases) {
@@ -170,14 +182,16 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
     std::vector<std::string> Written;
   } cases[] = {
       {{"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
-       "Cannot open file pics/missing.jpg.",
+       "copying pics/missing.jpg to album/missing.jpg: Cannot open file pics/missing.jpg.",
        {"a.jpg", "left.bmp", "page1.html", "right.bmp"}},
-      {{"--output", "nowhere", "pics/a.jpg"}, "Cannot create file " + Temp / "nowhere/left.bmp.", {}},
-      {{"--output", "album", "pics/a.jpg", "pics/a.jpg"},
-       "Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
+      {{"--output", "nowhere", "pics/a.jpg"},
+       "copying " + Program + "left.bmp to nowhere/left.bmp: Cannot create file " + Temp / "nowhere/left.bmp.",
+       {}},
+      {{"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
+       "writing album/page1.html: Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
       {{"--output", "album", "--from", "nolist.txt"},
-       "Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
+       "reading nolist.txt: Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
   };
   for (const auto& c : cases) {
@@ -199,7 +213,8 @@ TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
   std::filesystem::remove(Program + "right.bmp");
   const TRun run = Run({"--output", "album"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: Cannot open file " + Program + "right.bmp.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + Program + "right.bmp to album/right.bmp: Cannot open file " + Program +
+                         "right.bmp.\n");
 }
 
 TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
@@ -218,9 +233,110 @@ TEST_F(VelumbraAlbum, ErrorAfterProgressStandsOnItsOwnLine) {
   int exitCode = -1;
   const std::string shown = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/missing.jpg"}, exitCode);
   EXPECT_EQ(exitCode, 1);
-  EXPECT_NE(shown.find("Copying pictures: 1 of 2\r\nvelumbra-album: Cannot open file pics/missing.jpg.\r\n"),
+  EXPECT_NE(shown.find("Copying pictures: 1 of 2\r\nvelumbra-album: copying pics/missing.jpg to album/missing.jpg: "
+                       "Cannot open file pics/missing.jpg.\r\n"),
             std::string::npos)
       << shown;
+}
+
+// A list from `find -print0` holds names with any byte but NUL, line breaks
+// included; read as lines it would join names, so it is refused.
+TEST_F(VelumbraAlbum, NulSeparatedLists) {
+  const std::string odd = Temp.Write("pics/two\nlines.jpg", "odd name");
+  Temp.Write("nul.list", "pics/a.jpg" + std::string(1, '\0') + "pics/two\nlines.jpg" + std::string(1, '\0'));
+
+  const TRun lines = Run({"--output", "album", "--from", "nul.list"});
+  EXPECT_EQ(lines.ExitCode, 2);
+  EXPECT_EQ(lines.Err, "velumbra-album: nul.list holds a NUL byte; read NUL-separated lists with --null.\n" + UsageLine +
+                           TryHelp);
+  EXPECT_TRUE(Files(Temp / "album").empty());
+
+  const TRun nul = Run({"--output", "album", "-0", "--from", "-"}, TTempFolder::Read(Temp / "nul.list"));
+  EXPECT_EQ(nul.ExitCode, 0) << nul.Err;
+  EXPECT_EQ(Files(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", odd}));
+}
+
+// Names reach the terminal with their control characters escaped.
+TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
+  const TRun run = Run({"--output", "album", "pics/\033]0;owned\a\\.jpg"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err,
+            "velumbra-album: copying pics/\\033]0;owned\\a\\\\.jpg to album/\\033]0;owned\\a\\\\.jpg: "
+            "Cannot open file pics/\\033]0;owned\\a\\\\.jpg.\n");
+}
+
+// One run at a time per folder: a second one is refused at once.
+TEST_F(VelumbraAlbum, FolderLockedByAnotherRun) {
+  const int folder = open((Temp / "album").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  const TRun run = Run({"--output", "album", "pics/a.jpg"});
+  close(folder);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "velumbra-album: Another album is being written in " + Temp / "album" + ".\n");
+  EXPECT_TRUE(Files(Temp / "album").empty());
+  EXPECT_EQ(Run({"--output", "album", "pics/a.jpg"}).ExitCode, 0);
+}
+
+// With the current folder deleted, a relative album folder names nothing; it
+// is never taken from the root.
+TEST_F(VelumbraAlbum, RelativeFolderInADeletedCurrentFolder) {
+  const std::string gone = Temp.MakeFolder("gone");
+  const TRun run = Run({"--output", "album", A}, "", "", "gone:" + gone);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err,
+            "velumbra-album: copying " + Program + "left.bmp to album/left.bmp: Cannot create file album/left.bmp.\n");
+  EXPECT_FALSE(TTempFolder::Exists("/album"));
+}
+
+TEST_F(VelumbraAlbum, OutputThatCannotBeWrittenIsAFailure) {
+  const TRun help = Run({"--help"}, "", "/dev/full");
+  EXPECT_EQ(help.ExitCode, 1);
+  EXPECT_EQ(help.Err, "velumbra-album: write error: No space left on device.\n");
+  const TRun listing = Run({"--output", "album", "--verbose", "pics/a.jpg"}, "", "/dev/full");
+  EXPECT_EQ(listing.ExitCode, 1);
+  EXPECT_EQ(Run({"--version"}).Out, "velumbra-album " VELUMBRA_VERSION "\n");
+}
+
+// The dry run lists what the real run then does, and writes nothing.
+TEST_F(VelumbraAlbum, DryRunListsThePlan) {
+  Temp.MakeFolder("other");
+  Temp.Write("other/a.jpg", "another a");
+  Temp.Write("album/a.jpg", "the user's own a");
+  const std::vector<std::string> args = {"--output", "album", "pics/a.jpg", "other/a.jpg", "pics/a.jpg"};
+  auto dryArgs = args;
+  dryArgs.insert(dryArgs.begin(), "--dry-run");
+  const TRun dry = Run(dryArgs);
+  EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+  EXPECT_EQ(dry.Out, "create left.bmp from " + Program + "left.bmp\n" + "create right.bmp from " + Program +
+                         "right.bmp\n"
+                         "create a (2).jpg from pics/a.jpg\n"
+                         "create a (3).jpg from other/a.jpg\n"
+                         "skip a (2).jpg from pics/a.jpg (listed before)\n"
+                         "create page0.html\n"
+                         "create page1.html\n"
+                         "create page2.html\n");
+  EXPECT_EQ(Files(Temp / "album"), (std::map<std::string, std::string>{{"a.jpg", "the user's own a"}}));
+  auto verbose = args;
+  verbose.insert(verbose.begin(), "--verbose");
+  EXPECT_EQ(Run(verbose).Out, dry.Out);
+  EXPECT_EQ(Run(dryArgs).Out, "keep left.bmp from " + Program + "left.bmp (same size and time)\n" +
+                                  "keep right.bmp from " + Program + "right.bmp (same size and time)\n"
+                                  "keep a (2).jpg from pics/a.jpg (same size and time)\n"
+                                  "keep a (3).jpg from other/a.jpg (same size and time)\n"
+                                  "skip a (2).jpg from pics/a.jpg (listed before)\n"
+                                  "replace page0.html\n"
+                                  "replace page1.html\n"
+                                  "replace page2.html\n");
+}
+
+TEST_F(VelumbraAlbum, CleanRemovesStalePagesAndListsStaleCopies) {
+  ASSERT_EQ(Run({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"}).ExitCode, 0);
+  const TRun run = Run({"--output", "album", "--clean", "pics/a.jpg"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "velumbra-album: no page shows album/b c#.jpg any more; it is left in place.\n");
+  auto expected = LibraryAlbum("", "", {"pics/a.jpg"});
+  expected["b c#.jpg"] = TTempFolder::Read(B);
+  EXPECT_EQ(Files(Temp / "album"), expected);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "Exceptions.h"
 #include "FaultFixture.h"
 #include "PermissionsEnforced.h"
@@ -41,6 +43,8 @@ protected:
   }
 };
 
+// A copy cut short by a full disk is given up: no half file stays under an
+// album name.
 TEST_F(AlbumFaults, DiskFillsUpWhileCopying) {
   TSmallDisk disk(Temp.MakeFolder("disk"), 64 * KiB);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
@@ -49,13 +53,7 @@ TEST_F(AlbumFaults, DiskFillsUpWhileCopying) {
 
   EXPECT_EQ(FailureOf(disk.Path(), {a, big, c}, progress), "EWriteError: Stream write error");
 
-  auto files = FilesIn(disk.Path());
-  ASSERT_EQ(files.count("big.jpg"), 1u);
-  const std::string cut = files["big.jpg"];
-  files.erase("big.jpg");
-  EXPECT_EQ(files, AlbumStart({a}, 0, {}));
-  EXPECT_LT(cut.size(), Sources[big].size());
-  EXPECT_EQ(cut, Sources[big].substr(0, cut.size()));
+  EXPECT_EQ(FilesIn(disk.Path()), AlbumStart({a}, 0, {}));
   EXPECT_EQ(progress.Copied, 1);
 }
 
@@ -73,17 +71,40 @@ TEST_F(AlbumFaults, DiskFillsUpWhileWritingPages) {
 
   ASSERT_EQ(progress.Copied, 10);
   ASSERT_LT(progress.Written, 10);
-  const int failed = progress.Written;
-  auto files = FilesIn(disk.Path());
-  ASSERT_EQ(files.count(PageFileName(failed)), 1u);
-  const std::string cut = files[PageFileName(failed)];
-  files.erase(PageFileName(failed));
-  EXPECT_EQ(files, AlbumStart(pictures, failed, names));
-  const std::string whole = PageText(failed, 10, names[static_cast<std::size_t>(failed)]);
-  EXPECT_LT(cut.size(), whole.size());
-  EXPECT_EQ(cut, whole.substr(0, cut.size()));
+  EXPECT_EQ(FilesIn(disk.Path()), AlbumStart(pictures, progress.Written, names));
 }
 
+// Run again over an earlier album on a full disk, the files that are being
+// replaced keep their earlier bytes: an edited picture's copy and a page.
+TEST_F(AlbumFaults, DiskFillsUpReplacingAnEarlierAlbum) {
+  TSmallDisk disk(Temp.MakeFolder("disk"), 64 * KiB);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+  const std::string a = Picture("a.jpg", 2000), b = Picture("b.jpg", 2000);
+  TActingProgress first;
+  ASSERT_EQ(FailureOf(disk.Path(), {a, b}, first), "no error");
+  const auto earlier = FilesIn(disk.Path());
+  std::ofstream filler(disk.Path() + "/filler", std::ios::binary);
+  for (int i = 0; i < 64 && filler; ++i) filler << std::string(KiB, 'f') << std::flush;
+  filler.close();
+  Forget(b);
+  Temp.Write("pics/b.jpg", PatternBytes(2000, 77));
+  SetModified(b, Modified(b) + 10);
+
+  const struct {
+    const char* What;
+    std::string Title;
+  } runs[] = {{"edited picture", AlbumTitle}, {"new title", "New title"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.What);
+    TStringList buffer;
+    EXPECT_THROW(CreateAlbum({disk.Path(), run.Title, AlbumAuthor, {a, b}, Program}, buffer), EWriteError);
+    auto files = FilesIn(disk.Path());
+    files.erase("filler");
+    EXPECT_EQ(files, earlier);
+    Temp.Write("pics/b.jpg", earlier.at("b.jpg"));
+    SetModified(b, Modified(disk.Path() + "/b.jpg"));
+  }
+}
 TEST_F(AlbumFaults, NoRoomForAnotherFileGivesTheCreateError) {
   // Five files: the folder itself, the arrows and two copies.
   TSmallDisk disk(Temp.MakeFolder("disk"), 1024 * KiB, 5);
@@ -142,13 +163,14 @@ struct TFolderLoss {
 
 const TFolderLoss FolderLosses[] = {
     {"removed while copying", false, false, "EFCreateError: Cannot create file %/b.jpg"},
-    {"moved while copying", false, true, "EFCreateError: Cannot create file %/b.jpg"},
+    {"moved while copying", false, true, "no error"},
     {"removed while writing pages", true, false,
      "EFCreateError: Cannot create file \"%/page1.html\". No such file or directory"},
-    {"moved while writing pages", true, true,
-     "EFCreateError: Cannot create file \"%/page1.html\". No such file or directory"},
+    {"moved while writing pages", true, true, "no error"},
 };
 
+// The run holds the folder open, so a folder moved away whole still receives
+// the whole album; one that was removed cannot take another file.
 TEST_F(AlbumFaults, AlbumFolderGoneMidRun) {
   for (const auto& loss : FolderLosses) {
     SCOPED_TRACE(loss.What);
@@ -170,12 +192,11 @@ TEST_F(AlbumFaults, AlbumFolderGoneMidRun) {
     };
 
     std::string expected = loss.Message;
-    expected.replace(expected.find('%'), 1, album);
+    if (const auto at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, album);
     EXPECT_EQ(FailureOf(album, {a, b, c}, progress), expected);
     EXPECT_FALSE(TTempFolder::Exists(album)) << "the album folder came back";
     if (loss.Moved) {
-      const auto before = loss.DuringPages ? AlbumStart({a, b, c}, 1, {"a.jpg", "b.jpg", "c.jpg"}) : AlbumStart({a}, 0, {});
-      EXPECT_EQ(FilesIn(moved), before);
+      EXPECT_EQ(FilesIn(moved), AlbumStart({a, b, c}, 3, {"a.jpg", "b.jpg", "c.jpg"}));
     }
   }
 }

@@ -1,10 +1,12 @@
-// Faults while velumbra-album runs: a disk that fills up, a picture deleted
-// and the album folder moved or removed while the album is being written. The
-// run must exit with 1 and say why, keep what it wrote before and change no
-// source. A named pipe among the pictures lets the test act at a known point
-// of the run: the program blocks on it after copying what comes before it.
+// Faults while velumbra-album runs: a disk that fills up, a file size limit, a
+// picture deleted and the album folder moved or removed while the album is
+// being written. The run must exit with 1 and say why and with which file,
+// keep what it wrote before, leave no half file and change no source. To act
+// at a known point of the run, the test lets the program's listing fill a
+// pipe, so that it waits there.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +33,12 @@ protected:
     std::filesystem::copy_file(VELUMBRA_ALBUM_EXE, Executable);
   }
 
-  pid_t Start(const std::vector<std::string>& args) {
+  pid_t Start(const std::vector<std::string>& args, int out = -1) {
     const std::string err = Temp / ".stderr";
     const pid_t child = fork();
     if (child == 0) {
       dup2(open("/dev/null", O_RDONLY), 0);
-      dup2(open("/dev/null", O_WRONLY), 1);
+      dup2(out >= 0 ? out : open("/dev/null", O_WRONLY), 1);
       dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
       if (chdir(Temp.Path().c_str()) != 0) _exit(126);
       std::vector<char*> argv{Executable.data()};
@@ -65,34 +67,45 @@ protected:
     return Finish(Start(Arguments(album, pictures)));
   }
 
-  // Runs with the named pipe among the pictures. Once the program has opened
-  // the pipe and created its copy, it waits for the pipe's bytes: then the
-  // action runs, the bytes go through and the pipe is closed. Gives up (exit
-  // code -2) if the program ends before that point.
-  TRun RunActingAtPipe(const std::string& album, const std::vector<std::string>& pictures, const std::string& pipe,
-                       const std::string& bytes, const std::function<void()>& action) {
-    const pid_t child = Start(Arguments(album, pictures));
-    const std::string copy = album + "/" + std::filesystem::path(pipe).filename().string();
-    int writer = -1;
-    auto waiting = [&] {
-      int status = 0;
-      if (waitpid(child, &status, WNOHANG) == child) return false;
+  // Runs with --verbose into a pipe that holds just the two arrows' lines, so
+  // that the program stops at the line of the first picture, after copying
+  // it and before the second. Once it waits there the action runs; then the
+  // pipe is drained and the run goes on. Gives up (exit code -2) if the
+  // program never gets there.
+  TRun RunActingAfterFirstPicture(const std::string& album, const std::vector<std::string>& pictures,
+                                  const std::function<void()>& action) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0 || fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) != 4096) return {-2, "no pipe"};
+    std::string arrowLines;
+    for (const char* arrow : {"left.bmp", "right.bmp"})
+      arrowLines += std::string("create ") + arrow + " from " + Program + arrow + "\n";
+    const std::string filler(4096 - arrowLines.size(), 'x');
+    if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return {-2, "no fill"};
+    auto args = Arguments(album, pictures);
+    args.insert(args.begin(), "--verbose");
+    const pid_t child = Start(args, pipeEnds[1]);
+    close(pipeEnds[1]);
+    const bool waiting = WaitUntilBlockedWritingOutput(child);
+    if (waiting) action();
+    std::string out;
+    char chunk[4096];
+    for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(done));
+    close(pipeEnds[0]);
+    TRun run = Finish(child);
+    if (!waiting) run.ExitCode = -2;
+    return run;
+  }
+
+  // True once the process sits in a write to its standard output (the
+  // kernel's record of its current system call: write is number 1).
+  static bool WaitUntilBlockedWritingOutput(pid_t child) {
+    for (int tries = 0; tries < 2000; ++tries) {
+      const std::string call = TTempFolder::Read("/proc/" + std::to_string(child) + "/syscall");
+      if (call.starts_with("1 0x1 ")) return true;
+      if (waitpid(child, nullptr, WNOHANG | WNOWAIT) == child) return false;
       poll(nullptr, 0, 5);
-      return true;
-    };
-    while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO)
-      if (!waiting()) return {-2, TTempFolder::Read(Temp / ".stderr")};
-    while (!TTempFolder::Exists(copy)) {
-      if (waiting()) continue;
-      close(writer);
-      return {-2, TTempFolder::Read(Temp / ".stderr")};
     }
-    action();
-    fcntl(writer, F_SETFL, 0);
-    const bool written = write(writer, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(writer);
-    EXPECT_TRUE(written);
-    return Finish(child);
+    return false;
   }
 
   std::string Executable;
@@ -106,12 +119,8 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
   const TRun run = Run(disk.Path(), {a, big, c});
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: Stream write error.\n");
-  auto files = FilesIn(disk.Path());
-  ASSERT_EQ(files.count("big.jpg"), 1u);
-  EXPECT_LT(files["big.jpg"].size(), Sources[big].size());
-  files.erase("big.jpg");
-  EXPECT_EQ(files, AlbumStart({a}, 0, {}));
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(FilesIn(disk.Path()), AlbumStart({a}, 0, {}));
 }
 
 TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
@@ -128,29 +137,48 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
   const TRun run = Run(disk.Path(), pictures);
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: Stream write error.\n");
-  auto files = FilesIn(disk.Path());
+  const auto files = FilesIn(disk.Path());
   int complete = 0;
-  while (files.count(PageFileName(complete + 1))) ++complete;
-  ASSERT_EQ(files.count(PageFileName(complete)), 1u);
-  const std::string whole = PageText(complete, 10, names[static_cast<std::size_t>(complete)]);
-  EXPECT_LT(files[PageFileName(complete)].size(), whole.size());
-  files.erase(PageFileName(complete));
+  while (files.count(PageFileName(complete))) ++complete;
+  EXPECT_EQ(run.Err,
+            "velumbra-album: writing " + disk.Path() + "/" + PageFileName(complete) + ": Stream write error.\n");
   EXPECT_EQ(files, AlbumStart(pictures, complete, names));
 }
 
-// What happens while the program waits at the pipe, the second of three
-// pictures.
+// A file size limit (ulimit -f) makes the copy fail with a message instead of
+// killing the program half way through it.
+TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
+  const std::string a = Picture("a.jpg", 3000), big = Picture("big.jpg", 300000);
+  const std::string album = Temp.MakeFolder("album");
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = 100000;
+  setrlimit(RLIMIT_FSIZE, &limit);  // inherited by the program
+  const pid_t child = Start(Arguments(album, {a, big}));
+  setrlimit(RLIMIT_FSIZE, &previous);
+  const TRun run = Finish(child);
+
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(FilesIn(album), AlbumStart({a}, 0, {}));
+}
+
+// What happens while the program waits after its first picture, the first
+// of three.
 struct TMidRunFault {
   const char* What;
   enum { DeleteLastPicture, MoveAlbum, RemoveAlbum } Action;
-  const char* Message;  // "%" stands for the album folder, "#" for the last picture
+  int ExitCode;
+  const char* Message;  // "%" stands for the album folder, "#" for a picture's folder
 };
 
 const TMidRunFault MidRunFaults[] = {
-    {"last picture deleted", TMidRunFault::DeleteLastPicture, "velumbra-album: Cannot open file #.\n"},
-    {"album folder moved", TMidRunFault::MoveAlbum, "velumbra-album: Cannot create file %/c.jpg.\n"},
-    {"album folder removed", TMidRunFault::RemoveAlbum, "velumbra-album: Cannot create file %/c.jpg.\n"},
+    {"last picture deleted", TMidRunFault::DeleteLastPicture, 1,
+     "velumbra-album: copying #/c.jpg to %/c.jpg: Cannot open file #/c.jpg.\n"},
+    {"album folder moved", TMidRunFault::MoveAlbum, 0, ""},
+    {"album folder removed", TMidRunFault::RemoveAlbum, 1,
+     "velumbra-album: copying #/b.jpg to %/b.jpg: Cannot create file %/b.jpg.\n"},
 };
 
 TEST_F(VelumbraAlbumFaults, FaultsMidRun) {
@@ -158,34 +186,30 @@ TEST_F(VelumbraAlbumFaults, FaultsMidRun) {
     SCOPED_TRACE(fault.What);
     const std::string album = Temp.MakeFolder(std::string("album ") + fault.What);
     const std::string moved = album + " (moved)";
-    Temp.MakeFolder(std::string("pics/") + fault.What);
+    const std::string pics = Temp.MakeFolder(std::string("pics/") + fault.What);
     const std::string a = Picture(fault.What + std::string("/a.jpg"), 5000);
+    const std::string b = Picture(fault.What + std::string("/b.jpg"), 3000);
     const std::string c = Picture(fault.What + std::string("/c.jpg"), 7000);
-    const std::string pipe = Temp / (std::string("pics/") + fault.What + "/b.jpg");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    const std::string piped = PatternBytes(3000, 99);
     if (fault.Action == TMidRunFault::DeleteLastPicture) Forget(c);
 
-    const TRun run = RunActingAtPipe(album, {a, pipe, c}, pipe, piped, [&] {
+    const TRun run = RunActingAfterFirstPicture(album, {a, b, c}, [&] {
       if (fault.Action == TMidRunFault::DeleteLastPicture) unlink(c.c_str());
       if (fault.Action == TMidRunFault::MoveAlbum) std::filesystem::rename(album, moved);
       if (fault.Action == TMidRunFault::RemoveAlbum) std::filesystem::remove_all(album);
     });
 
     std::string expected = fault.Message;
-    if (const auto at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, album);
-    if (const auto at = expected.find('#'); at != std::string::npos) expected.replace(at, 1, c);
-    EXPECT_EQ(run.ExitCode, 1);
+    for (std::size_t at; (at = expected.find('%')) != std::string::npos;) expected.replace(at, 1, album);
+    for (std::size_t at; (at = expected.find('#')) != std::string::npos;) expected.replace(at, 1, pics);
+    EXPECT_EQ(run.ExitCode, fault.ExitCode);
     EXPECT_EQ(run.Err, expected);
-    auto start = AlbumStart({a}, 0, {});
-    start["b.jpg"] = piped;
     if (fault.Action == TMidRunFault::DeleteLastPicture) {
-      EXPECT_EQ(FilesIn(album), start);
+      EXPECT_EQ(FilesIn(album), AlbumStart({a, b}, 0, {}));
     } else {
       EXPECT_FALSE(TTempFolder::Exists(album)) << "the album folder came back";
     }
     if (fault.Action == TMidRunFault::MoveAlbum) {
-      EXPECT_EQ(FilesIn(moved), start);
+      EXPECT_EQ(FilesIn(moved), AlbumStart({a, b, c}, 3, {"a.jpg", "b.jpg", "c.jpg"}));
     }
   }
 }

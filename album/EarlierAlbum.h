@@ -1,0 +1,33 @@
+#pragma once
+// What an earlier album left in the album folder, read from its pages: every
+// regular file named page<n>.html whose text is a page this program wrote (its
+// generator line) and the pictures those pages show. A later run replaces
+// those pictures' copies when it needs their names, and leaves every other file
+// of the folder alone. Links, other kinds of files and pages larger than any
+// page could be are not read.
+#include <map>
+#include <string>
+#include <unordered_set>
+
+#include "FileIdentity.h"
+#include "FolderHandle.h"
+
+class TEarlierAlbum {
+public:
+  explicit TEarlierAlbum(const TFolderHandle& folder);
+
+  // True when a page of the earlier album shows the picture of that name.
+  bool ShowsPicture(const std::string& name) const { return FPictures.contains(name); }
+  const std::unordered_set<std::string>& Pictures() const { return FPictures; }
+  // The earlier album's pages by number, with the file each one was.
+  const std::map<int, TFileIdentity>& Pages() const { return FPages; }
+
+private:
+  void ReadPage(const TFolderHandle& folder, const std::string& name, int number);
+
+  std::unordered_set<std::string> FPictures;
+  std::map<int, TFileIdentity> FPages;
+};
+
+// The page number of a name "page<n>.html" as this program writes it, or -1.
+int PageNumberOf(const std::string& name);

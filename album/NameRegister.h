@@ -1,0 +1,38 @@
+#pragma once
+// The names of one album. A name is taken when it is one of the album's own
+// files (left.bmp, right.bmp, page<n>.html for its pages) or was claimed for a
+// picture before, letter case aside (ASCII letters), so that an album copied to
+// a case-insensitive disk keeps every picture.
+//
+// Candidates for a picture's file-name part are the name itself, then
+// "stem (2).ext", "stem (3).ext", ... Numbering for a name goes on after the
+// number claimed last, so the names of many same-named pictures are found in
+// time linear in their count.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+class TNameRegister {
+public:
+  explicit TNameRegister(int pageCount) : FPageCount(pageCount) {}
+
+  bool Taken(std::string_view name) const;
+
+  // The candidate numbered k for the name (k = 1 is the name itself).
+  static std::string Candidate(const std::string& name, int number);
+  // The number to try first for the name.
+  int FirstNumber(const std::string& name) const;
+  // Claims the candidate numbered k of the name.
+  void Claim(const std::string& name, int number, const std::string& candidate);
+
+private:
+  bool IsAlbumFile(const std::string& folded) const;
+
+  int FPageCount;
+  std::unordered_set<std::string> FClaimed;            // folded names
+  std::unordered_map<std::string, int> FNextNumber;    // folded name -> next number to try
+};
+
+// ASCII letters in lower case; every other byte unchanged.
+std::string FoldCase(std::string_view name);

@@ -1,0 +1,74 @@
+#include "FolderHandle.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "FileHandles.h"
+#include "Paths.h"
+
+namespace {
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// One step at a time from the root or the current folder: each step is
+// resolved by the kernel relative to the folder before it, ".." and links
+// included, so the result is the folder the whole path names.
+int OpenStepByStep(std::string_view path) {
+  int at = open(path.starts_with(PathDelim) ? "/" : ".", FolderFlags);
+  std::size_t start = 0;
+  while (at >= 0 && start < path.size()) {
+    std::size_t end = path.find(PathDelim, start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string step(path.substr(start, end - start));
+    start = end + 1;
+    if (step.empty()) continue;
+    const int next = openat(at, step.c_str(), FolderFlags);
+    const int error = errno;
+    close(at);
+    errno = error;
+    at = next;
+  }
+  return at;
+}
+
+int OpenFolder(const std::string& path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = open(path.c_str(), FolderFlags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  return OpenStepByStep(path);
+}
+
+}  // namespace
+
+TFolderHandle::TFolderHandle(const std::string& path) {
+  FHandle = OpenFolder(path);
+  if (FHandle < 0) FError = errno;
+}
+
+TFolderHandle::~TFolderHandle() {
+  if (FHandle >= 0) close(FHandle);
+}
+
+bool TFolderHandle::LockExclusive() { return FileLock(FHandle, TFileLock::Exclusive); }
+
+bool TFolderHandle::Entry(const std::string& name, struct stat& info) const {
+  if (FHandle < 0) {
+    errno = FError;
+    return false;
+  }
+  return fstatat(FHandle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool TFolderHandle::Target(const std::string& name, struct stat& info) const {
+  if (FHandle < 0) {
+    errno = FError;
+    return false;
+  }
+  return fstatat(FHandle, name.c_str(), &info, 0) == 0;
+}

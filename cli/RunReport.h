@@ -1,0 +1,39 @@
+#pragma once
+// What velumbra-album tells of a run: with --verbose or --dry-run one line per
+// file on standard output as it is done ("create a.jpg from /p/a.jpg",
+// "keep b.jpg from /p/b.jpg (same size and time)", "replace page0.html"); the
+// progress line on a terminal; and, for a failure, which file it was doing
+// ("copying /p/big.jpg to out/big.jpg: Stream write error").
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "AlbumAssembly.h"
+#include "ProgressLine.h"
+
+class TRunReport : public TAlbumProgress {
+public:
+  TRunReport(std::string folder, bool listFiles, std::unique_ptr<TProgressLine> progressLine);
+
+  void FileStarted(const TAlbumFile& file) override;
+  void FileDone(const TAlbumFile& file) override;
+  void PictureCopied(int copied, int total) override;
+  void PageWritten(int written, int total) override;
+  void StaleCopy(std::string_view name) override;
+
+  // The message of a failure, with the file it happened to when there was one.
+  std::string Failure(const std::string& message) const;
+  void Finish();
+  void Abandon();
+
+private:
+  std::string InFolder(std::string_view name) const;
+
+  std::string FFolder;
+  bool FListFiles;
+  std::unique_ptr<TProgressLine> FProgressLine;
+  std::string FDoing;  // what the run does with the file under way; empty between files
+};
+
+// The line listing one file: its action, name, source and reason.
+std::string FileLine(const TAlbumFile& file);

@@ -1,0 +1,103 @@
+#include "AlbumPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "NameRegister.h"
+#include "TempFolder.h"
+
+namespace {
+
+struct TPlanCase {
+  const char* What;
+  std::vector<std::string> Paths;  // in the test's folder; each distinct path is a file of its own
+  std::vector<std::string> Names;
+  std::vector<TFileAction> Actions;
+};
+
+constexpr auto Create = TFileAction::Create;
+constexpr auto Repeat = TFileAction::Repeat;
+
+const TPlanCase PlanCases[] = {
+    {"distinct names", {"a/x.jpg", "a/y.jpg"}, {"x.jpg", "y.jpg"}, {Create, Create}},
+    {"same name, three folders",
+     {"a/x.jpg", "b/x.jpg", "c/x.jpg"},
+     {"x.jpg", "x (2).jpg", "x (3).jpg"},
+     {Create, Create, Create}},
+    {"same path twice", {"a/x.jpg", "b/y.jpg", "a/x.jpg"}, {"x.jpg", "y.jpg", "x.jpg"}, {Create, Create, Repeat}},
+    {"same file spelled twice", {"a/x.jpg", "a/./b/../x.jpg"}, {"x.jpg", "x.jpg"}, {Create, Repeat}},
+    {"album's own names",
+     {"a/left.bmp", "a/RIGHT.BMP", "a/page0.html", "a/Page3.HTML"},
+     {"left (2).bmp", "RIGHT (2).BMP", "page0 (2).html", "Page3 (2).HTML"},
+     {Create, Create, Create, Create}},
+    {"page beyond the album", {"a/page1.html"}, {"page1.html"}, {Create}},
+    {"not a page name", {"a/page01.html", "a/page2.html"}, {"page01.html", "page2.html"}, {Create, Create}},
+    {"numbered name taken by an earlier picture",
+     {"a/x (2).jpg", "b/x.jpg", "c/x.jpg"},
+     {"x (2).jpg", "x.jpg", "x (3).jpg"},
+     {Create, Create, Create}},
+    {"no extension", {"a/readme", "b/readme"}, {"readme", "readme (2)"}, {Create, Create}},
+    {"two dots", {"a/x.tar.gz", "b/x.tar.gz"}, {"x.tar.gz", "x.tar (2).gz"}, {Create, Create}},
+    {"letter case differs",
+     {"a/Photo.jpg", "b/photo.jpg", "c/PHOTO.JPG"},
+     {"Photo.jpg", "photo (2).jpg", "PHOTO (3).JPG"},
+     {Create, Create, Create}},
+    {"no pictures", {}, {}, {}},
+};
+
+TEST(AlbumPlan, EveryPictureGetsANameOfItsOwn) {
+  for (const auto& c : PlanCases) {
+    SCOPED_TRACE(c.What);
+    TTempFolder temp;
+    TCurrentDirectory inside(temp.Path());
+    temp.MakeFolder("album");
+    unsigned seed = 0;
+    for (const auto& path : c.Paths) {
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      if (!std::filesystem::exists(path)) temp.Write(path, PatternBytes(100, ++seed));
+    }
+    const TAlbumFolder folder("album");
+    const auto plan = PlanAlbum({"album", "", "", c.Paths, temp.Path() + "/"}, folder);
+    ASSERT_EQ(plan.Pictures.size(), c.Paths.size());
+    for (std::size_t i = 0; i < plan.Pictures.size(); ++i) {
+      EXPECT_EQ(plan.Pictures[i].Name, c.Names[i]) << i;
+      EXPECT_EQ(plan.Pictures[i].Action, c.Actions[i]) << i;
+    }
+  }
+}
+
+// A hard link and a symbolic link to a picture are the picture; two files
+// that look alike by path are not.
+TEST(AlbumPlan, PicturesAreFilesNotPathTexts) {
+  TTempFolder temp;
+  TCurrentDirectory inside(temp.Path());
+  temp.MakeFolder("album");
+  temp.MakeFolder("pics/deep");
+  temp.Write("pics/a.jpg", "a");
+  temp.Write("a.jpg", "another a");
+  std::filesystem::create_hard_link("pics/a.jpg", "pics/hard.jpg");
+  std::filesystem::create_directory_symlink("pics/deep", "lnk");
+  const TAlbumFolder folder("album");
+  const auto plan = PlanAlbum({"album", "", "", {"pics/a.jpg", "pics/hard.jpg", "a.jpg", "lnk/../a.jpg"}, "/"}, folder);
+  ASSERT_EQ(plan.Pictures.size(), 4u);
+  EXPECT_EQ(plan.Pictures[1].Action, TFileAction::Repeat);
+  EXPECT_EQ(plan.Pictures[2].Name, "a (2).jpg");
+  EXPECT_EQ(plan.Pictures[3].Name, "a.jpg") << "lnk/.. is pics, not the current folder";
+  EXPECT_EQ(plan.Pictures[3].Action, TFileAction::Repeat);
+}
+
+TEST(NameRegister, NumbersGoOnWhereTheyStopped) {
+  TNameRegister names(3);
+  EXPECT_TRUE(names.Taken("PAGE2.html"));
+  EXPECT_FALSE(names.Taken("page3.html"));
+  EXPECT_TRUE(names.Taken("Left.BMP"));
+  names.Claim("x.jpg", 1, "x.jpg");
+  EXPECT_EQ(names.FirstNumber("X.JPG"), 1);
+  names.Claim("x.jpg", 7, "x (7).jpg");
+  EXPECT_EQ(names.FirstNumber("X.jpg"), 8);
+  EXPECT_TRUE(names.Taken("X (7).JPG"));
+  EXPECT_EQ(TNameRegister::Candidate(".hidden", 2), ".hidden (2)");
+}
+
+}  // namespace
