@@ -47,15 +47,13 @@ public:
     const int count = static_cast<int>(FPlan.Pictures.size());
     for (int n = 0; n < count; ++n) {
       const std::string name = PageFileName(n);
-      const TAlbumFile page{TFileKind::Page, {}, name, PageAction(name)};
+      TAlbumFile page{TFileKind::Page, {}, name, TFileAction::Create};
       FProgress.FileStarted(page);
       pageBuffer.Clear();
       AddPageLines(pageBuffer, {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
-      if (FRun.DryRun) {
-        CheckPage(name);
-      } else {
-        pageBuffer.SaveToFolder(FFolder.Handle(), name, FFolder.FullName(name), &FPlan.Sources);
-      }
+      const bool replaced = FRun.DryRun ? CheckPage(name)
+                                        : pageBuffer.SaveToFolder(FFolder.Handle(), FValues.Folder, name, &FPlan.Sources);
+      page.Action = replaced ? TFileAction::Replace : TFileAction::Create;
       FProgress.FileDone(page);
       FProgress.PageWritten(n + 1, count);
     }
@@ -87,29 +85,33 @@ private:
   void CopyFile(const TAlbumFile& file) {
     FProgress.FileStarted(file);
     if (Writes(file.Action)) {
-      const TFileHandle source(OpenCopySource(std::string(file.Source)));
+      struct stat info {};
+      const TFileHandle source(OpenCopySource(std::string(file.Source), &info));
       const std::string name(file.Name);
       const TNameUse use = file.Action == TFileAction::Create ? TNameUse::CreateOnly : TNameUse::CreateOrReplace;
       if (FRun.DryRun) {
         if (TNewFile::Refusal(FFolder.Handle(), name, use, &FPlan.Sources) != 0) throw CreateError(name);
       } else {
-        WriteCopy(source.Get(), name, use);
+        WriteCopy(source.Get(), info, name, use);
       }
     }
     FProgress.FileDone(file);
   }
 
-  void WriteCopy(int source, const std::string& name, TNameUse use) {
+  void WriteCopy(int source, const struct stat& info, const std::string& name, TNameUse use) {
     TNewFile copy(FFolder.Handle(), name, use, &FPlan.Sources);
     if (copy.Handle() < 0) throw CreateError(name);
-    CopyFileContents(source, copy.Handle());
-    KeepModificationTime(source, copy.Handle());
+    CopyFileContents(source, copy.Handle(), TCopyRoute::Kernel, info.st_size);
+    KeepModificationTime(copy.Handle(), info);
     if (!copy.Commit()) throw CreateError(name);
   }
 
-  void CheckPage(const std::string& name) const {
+  // Whether the page would replace a file that stands there.
+  bool CheckPage(const std::string& name) const {
     if (const int refusal = TNewFile::Refusal(FFolder.Handle(), name, TNameUse::CreateOrReplace, &FPlan.Sources))
       throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {FFolder.FullName(name), SysErrorMessage(refusal)}));
+    struct stat entry {};
+    return FFolder.Entry(name, entry);
   }
 
   void RemovePage(const std::string& name, const TFileIdentity& file) const {
@@ -117,11 +119,6 @@ private:
     if (!FFolder.Entry(name, entry) || TFileIdentity::Of(entry) != file) return;  // changed since: not ours to remove
     if (unlinkat(FFolder.Handle().Handle(), name.c_str(), 0) != 0)
       throw EFCreateError(Format(MessageTexts::SFRemoveError, {FFolder.FullName(name), SysErrorMessage(errno)}));
-  }
-
-  TFileAction PageAction(const std::string& name) const {
-    struct stat entry {};
-    return FFolder.Entry(name, entry) ? TFileAction::Replace : TFileAction::Create;
   }
 
   EFCreateError CreateError(const std::string& name) const {

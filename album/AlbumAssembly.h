@@ -22,6 +22,8 @@
 //
 //   TAlbumValues values{folder, title, author, pictures, ProgramFolder()};  // Paths.h
 //   CreateAlbum(values, Memo1->Lines());
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -44,7 +46,8 @@ class TAlbumProgress {
 public:
   virtual ~TAlbumProgress() = default;
   // Before and after each file, in the order of the run. A failure raised
-  // between the two belongs to that file.
+  // between the two belongs to that file. Whether a page replaces a file is
+  // known only once it is written: before, its action reads Create.
   virtual void FileStarted(const TAlbumFile& /*file*/) {}
   virtual void FileDone(const TAlbumFile& /*file*/) {}
   virtual void PictureCopied(int /*copied*/, int /*total*/) {}

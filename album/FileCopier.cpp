@@ -48,12 +48,15 @@ ssize_t CopyFileRange(int in, int out) { return copy_file_range(in, nullptr, out
 
 ssize_t SendFile(int in, int out) { return sendfile(out, in, nullptr, KernelChunkSize); }
 
-bool CopyInKernel(TKernelCopy copy, int in, int out) {
+bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size) {
   bool copiedAny = false;
+  off_t copied = 0;
   for (;;) {
     const ssize_t done = copy(in, out);
     if (done > 0) {
       copiedAny = true;
+      copied += done;
+      if (copied == size) return true;  // all the bytes the file had when it was opened
       continue;
     }
     if (done == 0) return copiedAny;
@@ -85,24 +88,22 @@ bool HasFileAttr(const std::string& path, int mask) {
   return (attributes & mask) == mask;
 }
 
-int OpenCopySource(const std::string& source) {
-  const int fd = FileOpenRegular(source);
+int OpenCopySource(const std::string& source, struct stat* info) {
+  const int fd = FileOpenRegular(source, info);
   if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenError, {source}));
   return fd;
 }
 
-void CopyFileContents(int source, int destination, TCopyRoute route) {
+void CopyFileContents(int source, int destination, TCopyRoute route, off_t size) {
   if (route == TCopyRoute::Kernel) {
-    if (CopyInKernel(CopyFileRange, source, destination)) return;
-    if (CopyInKernel(SendFile, source, destination)) return;
+    if (CopyInKernel(CopyFileRange, source, destination, size)) return;
+    if (CopyInKernel(SendFile, source, destination, size)) return;
   }
   CopyInLoop(source, destination);
 }
 
-void KeepModificationTime(int source, int destination) {
-  struct stat info {};
-  if (fstat(source, &info) != 0) return;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+void KeepModificationTime(int destination, const struct stat& source) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
   futimens(destination, times);
 }
 

@@ -5,6 +5,8 @@
 // name only when complete (NewFile.h), so nothing is ever written through a
 // link, FIFO or device at the destination, and a failed copy leaves the file
 // that was there as it was.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -37,11 +39,12 @@ void CopyFileTo(const std::string& source, const std::string& destination, TCopy
 // The steps of CopyFileTo for a caller that holds the destination folder open
 // itself (the album). OpenCopySource raises EFOpenError as above and returns
 // an open, shared-locked handle; CopyFileContents copies from the handles'
-// offsets to the end (EReadError, EWriteError); KeepModificationTime gives the
-// copy the source's modification time.
-int OpenCopySource(const std::string& source);
-void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel);
-void KeepModificationTime(int source, int destination);
+// offsets to the end (EReadError, EWriteError), or, given the size the file
+// had when it was opened (its lock keeps writers out), that many bytes; KeepModificationTime gives the
+// copy the source's modification time, from the status OpenCopySource read.
+int OpenCopySource(const std::string& source, struct stat* info = nullptr);
+void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel, off_t size = -1);
+void KeepModificationTime(int destination, const struct stat& source);
 
 // An open file handle that closes itself.
 class TFileHandle {

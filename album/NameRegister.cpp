@@ -1,6 +1,7 @@
 #include "NameRegister.h"
 
 #include <charconv>
+#include <functional>
 
 #include "Paths.h"
 
@@ -26,7 +27,25 @@ bool TNameRegister::IsAlbumFile(const std::string& folded) const {
 
 bool TNameRegister::Taken(std::string_view name) const {
   const std::string folded = FoldCase(name);
-  return IsAlbumFile(folded) || FClaimed.contains(folded);
+  return IsAlbumFile(folded) || FSlots[SlotOf(folded)] != 0;
+}
+
+std::string_view TNameRegister::ClaimedAt(std::uint32_t slot) const {
+  return std::string_view(FClaimedNames.c_str() + slot - 1);
+}
+
+// The slot holding the name, or the free slot where it would go.
+std::size_t TNameRegister::SlotOf(std::string_view folded) const {
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>()(folded) & mask;; slot = (slot + 1) & mask)
+    if (FSlots[slot] == 0 || ClaimedAt(FSlots[slot]) == folded) return slot;
+}
+
+void TNameRegister::Grow() {
+  std::vector<std::uint32_t> old(FSlots.size() * 2, 0);
+  old.swap(FSlots);
+  for (const std::uint32_t start : old)
+    if (start != 0) FSlots[SlotOf(ClaimedAt(start))] = start;
 }
 
 std::string TNameRegister::Candidate(const std::string& name, int number) {
@@ -44,6 +63,12 @@ int TNameRegister::FirstNumber(const std::string& name) const {
 // Only numbered claims are remembered: a name claimed as it is costs no entry,
 // and its next same-named picture finds it taken at once.
 void TNameRegister::Claim(const std::string& name, int number, const std::string& candidate) {
-  FClaimed.insert(FoldCase(candidate));
+  const std::string folded = FoldCase(candidate);
+  if (FSlots[SlotOf(folded)] != 0) return;
+  if (2 * (FClaimedCount + 1) > FSlots.size()) Grow();
+  FSlots[SlotOf(folded)] = static_cast<std::uint32_t>(FClaimedNames.size() + 1);
+  FClaimedNames.append(folded);
+  FClaimedNames.push_back('\0');
+  ++FClaimedCount;
   if (number > 1) FNextNumber[FoldCase(name)] = number + 1;
 }

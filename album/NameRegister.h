@@ -8,10 +8,11 @@
 // "stem (2).ext", "stem (3).ext", ... Numbering for a name goes on after the
 // number claimed last, so the names of many same-named pictures are found in
 // time linear in their count.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 class TNameRegister {
 public:
@@ -29,9 +30,18 @@ public:
 private:
   bool IsAlbumFile(const std::string& folded) const;
 
+  // The claimed names, folded, one after the other with a NUL after each, and
+  // an open-addressing table of where each starts (plus one; 0 is a free
+  // slot): about 20 bytes a name, so a hundred thousand pictures take 2 MB.
+  std::string_view ClaimedAt(std::uint32_t slot) const;
+  std::size_t SlotOf(std::string_view folded) const;
+  void Grow();
+
   int FPageCount;
-  std::unordered_set<std::string> FClaimed;            // folded names
-  std::unordered_map<std::string, int> FNextNumber;    // folded name -> next number to try
+  std::string FClaimedNames;
+  std::vector<std::uint32_t> FSlots = std::vector<std::uint32_t>(1024, 0);
+  std::size_t FClaimedCount = 0;
+  std::unordered_map<std::string, int> FNextNumber;  // folded name -> next number to try, for numbered ones
 };
 
 // ASCII letters in lower case; every other byte unchanged.

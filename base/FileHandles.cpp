@@ -47,12 +47,13 @@ int OpenExisting(const std::string& path) {
 
 bool FileLock(int fd, TFileLock lock) { return TakeLock(fd, lock == TFileLock::Shared ? LOCK_SH : LOCK_EX); }
 
-int FileOpenRegular(const std::string& path) {
+int FileOpenRegular(const std::string& path, struct stat* status) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it means
   // nothing for a regular file.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat info {};
+  struct stat own {};
+  struct stat& info = status != nullptr ? *status : own;
   if (fstat(fd, &info) != 0) return Fail(fd, errno);
   if (S_ISDIR(info.st_mode)) return Fail(fd, EISDIR);
   if (!S_ISREG(info.st_mode)) return Fail(fd, EINVAL);

@@ -4,6 +4,8 @@
 // file while it is read; a creator holds an exclusive lock, so a file being
 // written is neither read nor created over by anyone else. Both return a file
 // descriptor, or -1 with errno set.
+#include <sys/stat.h>
+
 #include <string>
 
 // Opens an existing file (not a folder) for reading and takes a shared lock.
@@ -11,8 +13,9 @@ int FileOpenShared(const std::string& path);
 
 // Opens an existing regular file for reading and takes a shared lock. Anything
 // else is refused at once without blocking: a FIFO, socket or device with
-// EINVAL, a folder with EISDIR.
-int FileOpenRegular(const std::string& path);
+// EINVAL, a folder with EISDIR. When info is given it receives the file's
+// status.
+int FileOpenRegular(const std::string& path, struct stat* info = nullptr);
 
 // Takes a lock on an open file without waiting. False, with errno EBUSY, when
 // another opener holds a lock that conflicts; a file system without locks is

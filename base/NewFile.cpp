@@ -50,15 +50,17 @@ int TNewFile::Refusal(const TFolderHandle& folder, const std::string& name, TNam
   return errno == ENOENT && folder.Opened() ? 0 : errno;
 }
 
+// A free name, the common case, costs one call: the exclusive create. Only
+// when something stands there is it looked at; a name that changes between
+// the look and the create is looked at again.
 TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept)
     : FFolder(folder), FName(std::move(name)) {
-  // A name that changes between the look and the create is looked at again.
   for (int attempt = 0; attempt < 3; ++attempt) {
+    if (CreateFree() || errno != EEXIST || use == TNameUse::CreateOnly) break;
     struct stat entry {};
     if (!folder.Entry(FName, entry)) {
-      if (errno != ENOENT || !folder.Opened()) break;
-      if (CreateFree() || errno != EEXIST) break;
-      continue;
+      if (errno == ENOENT) continue;
+      break;
     }
     if ((errno = RefusalOfEntry(entry, use, kept)) != 0) break;
     if (!LockOldFile(entry)) {
@@ -78,10 +80,12 @@ TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, 
 TNewFile::~TNewFile() { GiveUp(); }
 
 bool TNewFile::CreateFree() {
+  if (!FFolder.Opened()) {
+    errno = FFolder.Error();
+    return false;
+  }
   FHandle = openat(FFolder.Handle(), FName.c_str(), NewFileFlags, NewFileMode);
-  if (FHandle < 0) return false;
-  FileLock(FHandle, TFileLock::Exclusive);
-  return true;
+  return FHandle >= 0;
 }
 
 // A regular file in use by another opener keeps its name; anything else at the
@@ -111,7 +115,6 @@ bool TNewFile::CreateTemporary() {
     FHandle = openat(FFolder.Handle(), temporary.c_str(), NewFileFlags, NewFileMode);
     if (FHandle >= 0) {
       FTemporary = std::move(temporary);
-      FileLock(FHandle, TFileLock::Exclusive);
       return true;
     }
     if (errno != EEXIST) return false;
@@ -130,6 +133,7 @@ bool TNewFile::Commit() {
     errno = error;
     return false;
   }
+  FReplaced = !FTemporary.empty();
   FTemporary.clear();
   close(FHandle);
   FHandle = -1;

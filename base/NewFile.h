@@ -1,6 +1,7 @@
 #pragma once
 // A file written under a name in an open folder without ever writing through
-// what stands there. A free name is created exclusively. A taken name is
+// what stands there. A free name is created exclusively (and, new and empty,
+// is nobody else's to read until the file is complete). A taken name is
 // replaced whole: the new file is written under a temporary name in the same
 // folder and renamed over the old entry by Commit. So a symbolic link, FIFO,
 // socket or device at the name is replaced as an entry (its target or reader
@@ -37,6 +38,8 @@ public:
   // Puts the complete file under its name and closes it. False, with errno,
   // when that fails; the new file is then given up.
   bool Commit();
+  // After Commit: whether the file replaced an entry rather than taking a free name.
+  bool Replaced() const { return FReplaced; }
 
   // What the constructor would refuse for the name as it stands now (0 when
   // nothing), without creating anything and without the lock test.
@@ -55,4 +58,5 @@ private:
   int FHandle = -1;
   int FOldFile = -1;  // the replaced file, locked until the new one stands
   int FError = 0;
+  bool FReplaced = false;
 };

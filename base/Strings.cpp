@@ -80,12 +80,13 @@ void TStrings::SetText(std::string_view text) {
 void TStrings::SaveToFile(const std::string& fileName) const {
   const std::string folderPath = ExtractFilePath(fileName);
   const TFolderHandle folder(folderPath.empty() ? std::string(".") : folderPath);
-  SaveToFolder(folder, ExtractFileName(fileName), ExpandFileName(fileName));
+  SaveToFolder(folder, folderPath.empty() ? std::string(".") : folderPath, ExtractFileName(fileName));
 }
 
-void TStrings::SaveToFolder(const TFolderHandle& folder, const std::string& name, const std::string& fullName,
+bool TStrings::SaveToFolder(const TFolderHandle& folder, const std::string& folderPath, const std::string& name,
                             const TFileIdentitySet* kept) const {
   auto createError = [&](int error) {
+    const std::string fullName = ExpandFileName(IncludeTrailingPathDelimiter(folderPath) + name);
     return EFCreateError(Format(MessageTexts::SFCreateErrorEx, {fullName, SysErrorMessage(error)}));
   };
   if (name.empty()) throw createError(EISDIR);
@@ -94,6 +95,7 @@ void TStrings::SaveToFolder(const TFolderHandle& folder, const std::string& name
   const std::string text = Text();
   WriteAll(file.Handle(), text.data(), text.size());
   if (!file.Commit()) throw createError(errno);
+  return file.Replaced();
 }
 
 void TStrings::LoadFromFile(const std::string& fileName) {

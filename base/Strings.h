@@ -42,9 +42,10 @@ public:
   // expanded path and the system's description, EWriteError when the text is
   // not taken whole; the earlier file then keeps its bytes.
   void SaveToFile(const std::string& fileName) const;
-  // The same for a name in an open folder; fullName is the path for messages,
-  // `kept` the files that must not lose the name (EBUSY).
-  void SaveToFolder(const TFolderHandle& folder, const std::string& name, const std::string& fullName,
+  // The same for a name in an open folder, which the message names by the
+  // path it was opened with; `kept` are files that must not lose the name
+  // (EBUSY). Returns whether the file replaced one that stood there.
+  bool SaveToFolder(const TFolderHandle& folder, const std::string& folderPath, const std::string& name,
                     const TFileIdentitySet* kept = nullptr) const;
   // Replaces the lines with those of the file (EFOpenError, EReadError).
   void LoadFromFile(const std::string& fileName);

@@ -1,8 +1,14 @@
 // velumbra: the album wizard.
 #include <QApplication>
+
+#include <csignal>
+
 #include "ProgramBlock.h"
 
 int main(int /*argc*/, char** argv) {
+  // A file size limit then makes "Create" fail with the write error in the
+  // error box instead of killing the program half way through a copy.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Qt sees the program's name only; the command line is not read.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};

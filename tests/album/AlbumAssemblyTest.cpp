@@ -1,6 +1,12 @@
 #include "AlbumAssembly.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <map>
@@ -219,6 +225,52 @@ TEST_F(AlbumAssembly, FolderNotChosen) {
   std::filesystem::remove(Program + "left.bmp");
   EXPECT_EQ(FailureOf<EFOpenError>(values), "Cannot open file " + Program + "left.bmp");
   EXPECT_FALSE(TTempFolder::Exists(Temp / "Please select a folder..."));
+}
+
+// One run at a time per album folder: a second one is refused at once, before
+// it writes anything.
+TEST_F(AlbumAssembly, FolderLockedByAnotherRun) {
+  const int folder = open(Album.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  EXPECT_EQ(FailureOf<EFCreateError>(Values({Picture("pics/x.jpg", 1)})), "Another album is being written in " + Album);
+  close(folder);
+  EXPECT_TRUE(AlbumFiles().empty());
+}
+
+// The folder is opened step by step when its path is longer than the system
+// lets one call take, as cp does; every file lands in it.
+TEST_F(AlbumAssembly, FolderBeyondThePathLimit) {
+  const std::string step(200, 'd');
+  std::string deep = Album;
+  std::vector<int> levels{open(Album.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(mkdirat(levels.back(), step.c_str(), 0755), 0);
+    levels.push_back(openat(levels.back(), step.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    deep += "/" + step;
+  }
+  ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+  const std::string beach = Picture("pics/beach.jpg", 1);
+
+  CreateAlbum({deep, "Holiday", "Ann", {beach}, Program}, Buffer);
+
+  auto readAt = [&](const char* name) {
+    std::string bytes;
+    const int fd = openat(levels.back(), name, O_RDONLY | O_CLOEXEC);
+    char chunk[4096];
+    for (ssize_t done; fd >= 0 && (done = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(done));
+    if (fd >= 0) close(fd);
+    return bytes;
+  };
+  EXPECT_EQ(readAt("beach.jpg"), TTempFolder::Read(beach));
+  EXPECT_EQ(readAt("left.bmp"), TTempFolder::Read(Program + "left.bmp"));
+  EXPECT_EQ(readAt("page0.html"), Page(0, 1, "beach.jpg"));
+  // Taken down from the inside, since no path reaches the deepest files.
+  for (const char* name : {"beach.jpg", "left.bmp", "right.bmp", "page0.html"}) unlinkat(levels.back(), name, 0);
+  for (std::size_t i = levels.size() - 1; i > 0; --i) {
+    close(levels[i]);
+    unlinkat(levels[i - 1], step.c_str(), AT_REMOVEDIR);
+  }
+  close(levels.front());
 }
 
 class TRecordingProgress : public TAlbumProgress {
