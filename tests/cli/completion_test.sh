@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The bash completion of velumbra-album, asked as bash asks it.
+set -euo pipefail
+script=${1:?usage: completion_test.sh COMPLETION-SCRIPT}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p pics/sub album
+touch pics/a.jpg pics/B.JPEG pics/c.gif pics/notes.txt pics/d.png list.txt
+# shellcheck source=/dev/null
+source "$script"
+
+complete_line() {  # words... ; the last word is the one being completed
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _velumbra_album
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
+}
+
+failures=0
+expect() {  # expected-replies words...
+  local expected=$1 got
+  shift
+  got=$(complete_line "$@")
+  if [[ $got != "$expected" ]]; then
+    echo "FAIL: $* -> '$got', expected '$expected'"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "--dry-run" velumbra-album --dr
+expect "--null" velumbra-album --nu
+expect "album" velumbra-album --output al
+expect "list.txt" velumbra-album --from li
+expect "pics/B.JPEG pics/a.jpg pics/c.gif pics/d.png pics/sub" velumbra-album pics/
+expect "" velumbra-album --title "pi"
+expect "" velumbra-album -- --d
+expect "pics/a.jpg" velumbra-album --output album -- pics/a
+(( failures == 0 )) && echo "completion: all cases pass"
+exit $((failures > 0))
