@@ -227,6 +227,22 @@ TEST_F(AlbumAssembly, FolderNotChosen) {
   EXPECT_FALSE(TTempFolder::Exists(Temp / "Please select a folder..."));
 }
 
+// The folder's path is resolved by the kernel, once: "lnk/.." is the folder
+// above the link's target, and every file of the album lands there.
+TEST_F(AlbumAssembly, FolderPathIsResolvedByTheKernelOnce) {
+  Temp.MakeFolder("album/deep");
+  std::filesystem::create_directory_symlink(Album + "/deep", Temp / "lnk");
+  TCurrentDirectory inside(Temp.Path());
+  TAlbumValues values = Values({Picture("pics/a.jpg", 1)});
+  values.Folder = "lnk/..";
+  CreateAlbum(values, Buffer);
+  ExpectArrows();
+  EXPECT_EQ(TTempFolder::Read(Album + "/a.jpg"), TTempFolder::Read(Temp / "pics/a.jpg"));
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 1, "a.jpg"));
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "left.bmp"));
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "page0.html"));
+}
+
 // One run at a time per album folder: a second one is refused at once, before
 // it writes anything.
 TEST_F(AlbumAssembly, FolderLockedByAnotherRun) {
