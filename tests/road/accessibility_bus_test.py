@@ -3,14 +3,18 @@
 reads it: a private D-Bus session with the accessibility bus launcher, the
 program started with Qt's accessibility switched on, on Xvfb with openbox, and
 everything read and pressed through pyatspi. The main window offers the push
-buttons "New Photo Album" and "Exit"; pressing "New Photo Album" shows the
-wizard, a frame of that name whose first page shows its labels, two text boxes
-named by them and "Continue"; pressing "Exit" ends the program.
+buttons "New Photo Album" and "Exit", and Tab between them is announced as a
+focus change; pressing "New Photo Album" shows the wizard, a frame of that name
+whose first page shows its labels, two text boxes named by them and
+"Continue". "Continue" turns to the photo page and on to the folder page; there
+the folder button opens the folder browser, a folder is typed and chosen, and
+the button announces its new name. Pressing "Exit" ends the program.
 
 Usage: accessibility_bus_test.py PROGRAM_FOLDER
 """
 import importlib.util
 import os
+import warnings
 import shutil
 import subprocess
 import sys
@@ -43,12 +47,21 @@ def have_bus_tools():
 def wait_for(predicate, seconds=30, what="condition"):
     deadline = time.monotonic() + seconds
     while True:
+        pump_events()
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.1)
+        time.sleep(0.05)
+
+
+def pump_events():
+    """Hands the accessibility events that arrived to the listeners."""
+    if "gi.repository.GLib" in sys.modules:
+        context = sys.modules["gi.repository.GLib"].MainContext.default()
+        while context.iteration(False):
+            pass
 
 
 class AccessibilityBus:
@@ -118,14 +131,31 @@ class ScreenReaderRoad(unittest.TestCase):
             shutil.copy2(PROGRAM_FOLDER / name, program / name)
         self.program = program
         self.x = XSession().__enter__()
+        runtime = Path(self.tmp.name) / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.x.env["XDG_RUNTIME_DIR"] = str(runtime)
         self.bus = AccessibilityBus(self.x.env).__enter__()
         # pyatspi finds the buses of this display and session when imported.
         os.environ.update(DISPLAY=self.x.env["DISPLAY"],
                           DBUS_SESSION_BUS_ADDRESS=self.x.env["DBUS_SESSION_BUS_ADDRESS"])
+        warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own calls
         import pyatspi
+        from gi.repository import GLib  # noqa: F401  (pump_events)
         self.pyatspi = pyatspi
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.heard, "focus:", "object:property-change:accessible-name")
+
+    def heard(self, event):
+        try:
+            self.events.append((event.type.split(":")[0], event.source.getRoleName(), event.source.name))
+        except Exception:  # the source went away before it was read
+            pass
+
+    def heard_that(self, kind, role, name, what):
+        wait_for(lambda: (kind, role, name) in self.events, 30, what)
 
     def tearDown(self):
+        self.pyatspi.Registry.deregisterEventListener(self.heard, "focus:", "object:property-change:accessible-name")
         if getattr(self, "velumbra", None) and self.velumbra.poll() is None:
             self.velumbra.kill()
             self.velumbra.wait()
@@ -185,30 +215,74 @@ class ScreenReaderRoad(unittest.TestCase):
         self.assertTrue(window.x <= button.x and button.x + button.width <= window.x + window.width, tree)
         self.assertTrue(window.y <= button.y and button.y + button.height <= window.y + window.height, tree)
 
+        # Tab moves the focus from one rounded button to the other. The first
+        # Tab may come before Qt has heard that somebody listens; then the
+        # focus is back on "New Photo Album" after the second, and so on.
+        window_id = self.x.find_window("Velumbra")
+        self.x._run("xdotool", "windowactivate", "--sync", window_id, check=False)
+        for _ in range(10):
+            self.x.key("Tab")
+            try:
+                wait_for(lambda: any(e[:2] == ("focus", "push button") for e in self.events), 3)
+                break
+            except AssertionError:
+                continue
+        announced = [e[2] for e in self.events if e[:2] == ("focus", "push button")]
+        focused = [b.name for b in self.named(main, a.ROLE_PUSH_BUTTON) if b.getState().contains(a.STATE_FOCUSED)]
+        self.assertTrue(announced, "no focus event for the rounded buttons")
+        self.assertEqual(focused, announced[-1:])
+
         self.press(new_album)
         wizard = self.frame("New Photo Album")
         tree = "\n".join(outline(wizard))
         labels = [n.name for n in self.named(wizard, a.ROLE_LABEL)]
         self.assertEqual(labels, PAGE1_LABELS, tree)
         boxes = [n.name for n in self.named(wizard, a.ROLE_TEXT)]
-        self.assertEqual(sorted(boxes), sorted([TITLE_LABEL, AUTHOR_LABEL]), tree)
+        self.assertEqual(boxes, [TITLE_LABEL, AUTHOR_LABEL], tree)
         self.assertEqual([n.name for n in self.named(wizard, a.ROLE_PUSH_BUTTON)], ["Continue"], tree)
         self.assertEqual(len(self.named(wizard, a.ROLE_IMAGE)), 1, tree)
+        # The wizard opens with the focus in the title box, and says so.
+        self.heard_that("focus", "text", TITLE_LABEL, "the focus in the title box")
         # The author label says which box it names.
         author_label = self.named(wizard, a.ROLE_LABEL, AUTHOR_LABEL)[0]
-        targets = [r.getTarget(0).name for r in author_label.getRelationSet()
+        targets = [r.getTarget(0) for r in author_label.getRelationSet()
                    if r.getRelationType() == a.RELATION_LABEL_FOR]
-        self.assertEqual(targets, [AUTHOR_LABEL], tree)
+        self.assertEqual([t.getRole() for t in targets], [a.ROLE_TEXT], tree)
+        self.assertEqual([t.name for t in targets], [AUTHOR_LABEL], tree)
 
         # "Continue" turns the page: the notebook now lists the photo page.
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
         wait_for(lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)]
                  == ["Add Photos...", "Delete Selected Photos...", "Continue"], 30, "the photo page")
         self.assertEqual(len(self.named(wizard, a.ROLE_LIST)), 1, "\n".join(outline(wizard)))
+        self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
+        folder_button = wait_for(lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."), 30,
+                                 "the folder page")[0]
+
+        # The folder browser is Qt's own dialog; the chosen folder becomes the
+        # button's name, and the name change is announced.
+        album = Path(self.tmp.name) / "album"
+        album.mkdir()
+        self.press(folder_button)
+        dialog = wait_for(lambda: self.dialog(), 30, "the folder browser")
+        folder_box = [n for n in walk(dialog) if n.getRole() == a.ROLE_TEXT][0]
+        folder_box.queryEditableText().setTextContents(str(album))
+        wait_for(lambda: folder_box.queryText().getText(0, -1) == str(album), 30, "the folder typed")
+        self.press([n for n in walk(dialog) if n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Choose"][0])
+        self.heard_that("object", "push button", str(album), "the folder button's new name")
+        self.assertEqual([b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)], [str(album), "Create"])
 
         # "Exit" ends the program, though its window is minimised.
         self.press(self.named(self.frame("Velumbra", showing=False), a.ROLE_PUSH_BUTTON, "Exit")[0])
         self.assertEqual(self.velumbra.wait(30), 0)
+
+    def dialog(self):
+        app = self.application()
+        for i in range(app.childCount if app else 0):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getRole() == self.pyatspi.ROLE_DIALOG and window.childCount > 0:
+                return window
+        return None
 
 
 if __name__ == "__main__":

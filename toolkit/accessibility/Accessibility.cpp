@@ -102,7 +102,9 @@ void TAccessibility::Changed(TControl* control, TAccessibleChange change) {
         Changed(label->FocusControl(), acNameChanged);
       break;
     case acVisibleChanged:
-      if (control->Parent()) Emit(control->Parent(), QAccessible::ObjectReorder);
+      // A node lists only its visible children: to a screen reader a control
+      // shown or hidden (a notebook's page) is a child added or removed.
+      if (control->Parent()) Emit(control, control->Visible() ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
       break;
     case acEnabledChanged:
       if (IsSelfDrawn(control)) EmitEnabledChange(control);
