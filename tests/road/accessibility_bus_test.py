@@ -7,7 +7,8 @@ buttons "New Photo Album" and "Exit", and Tab between them is announced as a
 focus change; pressing "New Photo Album" shows the wizard, a frame of that name
 whose first page shows its labels, two text boxes named by them and
 "Continue". "Continue" turns to the photo page and on to the folder page; there
-the folder button opens the folder browser, a folder is typed and chosen, and
+"Create" without a folder brings the error box as an alert, and the folder
+button opens the folder browser, a folder is typed and chosen, and
 the button announces its new name. Pressing "Exit" ends the program.
 
 Usage: accessibility_bus_test.py PROGRAM_FOLDER
@@ -259,12 +260,22 @@ class ScreenReaderRoad(unittest.TestCase):
         folder_button = wait_for(lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."), 30,
                                  "the folder page")[0]
 
+        # "Create" before a folder is chosen fails: the error comes as an alert
+        # with the message and OK, as from the keyboard, and OK closes it.
+        self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Create")[0])
+        alert = wait_for(lambda: self.window_of_role(a.ROLE_ALERT), 30, "the error box")
+        self.assertEqual(alert.name, "velumbra")
+        message = [n.name for n in self.named(alert, a.ROLE_LABEL)]
+        self.assertTrue(any(m.startswith("Cannot create file ") for m in message), message)
+        self.press(self.named(alert, a.ROLE_PUSH_BUTTON, "OK")[0])
+        wait_for(lambda: self.window_of_role(a.ROLE_ALERT) is None, 30, "the error box to close")
+
         # The folder browser is Qt's own dialog; the chosen folder becomes the
         # button's name, and the name change is announced.
         album = Path(self.tmp.name) / "album"
         album.mkdir()
         self.press(folder_button)
-        dialog = wait_for(lambda: self.dialog(), 30, "the folder browser")
+        dialog = wait_for(lambda: self.window_of_role(a.ROLE_DIALOG), 30, "the folder browser")
         folder_box = [n for n in walk(dialog) if n.getRole() == a.ROLE_TEXT][0]
         folder_box.queryEditableText().setTextContents(str(album))
         wait_for(lambda: folder_box.queryText().getText(0, -1) == str(album), 30, "the folder typed")
@@ -276,11 +287,11 @@ class ScreenReaderRoad(unittest.TestCase):
         self.press(self.named(self.frame("Velumbra", showing=False), a.ROLE_PUSH_BUTTON, "Exit")[0])
         self.assertEqual(self.velumbra.wait(30), 0)
 
-    def dialog(self):
+    def window_of_role(self, role):
         app = self.application()
         for i in range(app.childCount if app else 0):
             window = app.getChildAtIndex(i)
-            if window is not None and window.getRole() == self.pyatspi.ROLE_DIALOG and window.childCount > 0:
+            if window is not None and window.getRole() == role and window.childCount > 0:
                 return window
         return None
 
