@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QWidget>
+#include "AccessibilityHook.h"
 #include "Application.h"
 #include "ControlWidget.h"
 #include "Form.h"
@@ -73,6 +74,7 @@ const TPropertyTable& TControl::ClassProperties() {
       .Integer("HelpContext", &TControl::SetHelpContext)
       .String("HelpKeyword", &TControl::SetHelpKeyword)
       .Enum("HelpType", &TControl::SetHelpType, helpTypes)
+      .String("AccessibleName", &TControl::SetAccessibleName)
       .Event("OnClick", &TControl::SetOnClick)
       .Event("OnDblClick", &TControl::SetOnDblClick)
       .Event("OnMouseDown", &TControl::SetOnMouseDown)
@@ -246,6 +248,7 @@ void TControl::SetVisible(bool value) {
   if (FWidget && FWidget->parentWidget()) FWidget->setVisible(value);
   if (FParent && FAlign != alNone) FParent->AlignControls();
   Perform(CM_VISIBLECHANGED, value ? 1 : 0, 0);
+  TAccessibilityHook::Notify(this, acVisibleChanged);
 }
 
 bool TControl::Showing() const {
@@ -257,12 +260,20 @@ void TControl::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;
   Perform(CM_ENABLEDCHANGED, 0, 0);
+  TAccessibilityHook::Notify(this, acEnabledChanged);
 }
 
 void TControl::SetText(const std::string& value) {
   if (value == FText) return;
   FText = value;
   Perform(CM_TEXTCHANGED, 0, 0);
+  TAccessibilityHook::Notify(this, acTextChanged);
+}
+
+void TControl::SetAccessibleName(const std::string& value) {
+  if (value == FAccessibleName) return;
+  FAccessibleName = value;
+  TAccessibilityHook::Notify(this, acNameChanged);
 }
 
 void TControl::SetColor(TColor value) {
@@ -391,6 +402,7 @@ void TControl::CreateWidgetUnder(QWidget* parentWidget) {
   ApplyCursorToWidget();
   WidgetCreated();
   if (parentWidget) FWidget->setVisible(FVisible);
+  TAccessibilityHook::Notify(this, acWidgetCreated);
 }
 
 void TControl::DestroyWidget() {

@@ -132,6 +132,10 @@ public:
   void SetHelpKeyword(const std::string& value) { FHelpKeyword = value; }
   THelpType HelpType() const { return FHelpType; }
   void SetHelpType(THelpType value) { FHelpType = value; }
+  // What a screen reader calls the control when neither its caption nor a
+  // label says it (a picture's subject, a memo without a label).
+  const std::string& AccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const std::string& value);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle value) { FControlStyle = value; }
@@ -237,6 +241,7 @@ private:
   THelpContext FHelpContext = 0;
   std::string FHelpKeyword;
   THelpType FHelpType = htContext;
+  std::string FAccessibleName;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
   bool FMouseInClient = false;

@@ -1,5 +1,6 @@
 #include "ProgramBlock.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "GraphicsUnits.h"
 #include "StdControls.h"
@@ -8,6 +9,7 @@
 
 void InitializeUnits() {
   RegisterStdControls();
+  TAccessibility::Install();
   RegisterGraphicsUnit();
   RegisterJpegUnit();
   RegisterGifUnit();

@@ -2,7 +2,8 @@
 // The program block, in the order of start-up:
 //
 //   step  what
-//   1     the units initialise: the layer's standard controls; the picture
+//   1     the units initialise: the layer's standard controls and their
+//         interfaces for screen readers; the picture
 //         formats of the graphics unit, the JPEG unit, the GIF unit and the
 //         further formats; then Unit2 registers "jpg"; Unit1 does nothing
 //   2     the application object initialises (the icon MAINICON)

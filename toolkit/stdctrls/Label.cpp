@@ -1,6 +1,10 @@
 #include "Label.h"
 
+#include "AccessibilityHook.h"
+#include "MessageTexts.h"
 #include "PropertyTable.h"
+#include "TextUtils.h"
+#include "WinControl.h"
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
 
@@ -11,8 +15,36 @@ const TPropertyTable& TLabel::ClassProperties() {
       .Enum("Alignment", &TLabel::SetAlignment, alignments)
       .Boolean("Transparent", &TLabel::SetTransparent)
       .Boolean("WordWrap", &TLabel::SetWordWrap)
-      .Boolean("ShowAccelChar", &TLabel::SetShowAccelChar);
+      .Boolean("ShowAccelChar", &TLabel::SetShowAccelChar)
+      .Add({"FocusControl", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
+              if (v.Kind != TLayoutValue::vkIdent) throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {DescribeValue(v)}));
+              dynamic_cast<TLabel&>(o).SetFocusControlName(v.Text);
+            }, {}});
   return table;
+}
+
+// The control that loses its label and the one that gains it may now be
+// named differently.
+void TLabel::SetFocusControl(TWinControl* value) {
+  if (value == FFocusControl) return;
+  TWinControl* old = FFocusControl;
+  FFocusControl = value;
+  FFocusControlName.clear();
+  TAccessibilityHook::Notify(old, acNameChanged);
+  TAccessibilityHook::Notify(value, acNameChanged);
+}
+
+void TLabel::ResolveFocusControl() {
+  if (FFocusControlName.empty()) return;
+  const std::string name = FFocusControlName;
+  auto* control = dynamic_cast<TWinControl*>(Owner() ? Owner()->FindComponent(name) : nullptr);
+  if (!control) throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {name}));
+  SetFocusControl(control);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
 }
 
 void TLabel::SetAutoSize(bool value) {
@@ -48,6 +80,10 @@ void TLabel::SetShowAccelChar(bool value) {
 }
 
 void TLabel::WndProc(TMessage& message) {
+  if (message.Msg == CM_DIALOGCHAR) {
+    HandleDialogChar(message);
+    return;
+  }
   TGraphicControl::WndProc(message);
   switch (message.Msg) {
     case CM_TEXTCHANGED:
@@ -56,9 +92,21 @@ void TLabel::WndProc(TMessage& message) {
   }
 }
 
+// The label's accelerator moves the focus to the control it describes.
+void TLabel::HandleDialogChar(TMessage& message) {
+  if (FFocusControl && FShowAccelChar && IsAccel(static_cast<char32_t>(message.WParam), Caption()) &&
+      FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    message.Result = 1;
+    return;
+  }
+  TGraphicControl::WndProc(message);
+}
+
 void TLabel::Loaded() {
   TGraphicControl::Loaded();
   AdjustBounds();
+  ResolveFocusControl();
 }
 
 unsigned TLabel::TextFlags() const {

@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""The real program over the real accessibility bus, read as a screen reader
+reads it: a private D-Bus session with the accessibility bus launcher, the
+program started with Qt's accessibility switched on, on Xvfb with openbox, and
+everything read and pressed through pyatspi. The main window offers the push
+buttons "New Photo Album" and "Exit", and Tab between them is announced as a
+focus change; pressing "New Photo Album" shows the wizard, a frame of that name
+whose first page shows its labels, two text boxes named by them and
+"Continue". "Continue" turns to the photo page and on to the folder page; there
+"Create" without a folder brings the error box as an alert, and the folder
+button opens the folder browser, a folder is typed and chosen, and
+the button announces its new name. Pressing "Exit" ends the program.
+
+Usage: accessibility_bus_test.py PROGRAM_FOLDER
+"""
+import importlib.util
+import os
+import warnings
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from xsession import XSession, have_display_tools  # noqa: E402
+
+PROGRAM_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("bin")
+BUS_LAUNCHER = Path("/usr/libexec/at-spi-bus-launcher")
+
+PAGE1_LABELS = [
+    "Welcome to Velumbra. This wizard will generate a web-based photo album which will",
+    "display pictures that you selected. Let's begin!",
+    "All web-pages need an author, so enter your name for the author of the web-page.",
+    "Almost all web-pages contain a title for their web-page. If you would like, please enter a title.",
+]
+AUTHOR_LABEL = PAGE1_LABELS[2]
+TITLE_LABEL = PAGE1_LABELS[3]
+
+
+def have_bus_tools():
+    return (shutil.which("dbus-daemon") and BUS_LAUNCHER.exists()
+            and importlib.util.find_spec("pyatspi") is not None)
+
+
+def wait_for(predicate, seconds=30, what="condition"):
+    deadline = time.monotonic() + seconds
+    while True:
+        pump_events()
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def pump_events():
+    """Hands the accessibility events that arrived to the listeners."""
+    if "gi.repository.GLib" in sys.modules:
+        context = sys.modules["gi.repository.GLib"].MainContext.default()
+        while context.iteration(False):
+            pass
+
+
+class AccessibilityBus:
+    """A private session bus with the accessibility bus on it, for one X display."""
+
+    def __init__(self, env):
+        self.env = env
+        self.procs = []
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   f"--print-address={write_fd}"], pass_fds=[write_fd], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(daemon)
+        with os.fdopen(read_fd, "rb") as pipe:
+            address = pipe.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(subprocess.Popen([str(BUS_LAUNCHER), "--launch-immediately"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(self._accessibility_bus_up, 30, "the accessibility bus")
+        return self
+
+    def _accessibility_bus_up(self):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                               "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def outline(node, depth=0):
+    """The tree as text, for the failure message."""
+    lines = [f"{'  ' * depth}{node.getRoleName()} {node.name!r}"]
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            lines.extend(outline(child, depth + 1))
+    return lines
+
+
+@unittest.skipUnless(have_display_tools(), "Xvfb, openbox, xdotool, xwininfo or ImageMagick missing")
+@unittest.skipUnless(have_bus_tools(), "dbus-daemon, at-spi-bus-launcher or python3-pyatspi missing")
+class ScreenReaderRoad(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix="accessibility-bus-")
+        program = Path(self.tmp.name) / "program"
+        program.mkdir()
+        for name in ("velumbra", "left.bmp", "right.bmp"):
+            shutil.copy2(PROGRAM_FOLDER / name, program / name)
+        self.program = program
+        self.x = XSession().__enter__()
+        runtime = Path(self.tmp.name) / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.x.env["XDG_RUNTIME_DIR"] = str(runtime)
+        self.bus = AccessibilityBus(self.x.env).__enter__()
+        # pyatspi finds the buses of this display and session when imported.
+        os.environ.update(DISPLAY=self.x.env["DISPLAY"],
+                          DBUS_SESSION_BUS_ADDRESS=self.x.env["DBUS_SESSION_BUS_ADDRESS"])
+        warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own calls
+        import pyatspi
+        from gi.repository import GLib  # noqa: F401  (pump_events)
+        self.pyatspi = pyatspi
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.heard, "focus:", "object:property-change:accessible-name")
+
+    def heard(self, event):
+        try:
+            self.events.append((event.type.split(":")[0], event.source.getRoleName(), event.source.name))
+        except Exception:  # the source went away before it was read
+            pass
+
+    def heard_that(self, kind, role, name, what):
+        wait_for(lambda: (kind, role, name) in self.events, 30, what)
+
+    def tearDown(self):
+        self.pyatspi.Registry.deregisterEventListener(self.heard, "focus:", "object:property-change:accessible-name")
+        if getattr(self, "velumbra", None) and self.velumbra.poll() is None:
+            self.velumbra.kill()
+            self.velumbra.wait()
+        self.bus.__exit__(None, None, None)
+        self.x.__exit__(None, None, None)
+        self.tmp.cleanup()
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "velumbra":
+                return app
+        return None
+
+    def frame(self, name, showing=True):
+        """The frame of that name (showing, unless told), once it has its controls."""
+        def find():
+            app = self.application()
+            if app is None:
+                return None
+            for i in range(app.childCount):
+                window = app.getChildAtIndex(i)
+                if (window is not None and window.getRole() == self.pyatspi.ROLE_FRAME and window.name == name
+                        and (not showing or window.getState().contains(self.pyatspi.STATE_SHOWING))
+                        and window.childCount > 0):
+                    return window
+            return None
+        return wait_for(find, 30, f"a showing frame named {name!r}")
+
+    def named(self, root, role, name=None):
+        found = [n for n in walk(root) if n.getRole() == role and (name is None or n.name == name)]
+        return found
+
+    def press(self, button):
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        self.assertIn("Press", names, f"actions of {button.name!r}")
+        action.doAction(names.index("Press"))
+
+    def test_a_screen_reader_walks_from_the_main_window_into_the_wizard(self):
+        env = dict(self.x.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.velumbra = subprocess.Popen([str(self.program / "velumbra")], cwd=self.tmp.name, env=env)
+        a = self.pyatspi
+
+        main = self.frame("Velumbra")
+        tree = "\n".join(outline(main))
+        buttons = [b.name for b in self.named(main, a.ROLE_PUSH_BUTTON)]
+        self.assertEqual(buttons, ["New Photo Album", "Exit"], tree)
+        new_album = self.named(main, a.ROLE_PUSH_BUTTON, "New Photo Album")[0]
+        states = new_album.getState()
+        self.assertTrue(states.contains(a.STATE_FOCUSABLE), tree)
+        self.assertTrue(states.contains(a.STATE_ENABLED), tree)
+        window = main.queryComponent().getExtents(a.DESKTOP_COORDS)
+        button = new_album.queryComponent().getExtents(a.DESKTOP_COORDS)
+        self.assertEqual((button.width, button.height), (193, 25))
+        self.assertTrue(window.x <= button.x and button.x + button.width <= window.x + window.width, tree)
+        self.assertTrue(window.y <= button.y and button.y + button.height <= window.y + window.height, tree)
+
+        # Tab moves the focus from one rounded button to the other. The first
+        # Tab may come before Qt has heard that somebody listens; then the
+        # focus is back on "New Photo Album" after the second, and so on.
+        window_id = self.x.find_window("Velumbra")
+        self.x._run("xdotool", "windowactivate", "--sync", window_id, check=False)
+        for _ in range(10):
+            self.x.key("Tab")
+            try:
+                wait_for(lambda: any(e[:2] == ("focus", "push button") for e in self.events), 3)
+                break
+            except AssertionError:
+                continue
+        announced = [e[2] for e in self.events if e[:2] == ("focus", "push button")]
+        focused = [b.name for b in self.named(main, a.ROLE_PUSH_BUTTON) if b.getState().contains(a.STATE_FOCUSED)]
+        self.assertTrue(announced, "no focus event for the rounded buttons")
+        self.assertEqual(focused, announced[-1:])
+
+        self.press(new_album)
+        wizard = self.frame("New Photo Album")
+        tree = "\n".join(outline(wizard))
+        labels = [n.name for n in self.named(wizard, a.ROLE_LABEL)]
+        self.assertEqual(labels, PAGE1_LABELS, tree)
+        boxes = [n.name for n in self.named(wizard, a.ROLE_TEXT)]
+        self.assertEqual(boxes, [TITLE_LABEL, AUTHOR_LABEL], tree)
+        self.assertEqual([n.name for n in self.named(wizard, a.ROLE_PUSH_BUTTON)], ["Continue"], tree)
+        self.assertEqual(len(self.named(wizard, a.ROLE_IMAGE)), 1, tree)
+        # The wizard opens with the focus in the title box, and says so.
+        self.heard_that("focus", "text", TITLE_LABEL, "the focus in the title box")
+        # The author label says which box it names.
+        author_label = self.named(wizard, a.ROLE_LABEL, AUTHOR_LABEL)[0]
+        targets = [r.getTarget(0) for r in author_label.getRelationSet()
+                   if r.getRelationType() == a.RELATION_LABEL_FOR]
+        self.assertEqual([t.getRole() for t in targets], [a.ROLE_TEXT], tree)
+        self.assertEqual([t.name for t in targets], [AUTHOR_LABEL], tree)
+
+        # "Continue" turns the page: the notebook now lists the photo page.
+        self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
+        wait_for(lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)]
+                 == ["Add Photos...", "Delete Selected Photos...", "Continue"], 30, "the photo page")
+        self.assertEqual(len(self.named(wizard, a.ROLE_LIST)), 1, "\n".join(outline(wizard)))
+        self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
+        folder_button = wait_for(lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."), 30,
+                                 "the folder page")[0]
+
+        # "Create" before a folder is chosen fails: the error comes as an alert
+        # with the message and OK, as from the keyboard, and OK closes it.
+        self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Create")[0])
+        alert = wait_for(lambda: self.window_of_role(a.ROLE_ALERT), 30, "the error box")
+        self.assertEqual(alert.name, "velumbra")
+        message = [n.name for n in self.named(alert, a.ROLE_LABEL)]
+        self.assertTrue(any(m.startswith("Cannot create file ") for m in message), message)
+        self.press(self.named(alert, a.ROLE_PUSH_BUTTON, "OK")[0])
+        wait_for(lambda: self.window_of_role(a.ROLE_ALERT) is None, 30, "the error box to close")
+
+        # The folder browser is Qt's own dialog; the chosen folder becomes the
+        # button's name, and the name change is announced.
+        album = Path(self.tmp.name) / "album"
+        album.mkdir()
+        self.press(folder_button)
+        dialog = wait_for(lambda: self.window_of_role(a.ROLE_DIALOG), 30, "the folder browser")
+        folder_box = [n for n in walk(dialog) if n.getRole() == a.ROLE_TEXT][0]
+        folder_box.queryEditableText().setTextContents(str(album))
+        wait_for(lambda: folder_box.queryText().getText(0, -1) == str(album), 30, "the folder typed")
+        self.press([n for n in walk(dialog) if n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Choose"][0])
+        self.heard_that("object", "push button", str(album), "the folder button's new name")
+        self.assertEqual([b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)], [str(album), "Create"])
+
+        # "Exit" ends the program, though its window is minimised.
+        self.press(self.named(self.frame("Velumbra", showing=False), a.ROLE_PUSH_BUTTON, "Exit")[0])
+        self.assertEqual(self.velumbra.wait(30), 0)
+
+    def window_of_role(self, role):
+        app = self.application()
+        for i in range(app.childCount if app else 0):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getRole() == role and window.childCount > 0:
+                return window
+        return None
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,13 @@
+#pragma once
+// A form: a frame (a dialog for the dialog border) named by its caption,
+// whose children are its controls.
+#include "AccessibleControl.h"
+
+class TAccessibleForm : public TAccessibleControl {
+public:
+  explicit TAccessibleForm(QWidget* node);
+  QAccessible::Role role() const override;
+
+protected:
+  std::string Name(const TControl& control) const override;
+};

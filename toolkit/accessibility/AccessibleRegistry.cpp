@@ -1,0 +1,26 @@
+#include "AccessibleRegistry.h"
+
+#include <QAccessible>
+#include "AccessibleControl.h"
+
+std::vector<TAccessibleRegistry::TEntry>& TAccessibleRegistry::Entries() {
+  static std::vector<TEntry> entries;
+  return entries;
+}
+
+const TAccessibleRegistry::TEntry* TAccessibleRegistry::Find(const TControl& control) {
+  const std::vector<TEntry>& entries = Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->Fits(control)) return &*it;
+  return nullptr;
+}
+
+QAccessibleInterface* TAccessibleRegistry::Make(QWidget* node, const TControl& control) {
+  if (const TEntry* entry = Find(control)) return entry->Make(node);
+  return new TAccessibleControl(node, QAccessible::Client, false);
+}
+
+bool TAccessibleRegistry::Exposed(const TControl& control) {
+  const TEntry* entry = Find(control);
+  return !entry || !entry->Exposed || entry->Exposed(control);
+}
