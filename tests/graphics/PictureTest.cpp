@@ -5,7 +5,7 @@
 #include <jpeglib.h>
 #include <QDir>
 #include <random>
-#include <regex>
+#include <algorithm>
 #include <sys/stat.h>
 
 #include "Bitmap.h"
@@ -225,22 +225,42 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// True when the message reads as one of the texts, where "%d" stands for a
+// number.
+bool IsOneOf(const std::string& message, const std::vector<std::string>& texts) {
+  auto matches = [&](const std::string& text) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "%d") == 0) {
+        const std::size_t start = at;
+        while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at]))) ++at;
+        if (at == start) return false;
+        ++i;
+      } else if (at >= message.size() || message[at++] != text[i]) {
+        return false;
+      }
+    }
+    return at == message.size();
+  };
+  return std::any_of(texts.begin(), texts.end(), matches);
+}
+
 // Every single-bit flip of a small file of each kind either still decodes or
 // gives that decoder's own kind of error; nothing else escapes.
 TEST_F(PictureTest, RandomBitFlipsGiveAPictureOrTheDecodersError) {
   struct TKind {
     const char* Name;
     QByteArray Bytes;
-    std::regex Errors;
+    std::vector<std::string> Errors;
   };
-  const std::regex tooLarge("Picture is too large \\(\\d+ x \\d+ pixels\\)");
+  const std::string tooLarge = "Picture is too large (%d x %d pixels)";
   const TKind kinds[] = {
-      {"flip.bmp", SmallBmp(), std::regex(BadBitmap)},
-      {"flip.jpg", SmallJpeg(), std::regex("JPEG error #\\d+")},
-      {"flip.gif", SmallGif(), std::regex(BadGif + "|Unknown GIF version")},
-      {"flip.ico", SmallIcon(), std::regex(BadIcon)},
-      {"flip.rgb", SmallSgi(), std::regex(BadSgi)},
-      {"flip.cel", SmallCel(), std::regex(BadCel)},
+      {"flip.bmp", SmallBmp(), {BadBitmap, tooLarge}},
+      {"flip.jpg", SmallJpeg(), {"JPEG error #%d", tooLarge}},
+      {"flip.gif", SmallGif(), {BadGif, "Unknown GIF version", tooLarge}},
+      {"flip.ico", SmallIcon(), {BadIcon, tooLarge}},
+      {"flip.rgb", SmallSgi(), {BadSgi, tooLarge}},
+      {"flip.cel", SmallCel(), {BadCel, tooLarge}},
   };
   std::mt19937 random(20240601);
   for (const TKind& kind : kinds) {
@@ -254,7 +274,7 @@ TEST_F(PictureTest, RandomBitFlipsGiveAPictureOrTheDecodersError) {
         EXPECT_GT(Picture.Width(), 0) << kind.Name << " byte " << byte << " bit " << bit;
       } catch (const Exception& e) {
         ++failures;
-        EXPECT_TRUE(std::regex_match(e.Message(), kind.Errors) || std::regex_match(e.Message(), tooLarge))
+        EXPECT_TRUE(IsOneOf(e.Message(), kind.Errors))
             << kind.Name << " byte " << byte << " bit " << bit << ": " << e.Message();
       }
     }
