@@ -15,23 +15,20 @@
 
 namespace {
 
-// A listed picture as it stood when the run began, in few bytes (an album
-// may list a hundred thousand). Known is false for a path that leads to no
-// regular file: its copy fails with the open error when its turn comes.
+// A listed picture as it stood when the run began, in 40 bytes (an album may
+// list a hundred thousand). Size is -1 for a path that leads to no regular
+// file: its copy fails with the open error when its turn comes.
 struct TSource {
-  const std::string* Path = nullptr;
-  bool Known = false;
   TFileIdentity File;
-  off_t Size = 0;
+  off_t Size = -1;
   struct timespec Modified {};
+  bool Known() const { return Size >= 0; }
 };
 
 TSource LookAt(const std::string& path) {
   TSource source;
-  source.Path = &path;
   struct stat info {};
-  source.Known = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  if (source.Known) {
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
     source.File = TFileIdentity::Of(info);
     source.Size = info.st_size;
     source.Modified = info.st_mtim;
@@ -40,13 +37,13 @@ TSource LookAt(const std::string& path) {
 }
 
 bool IsSameFile(const struct stat& entry, const TSource& source) {
-  return source.Known && S_ISREG(entry.st_mode) && TFileIdentity::Of(entry) == source.File;
+  return source.Known() && S_ISREG(entry.st_mode) && TFileIdentity::Of(entry) == source.File;
 }
 
 // The quick check: an album copy with the picture's size and modification time
 // is taken to hold the picture's bytes.
 bool HasSameSizeAndTime(const struct stat& entry, const TSource& source) {
-  return source.Known && S_ISREG(entry.st_mode) && entry.st_size == source.Size &&
+  return source.Known() && S_ISREG(entry.st_mode) && entry.st_size == source.Size &&
          entry.st_mtim.tv_sec == source.Modified.tv_sec && entry.st_mtim.tv_nsec == source.Modified.tv_nsec;
 }
 
@@ -62,10 +59,10 @@ bool ReadFully(int fd, char* buffer, std::size_t count) {
 }
 
 bool HasSameBytes(const TAlbumFolder& folder, const std::string& name, const struct stat& entry,
-                  const TSource& source) {
-  if (!source.Known || !S_ISREG(entry.st_mode) || entry.st_size != source.Size) return false;
+                  const std::string& path, const TSource& source) {
+  if (!source.Known() || !S_ISREG(entry.st_mode) || entry.st_size != source.Size) return false;
   const TFileHandle inFolder(openat(folder.Handle().Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  const TFileHandle picture(open(source.Path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (inFolder.Get() < 0 || picture.Get() < 0) return false;
   constexpr std::size_t Chunk = 65536;
   std::string a(Chunk, '\0'), b(Chunk, '\0');
@@ -82,13 +79,14 @@ bool HasSameBytes(const TAlbumFolder& folder, const std::string& name, const str
 class TFirstEntries {
 public:
   explicit TFirstEntries(const std::vector<TSource>& sources) {
+    FOrder.reserve(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
-      if (sources[i].Known) FOrder.emplace_back(sources[i].File, i);
+      if (sources[i].Known()) FOrder.emplace_back(sources[i].File, i);
     std::sort(FOrder.begin(), FOrder.end());
   }
 
   std::size_t Of(const TSource& source, std::size_t index) const {
-    if (!source.Known) return index;
+    if (!source.Known()) return index;
     return std::lower_bound(FOrder.begin(), FOrder.end(), std::make_pair(source.File, std::size_t{0}))->second;
   }
 
@@ -110,25 +108,26 @@ public:
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
-  TPlannedFile Place(const TSource& source) {
-    const std::string name = ExtractFileName(*source.Path);
-    if (auto placed = TryNumber(name, 1, source)) return *placed;
+  TPlannedFile Place(const std::string& path, const TSource& source) {
+    const std::string name = ExtractFileName(path);
+    if (auto placed = TryNumber(name, 1, path, source)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
-      if (auto placed = TryNumber(name, number, source)) return *placed;
+      if (auto placed = TryNumber(name, number, path, source)) return *placed;
   }
 
 private:
-  std::optional<TPlannedFile> TryNumber(const std::string& name, int number, const TSource& source) {
+  std::optional<TPlannedFile> TryNumber(const std::string& name, int number, const std::string& path,
+                                        const TSource& source) {
     std::string candidate = TNameRegister::Candidate(name, number);
     if (FNames.Taken(candidate)) return std::nullopt;
-    const auto action = Fit(candidate, source);
+    const auto action = Fit(candidate, path, source);
     if (!action) return std::nullopt;
     FNames.Claim(name, number, candidate);
     return TPlannedFile{std::move(candidate), *action};
   }
 
 
-  std::optional<TFileAction> Fit(const std::string& candidate, const TSource& source) const {
+  std::optional<TFileAction> Fit(const std::string& candidate, const std::string& path, const TSource& source) const {
     struct stat entry {};
     // Nothing there, or a folder that cannot be looked into (creating the copy
     // then fails with the create error).
@@ -138,7 +137,7 @@ private:
     if (S_ISREG(entry.st_mode) && FSources.contains(TFileIdentity::Of(entry))) return std::nullopt;
     if (FFolder.EarlierAlbum().ShowsPicture(candidate))
       return HasSameSizeAndTime(entry, source) ? TFileAction::Keep : TFileAction::Replace;
-    if (HasSameBytes(FFolder, candidate, entry, source)) return TFileAction::Identical;
+    if (HasSameBytes(FFolder, candidate, entry, path, source)) return TFileAction::Identical;
     return std::nullopt;
   }
 
@@ -174,7 +173,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder) {
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const std::size_t first = firstEntries.Of(sources[i], i);
     plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat}
-                                      : planner.Place(sources[i]));
+                                      : planner.Place(values.Pictures[i], sources[i]));
   }
   return plan;
 }

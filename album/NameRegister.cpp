@@ -13,6 +13,12 @@ std::string FoldCase(std::string_view name) {
   return folded;
 }
 
+// Room for names of a usual length, so that the names of a large album are
+// not copied over and over as they grow.
+TNameRegister::TNameRegister(int pageCount) : FPageCount(pageCount) {
+  FClaimedNames.reserve(static_cast<std::size_t>(pageCount) * 16);
+}
+
 bool TNameRegister::IsAlbumFile(const std::string& folded) const {
   if (folded == "left.bmp" || folded == "right.bmp") return true;
   constexpr std::string_view Prefix = "page", Suffix = ".html";

@@ -16,7 +16,7 @@
 
 class TNameRegister {
 public:
-  explicit TNameRegister(int pageCount) : FPageCount(pageCount) {}
+  explicit TNameRegister(int pageCount);
 
   bool Taken(std::string_view name) const;
 

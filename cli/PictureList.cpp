@@ -45,8 +45,9 @@ public:
   void Abandon() { FPictures.resize(FFirst); }
 
 private:
+  // The path is copied at its own length; the entry's buffer serves the next.
   void EndEntry() {
-    if (!FEntry.empty()) FPictures.push_back(std::move(FEntry));
+    if (!FEntry.empty()) FPictures.emplace_back(FEntry);
     FEntry.clear();
   }
 

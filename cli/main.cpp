@@ -103,6 +103,7 @@ int Run(const TCommandLine& commandLine) {
   if (!commandLine.UsageError.empty()) return UsageError(commandLine.UsageError);
   TAlbumValues values{commandLine.Output, commandLine.Title, commandLine.Author, commandLine.Pictures, ""};
   if (const int failure = AddListedPictures(commandLine, values.Pictures); failure >= 0) return failure;
+  values.Pictures.shrink_to_fit();  // a long list grew in steps; the rest is not needed
   try {
     values.ProgramFolder = ProgramFolder();
   } catch (const std::exception& error) {
