@@ -16,7 +16,7 @@ std::string FromQString(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool IsAccel(char32_t character, std::string_view caption) {
+char32_t AcceleratorOf(std::string_view caption) {
   const QList<uint> codes = ToQString(caption).toUcs4();
   for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
     if (codes[i] != '&') continue;
@@ -24,7 +24,12 @@ bool IsAccel(char32_t character, std::string_view caption) {
       ++i;
       continue;
     }
-    return QChar::toUpper(codes[i + 1]) == QChar::toUpper(static_cast<uint>(character));
+    return QChar::toUpper(codes[i + 1]);
   }
-  return false;
+  return 0;
+}
+
+bool IsAccel(char32_t character, std::string_view caption) {
+  const char32_t accelerator = AcceleratorOf(caption);
+  return accelerator != 0 && accelerator == QChar::toUpper(static_cast<uint>(character));
 }

@@ -12,6 +12,9 @@ class QString;
 QString ToQString(std::string_view text);
 std::string FromQString(const QString& text);
 
-// Whether the character is the caption's accelerator (the one after a single
-// "&"), ignoring case.
+// The caption's accelerator: the character after its first single "&" ("&&"
+// shows one "&"), in upper case; 0 when it has none.
+char32_t AcceleratorOf(std::string_view caption);
+
+// Whether the character is the caption's accelerator, ignoring case.
 bool IsAccel(char32_t character, std::string_view caption);

@@ -25,7 +25,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import XSession, have_display_tools  # noqa: E402
+from xsession import XSession, have_display_tools, stop_processes  # noqa: E402
 
 PROGRAM_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("bin")
 BUS_LAUNCHER = Path("/usr/libexec/at-spi-bus-launcher")
@@ -94,13 +94,7 @@ class AccessibilityBus:
                                "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0
 
     def __exit__(self, *exc):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+        stop_processes(self.procs)
 
 
 def walk(node):

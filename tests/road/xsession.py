@@ -11,6 +11,18 @@ import time
 from pathlib import Path
 
 
+def stop_processes(procs):
+    """Ends the processes in reverse order of their start, killing any that
+    does not end within five seconds."""
+    for proc in reversed(procs):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+
+
 class XSession:
     def __init__(self, width=1024, height=768):
         self.size = (width, height)
@@ -43,13 +55,7 @@ class XSession:
         return self
 
     def __exit__(self, *exc):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+        stop_processes(self.procs)
         self.tmp.cleanup()
 
     def _run(self, *cmd, check=True):

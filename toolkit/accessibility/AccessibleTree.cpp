@@ -107,15 +107,7 @@ std::string StripAccelerator(const std::string& caption) {
 }
 
 std::string AcceleratorKeyOf(const std::string& caption) {
-  const QList<uint> codes = ToQString(caption).toUcs4();
-  for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
-    if (codes[i] != '&') continue;
-    if (codes[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const char32_t key = QChar::toUpper(codes[i + 1]);
-    return "Alt+" + FromQString(QString::fromUcs4(&key, 1));
-  }
-  return {};
+  const char32_t key = AcceleratorOf(caption);
+  if (key == 0) return {};
+  return "Alt+" + FromQString(QString::fromUcs4(&key, 1));
 }
