@@ -194,11 +194,20 @@ TEST_F(OButtonTest, RoundSizeZeroFloodsTheWholeFaceOnlyWithTheThinFrame) {
   EXPECT_EQ(QRgbToColor(thick.pixel(82, 20)), clYellow);
 }
 
+// The dotted rectangle is the caption's width + 6 (one "&" width less when
+// the caption has any "&") by its height + 2, centred in the 85 x 23 button,
+// measured in the bold font with Default. Pinned for the layer's font.
 TEST_F(OButtonTest, FocusRectangleIsSizedForTheCaption) {
   const struct {
     const char* Caption;
     bool Default;
-  } cases[] = {{"Exit", false}, {"Exit", true}, {"&New && Open", false}, {"Save &As", true}};
+    TRect Expected;  // left, top, right, bottom
+  } cases[] = {
+      {"Exit", false, {30, 5, 54, 18}},
+      {"Exit", true, {30, 5, 55, 18}},
+      {"&New && Open", false, {6, 5, 78, 18}},
+      {"Save &As", true, {19, 5, 66, 18}},
+  };
   Form.Font().SetStyle({fsItalic, fsUnderline});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Caption);
@@ -206,13 +215,6 @@ TEST_F(OButtonTest, FocusRectangleIsSizedForTheCaption) {
     Button->SetDefault(c.Default);
     Button->SetFocus();
     ASSERT_TRUE(Button->ShowsFocus());
-    TCanvas measure;
-    measure.Font().Assign(Button->Font());
-    if (c.Default) measure.Font().SetStyle({fsBold});
-    int tw = measure.TextWidth(c.Caption) + 6;
-    if (std::string(c.Caption).find('&') != std::string::npos) tw -= measure.TextWidth("&");
-    const int th = measure.TextHeight(c.Caption) + 2;
-    const TRect expected = Bounds((85 - tw) / 2, (23 - th) / 2, tw, th);
     const QImage& image = Painted();
     // The dotted outline inverts the white face to black.
     TRect box{1000, 1000, -1, -1};
@@ -224,10 +226,7 @@ TEST_F(OButtonTest, FocusRectangleIsSizedForTheCaption) {
           box.Right = std::max(box.Right, x + 1);
           box.Bottom = std::max(box.Bottom, y + 1);
         }
-    EXPECT_EQ(box, expected);
-    // The caption is drawn bold with Default, whatever the font's style.
-    TRect captionRect = Rect(0, 0, 0, 0);
-    measure.DrawText(c.Caption, captionRect, DT_CALCRECT);
+    EXPECT_EQ(box, c.Expected);
     Form.SetFocusedControl(nullptr);
   }
 }

@@ -2,7 +2,6 @@
 // decoder that results for every extension.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <map>
 
 #include "GraphicsUnits.h"
 #include "JPEGImage.h"
@@ -33,14 +32,6 @@ void RegisterStartUpFormats(TFileFormatsList& list, const std::string& libraryPa
   RegisterJpegUnit(list);
   RegisterGifUnit(list);
   RegisterGraphicExUnit(list, libraryPath);
-}
-
-// The wizard's own registrations: its unit's initialisation, then its
-// creation handler.
-void RegisterWizardFormats(TFileFormatsList& list) {
-  list.Add("jpg", "JPEG IMage", TJPEGImage::NewInstance);
-  list.Add("jpg", "JPEG IMage", TJPEGImage::NewInstance);
-  list.Add("JPG", "JPEG IMAGE", TJPEGImage::NewInstance);
 }
 
 const std::vector<TRecordText> StepsOneToSeven = {
@@ -106,6 +97,8 @@ TEST(GraphicsUnits, WithTheLibraryStepEightFollowsAndLearnsTheLanguage) {
   dlclose(stub);
 }
 
+// The decoders steps 1 to 8 leave; the wizard's own later registrations are
+// tested with the wizard (tests/ui/ProgramBlockTest.cpp).
 struct TDecoderCase {
   const char* Extension;
   const char* Without;  // decoder without the library ("" for none)
@@ -118,9 +111,7 @@ TEST_P(GraphicsUnitsDecoder, ResultsForTheExtensionInAnyCase) {
   const TDecoderCase& c = GetParam();
   TFileFormatsList without, with;
   RegisterStartUpFormats(without, "/nonexistent/NViewLib.dll");
-  RegisterWizardFormats(without);
   RegisterStartUpFormats(with, NVIEWLIB_STUB_FULL);
-  RegisterWizardFormats(with);
   std::string upper = c.Extension;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   std::string mixed = upper;
@@ -133,7 +124,7 @@ TEST_P(GraphicsUnitsDecoder, ResultsForTheExtensionInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GraphicsUnitsDecoder,
                          testing::Values(TDecoderCase{"bmp", "TBitmap", "TBitmap"},
-                                         TDecoderCase{"jpg", "TJPEGImage", "TJPEGImage"},
+                                         TDecoderCase{"jpg", "TJPEGImage", "TExtraGraphic"},
                                          TDecoderCase{"jpeg", "TJPEGImage", "TJPEGImage"},
                                          TDecoderCase{"gif", "TGIFImage", "TExtraGraphic"},
                                          TDecoderCase{"ico", "TIcon", "TIcon"},
@@ -147,19 +138,3 @@ INSTANTIATE_TEST_SUITE_P(Table, GraphicsUnitsDecoder,
                                          TDecoderCase{"tga", "", "TExtraGraphic"},
                                          TDecoderCase{"png", "", ""},
                                          TDecoderCase{"jpe", "", ""}));
-
-TEST(GraphicsUnits, TheTwoRecordsOfAJpegPreviewChangeNoLookup) {
-  TFileFormatsList list;
-  RegisterStartUpFormats(list, NVIEWLIB_STUB_FULL);
-  RegisterWizardFormats(list);
-  std::map<std::string, std::string> before;
-  for (const TFileFormat& record : list.Records()) before[record.Extension] = list.FindClassName(record.Extension);
-  const std::size_t count = list.Records().size();
-
-  list.Add("jpg", "JPEG IMage", TJPEGImage::NewInstance);
-  list.Add("JPG", "JPEG IMAGE", TJPEGImage::NewInstance);
-
-  ASSERT_EQ(list.Records().size(), count + 2);
-  EXPECT_EQ(RecordTexts(list).back(), (TRecordText{"jpg", "JPEG IMAGE", "TJPEGImage"}));
-  for (const auto& [extension, className] : before) EXPECT_EQ(list.FindClassName(extension), className) << extension;
-}

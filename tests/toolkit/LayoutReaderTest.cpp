@@ -193,27 +193,40 @@ TEST(LayoutReader, FailsLoudlyOnUnknownNames) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.Text;
 }
 
+// Damaged text names the object, the line and what was wrong there.
 TEST(LayoutReader, ReportsDamagedText) {
-  const char* damaged[] = {
-      "",
-      "object",
-      "object F: TLayoutForm",
-      "object F: TLayoutForm\n Left =",
-      "object F: TLayoutForm\n Left 3\nend",
-      "object F: TLayoutForm\n Caption = 'open\nend",
-      "object F: TLayoutForm\n Left = 99999999999999999999\nend",
-      "object F: TLayoutForm\n Left = 1e999\nend",
-      "object F: TLayoutForm\n Left = 12abc\nend",
-      "object F: TLayoutForm\n Picture = {0A0}\nend",
-      "object F: TLayoutForm\n Options = [a, \nend",
-      "object F: TLayoutForm\n Items = ( 'a' \n",
-      "object F: TLayoutForm\n Left = 1\nend\nextra",
-      "object F: TLayoutForm\n Left = \x01\nend",
+  const struct {
+    const char* What;
+    const char* Text;
+    const char* Message;
+  } cases[] = {
+      {"empty", "", "Error reading TLayoutForm at line 1: Invalid layout: object expected but end of text found"},
+      {"no name", "object", "Error reading TLayoutForm at line 1: Invalid layout: identifier expected but end of text found"},
+      {"no end", "object F: TLayoutForm", "Error reading F at line 1: Invalid layout: end expected but end of text found"},
+      {"no value", "object F: TLayoutForm\n Left =",
+       "Error reading F at line 2: Invalid layout: property value expected but end of text found"},
+      {"no equals sign", "object F: TLayoutForm\n Left 3\nend",
+       "Error reading F at line 2: Invalid layout: '=' expected but 3 found"},
+      {"open string", "object F: TLayoutForm\n Caption = 'open\nend",
+       "Error reading F at line 2: Invalid layout: Unterminated string"},
+      {"integer too large", "object F: TLayoutForm\n Left = 99999999999999999999\nend",
+       "Error reading F at line 2: Invalid layout: Invalid number 99999999999999999999"},
+      {"float too large", "object F: TLayoutForm\n Left = 1e999\nend",
+       "Error reading F at line 2: Invalid layout: Invalid number 1e999"},
+      {"letters in a number", "object F: TLayoutForm\n Left = 12abc\nend",
+       "Error reading F at line 2: Invalid layout: Invalid number 12abc"},
+      {"odd binary digits", "object F: TLayoutForm\n Picture = {0A0}\nend",
+       "Error reading F at line 2: Invalid layout: Invalid binary data"},
+      {"open set", "object F: TLayoutForm\n Options = [a, \nend",
+       "Error reading F at line 3: Invalid layout: ']' expected but end of text found"},
+      {"open list", "object F: TLayoutForm\n Items = ( 'a' \n",
+       "Error reading F at line 3: Invalid layout: ')' expected but end of text found"},
+      {"text after the end", "object F: TLayoutForm\n Left = 1\nend\nextra",
+       "Error reading F at line 4: Invalid layout: end of text expected but extra found"},
+      {"control character", "object F: TLayoutForm\n Left = \x01\nend",
+       "Error reading F at line 2: Invalid layout: Invalid character 1"},
   };
-  for (const char* text : damaged) {
-    const std::string message = ErrorOf(text);
-    EXPECT_EQ(message.rfind("Error reading", 0), 0u) << text << " -> " << message;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.What;
 }
 
 TEST(LayoutReader, SurvivesEveryTruncationAndRandomDamage) {

@@ -98,23 +98,31 @@ TEST_F(ButtonTest, TheMouseClicksOnlyWhenReleasedOverTheButton) {
   EXPECT_EQ(Clicked, (std::vector<std::string>{"Other", "Other"}));
 }
 
-// The stock check mark stands left of the caption, both centred together.
+// The stock check mark stands left of the caption, both centred together:
+// the mark's every pixel as the stock picture has it, the caption's ink in
+// the rest of the face. Pinned for the layer's font.
 TEST_F(ButtonTest, TheOkButtonShowsTheCheckMarkLeftOfItsCaption) {
   const TRect glyph = Ok->GlyphRect();
-  EXPECT_EQ(glyph.Width(), Ok->Glyph().width());
-  EXPECT_LT(glyph.Left, Ok->Width() / 2);
+  const QImage& mark = Ok->Glyph();
+  ASSERT_EQ(glyph.Width(), mark.width());
   Ok->Repaint();
   const QImage& image = *Ok->PaintedImage();
-  int green = 0;
-  for (int y = glyph.Top; y < glyph.Bottom; ++y)
-    for (int x = glyph.Left; x < glyph.Right; ++x)
-      if (image.pixel(x, y) == qRgb(0x00, 0xA0, 0x00)) ++green;
-  EXPECT_GT(green, 15);
-  int text = 0;
+  for (int y = 0; y < mark.height(); ++y)
+    for (int x = 0; x < mark.width(); ++x) {
+      const QRgb expected = qAlpha(mark.pixel(x, y)) != 0 ? mark.pixel(x, y) | 0xFF000000u : ColorToQRgb(clBtnFace);
+      ASSERT_EQ(image.pixel(glyph.Left + x, glyph.Top + y), expected) << x << "," << y;
+    }
+  TRect ink{1000, 1000, -1, -1};
   for (int y = 0; y < image.height(); ++y)
-    for (int x = glyph.Right + 2; x < image.width() - 3; ++x)
-      if (QRgbToColor(image.pixel(x, y)) == ColorToRGB(clWindowText)) ++text;
-  EXPECT_GT(text, 10);
+    for (int x = 0; x < image.width(); ++x)
+      if (QRgbToColor(image.pixel(x, y)) == ColorToRGB(clWindowText)) {
+        ink.Left = std::min(ink.Left, x);
+        ink.Top = std::min(ink.Top, y);
+        ink.Right = std::max(ink.Right, x + 1);
+        ink.Bottom = std::max(ink.Bottom, y + 1);
+      }
+  EXPECT_EQ(glyph, (TRect{21, 7, 36, 18}));
+  EXPECT_EQ(ink, (TRect{40, 9, 53, 16}));
 }
 
 // A kind chosen at run time brings its caption; one read from a layout keeps

@@ -84,7 +84,7 @@ TEST_F(ListBoxTest, TypingSelectsTheFirstMatchAlone) {
   QTest::keyClicks(View(), "GA");
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
   EXPECT_EQ(List->ItemIndex(), 2);
-  EXPECT_GE(Clicks, before + 1);
+  EXPECT_EQ(Clicks, before + 1) << "one click: the second letter keeps the entry the first one picked";
 }
 
 // The program's changes raise no click: items added, replaced, deleted and

@@ -48,6 +48,39 @@ TEST_F(TWizardTest, StartUpRegistersJpegLast) {
   EXPECT_EQ(TFileFormatsList::Global().FindClassName("JPG"), "TJPEGImage");
 }
 
+// The decoder every extension ends up with once the wizard has registered
+// "jpg" after the picture units, with the optional library and without: JPEG
+// stays with TJPEGImage either way. The library's case runs the wizard's own
+// registrations on a registry that the picture units filled with it.
+TEST_F(TWizardTest, DecodersAfterStartUp) {
+  TFileFormatsList withLibrary;
+  RegisterGraphicsUnit(withLibrary);
+  RegisterJpegUnit(withLibrary);
+  RegisterGifUnit(withLibrary);
+  RegisterGraphicExUnit(withLibrary, NVIEWLIB_STUB_FULL);
+  const TFileFormatsList started = TFileFormatsList::Global();
+  TFileFormatsList::Global() = withLibrary;
+  Unit2Initialization();
+  Form2->FormCreate(nullptr);
+  const TFileFormatsList wizardWithLibrary = TFileFormatsList::Global();
+  TFileFormatsList::Global() = started;
+
+  const struct {
+    const char* Extension;
+    const char* Without;
+    const char* With;
+  } cases[] = {
+      {"jpg", "TJPEGImage", "TJPEGImage"},  {"JPG", "TJPEGImage", "TJPEGImage"},
+      {"Jpeg", "TJPEGImage", "TJPEGImage"}, {"gif", "TGIFImage", "TExtraGraphic"},
+      {"bmp", "TBitmap", "TBitmap"},        {"pcx", "", "TExtraGraphic"},
+      {"png", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(started.FindClassName(c.Extension), c.Without) << c.Extension;
+    EXPECT_EQ(wizardWithLibrary.FindClassName(c.Extension), c.With) << c.Extension;
+  }
+}
+
 // The whole program block: the loop shows the main window; "Exit" with the
 // wizard open ends it at once, without the wizard's FormClose, destroys both
 // windows and writes nothing; the exit code is 0.
