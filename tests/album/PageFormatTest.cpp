@@ -98,21 +98,37 @@ TEST(PageFormat, TextsAreEscapedToAscii) {
   EXPECT_EQ(lines[5], "<P><CENTER><B><FONT FACE=\"Arial\">By: Jos&#233;");
 }
 
+// The encoding itself is PageText's; the page puts the encoded name in line 9.
 TEST(PageFormat, PictureNameIsPercentEncoded) {
-  const struct {
-    const char* Name;
-    const char* Src;
-  } cases[] = {
-      {"my photo.jpg", "my%20photo.jpg"},
-      {"#1.jpg", "%231.jpg"},
-      {"100%.jpg", "100%25.jpg"},
-      {"why?.jpg", "why%3F.jpg"},
-      {"\xc3\xa9t\xc3\xa9.jpg", "%C3%A9t%C3%A9.jpg"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(PageLines({0, 1, "", "", c.Name})[7],
-              std::string("<IMG SRC=\"") + c.Src + "\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>");
+  EXPECT_EQ(PageLines({0, 1, "", "", "my photo #1.jpg"})[7],
+            "<IMG SRC=\"my%20photo%20%231.jpg\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>");
+}
+
+// A later run reads back which picture a page shows, and only from pages this
+// program wrote.
+TEST(PageFormat, PictureNameOfPageReadsOurPagesBack) {
+  for (const std::string name : {"a.jpg", "x (2).jpg", "caf\xc3\xa9 #1 100%.jpg", "..a", "A.JPG"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(PictureNameOfPage(PageText({0, 1, "T", "A", name})), name);
+    EXPECT_EQ(PictureNameOfPage(PageText({3, 9, "T", "A", name})), name);
   }
+  const std::string page = PageText({0, 1, "T", "A", "a.jpg"});
+  const struct {
+    const char* What;
+    std::string Text;
+  } foreign[] = {
+      {"no generator line", "<HTML>\r\n<META NAME=\"GENERATOR\" CONTENT=\"other\">\r\n" + page.substr(page.find("</HEAD>"))},
+      {"line breaks of another system", [&] {
+         std::string text = page;
+         for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+         return text;
+       }()},
+      {"cut short", page.substr(0, page.size() / 2)},
+      {"a folder step", PageText({0, 1, "T", "A", "../a.jpg"})},
+      {"the folder itself", PageText({0, 1, "T", "A", ".."})},
+      {"empty", ""},
+  };
+  for (const auto& c : foreign) EXPECT_EQ(PictureNameOfPage(c.Text), std::nullopt) << c.What;
 }
 
 TEST(PageFormat, PagesArePlainAscii) {
