@@ -3,8 +3,9 @@
 walks it: "New Photo Album", author and title, three pictures chosen in the real
 picture dialog and previewed, a new album folder chosen in the real folder
 browser, "Create"; then the album is walked in headless Chromium, the wizard is
-closed and "Exit" ends the program. A second road presses "Create" before a
-folder is chosen and meets the error box.
+closed and "Exit" ends the program. A second road meets two error boxes, one
+for a picture that is none and one for "Create" before a folder is chosen,
+and closes the wizard after them.
 
 Usage: wizard_road_test.py PROGRAM_FOLDER SHOT_FOLDER
 """
@@ -95,16 +96,25 @@ class WizardRoad(unittest.TestCase):
         self.assertEqual(wizard, self.x.wait_for(lambda: self.x.active_window() == wizard and wizard, 5))
         return wizard
 
-    def choose_pictures(self, wizard):
+    def choose_pictures(self, wizard, pictures):
         self.x.click(wizard, *ADD_PHOTOS)
         self.x.find_window("Open")
         time.sleep(0.5)
-        self.x.type(str(self.pictures[0].parent) + "/")
+        self.x.type(str(pictures[0].parent) + "/")
         self.x.key("Return")
         time.sleep(0.5)
-        self.x.type(" ".join(f'"{p.name}"' for p in self.pictures))
+        self.x.type(" ".join(f'"{p.name}"' for p in pictures))
         self.x.key("Return")
         self.assertTrue(self.x.wait_for(lambda: not self.x.windows_named("Open"), 5), "picture dialog stayed")
+
+    def error_box_title(self, name):
+        """Waits for the error box, keeps its title bar, and presses OK."""
+        box = self.x.find_window("velumbra")
+        time.sleep(0.5)
+        title = self.x.title_bar(self.shot(name), box)
+        self.x.key("Return")
+        self.assertTrue(self.x.wait_for(lambda: not self.x.window_exists(box), 5), "error box stayed")
+        return title
 
     def choose_folder(self, wizard, folder):
         before = set(self.x.windows_named(".*", regex=True))
@@ -127,7 +137,7 @@ class WizardRoad(unittest.TestCase):
         self.x.click(wizard, *AUTHOR_BOX)
         self.x.type(AUTHOR)
         self.x.click(wizard, *CONTINUE_1)
-        self.choose_pictures(wizard)
+        self.choose_pictures(wizard, self.pictures)
         for index, expected in enumerate(EXPECTED_PREVIEW):
             self.x.click(wizard, *list_entry(index))
             # The preview is checked until it shows the picture (a slow build,
@@ -166,21 +176,42 @@ class WizardRoad(unittest.TestCase):
         self.x.click(main, *EXIT)
         self.assertEqual(0, proc.wait(10))
 
-    def test_create_without_a_folder_shows_the_error_box(self):
+    def test_error_boxes_show_their_caption_and_closing_the_wizard_keeps_the_program(self):
+        broken = self.root / "pictures" / "broken.jpg"
+        broken.write_bytes(b"no picture")
         proc, main = self.start()
         wizard = self.open_wizard(main)
+        self.x.type(TITLE)
         self.x.click(wizard, *CONTINUE_1)
+        self.choose_pictures(wizard, [broken])
+        self.x.click(wizard, *list_entry(0))
+        short = self.error_box_title("error-box-short")  # "JPEG error #53."
         self.x.click(wizard, *CONTINUE_2)
         self.x.click(wizard, *CREATE)
-        box = self.x.find_window("velumbra")
-        self.shot("error-box")
-        self.x.key("Return")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.window_exists(box), 5), "error box stayed")
-        self.assertIsNone(proc.poll(), "the program ended after the error")
+        long = self.error_box_title("error-box-long")  # no folder chosen
+        self.assertIsNone(proc.poll(), "the program ended after the errors")
         self.assertEqual([], list(self.cwd.iterdir()), "something was written")
+
+        # The caption as the wide box shows it: the white text of its title
+        # bar, clear of the icon on the left and the buttons on the right.
+        text = long.bounds(lambda rgb: min(rgb) >= 235, 30, long.width - 90)
+        self.assertIsNotNone(text, "no caption in the wide box's title bar")
+        caption = long.crop(text[0], 0, text[2], long.height)
+        self.assertIsNotNone(short.find(caption), "the short message's box cuts its caption")
+
+        # Closing the wizard after the error boxes only hides it.
         self.x.key("alt+F4")
         self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll(), "closing the wizard ended the program")
+        self.assertFalse(self.x.window_exists(wizard), "the wizard stayed")
         self.shot("closed")
+        # Everything entered is still there: the wizard comes back on page 3.
+        self.assertEqual(wizard, self.open_wizard(main))
+        self.x.click(wizard, *CREATE)
+        self.error_box_title("error-box-again")
+        self.x.key("alt+F4")
+        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
         self.x.click(main, *EXIT)
         self.assertEqual(0, proc.wait(10))
 
