@@ -55,8 +55,16 @@ class XSession:
     def _run(self, *cmd, check=True):
         return subprocess.run(cmd, env=self.env, capture_output=True, text=True, check=check)
 
-    def start(self, *cmd, cwd=None):
-        proc = subprocess.Popen(cmd, env=self.env, cwd=cwd)
+    def start(self, *cmd, cwd=None, env=None):
+        """Starts a program on the display; env replaces variables of the
+        session's environment (None as a value removes one)."""
+        environment = dict(self.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        proc = subprocess.Popen(cmd, env=environment, cwd=cwd)
         self.procs.append(proc)
         return proc
 
