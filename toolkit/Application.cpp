@@ -70,7 +70,13 @@ void TApplication::Initialize() {
   if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
 }
 
+// Only Terminate ends the loop. Qt would end it on its own as well: when its
+// last visible window closes (an error box or a dialog closed while no form
+// is shown) or when its last event-loop lock goes. The forms answer their
+// closing themselves, and closing the main form terminates.
 void TApplication::Run() {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication::setQuitLockEnabled(false);
   if (FMainForm) FMainForm->Show();
   if (!FTerminated) {
     MessageLoopRunning = true;
