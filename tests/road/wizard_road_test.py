@@ -56,6 +56,30 @@ class WizardRoad(WizardRoadCase):
         # A writable program folder keeps the scratch copies.
         self.walk_whole_road(self.pictures, album, self.program)
 
+    # Under openbox's usual title layout the main window still shows a
+    # maximise button between minimise and close, as a placeholder that does
+    # nothing; what counts is that the window manager knows the window
+    # cannot be maximised or resized.
+    def test_only_the_wizard_can_be_maximised_or_resized(self):
+        proc, main = self.start()
+        actions = self.x.allowed_actions(main)
+        self.assertLessEqual({"MINIMIZE", "CLOSE", "MOVE"}, actions)
+        self.assertEqual(set(), {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & actions)
+        before = self.x.geometry(main)
+        self.x.double_click_title(main)
+        self.assertEqual(before, self.x.geometry(main))
+        self.assertNotIn("MAXIMIZED", self.x.window_state(main))
+        wizard = self.open_wizard(main)
+        self.assertLessEqual({"MINIMIZE", "CLOSE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"},
+                             self.x.allowed_actions(wizard))
+        self.x.double_click_title(wizard)
+        self.assertTrue(self.x.wait_for(lambda: "MAXIMIZED_VERT" in self.x.window_state(wizard), 5),
+                        "the wizard did not maximise")
+        self.x.key("alt+F4")
+        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
+        self.x.click(main, *EXIT)
+        self.assertEqual(0, proc.wait(10))
+
     def test_error_boxes_show_their_caption_and_closing_the_wizard_keeps_the_program(self):
         broken = self.root / "pictures" / "broken.jpg"
         broken.write_bytes(b"no picture")

@@ -118,6 +118,20 @@ class XSession:
         out = self._run("xprop", "-id", window, "WM_STATE", check=False).stdout
         return "Iconic" in out
 
+    def allowed_actions(self, window):
+        """What the window manager lets the user do with the window, such as
+        MAXIMIZE_VERT or RESIZE (from _NET_WM_ALLOWED_ACTIONS)."""
+        out = self._run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS", check=False).stdout
+        return {a.strip().removeprefix("_NET_WM_ACTION_") for a in out.partition("=")[2].split(",") if a.strip()}
+
+    def double_click_title(self, window):
+        """A double click on the middle of the window's title bar."""
+        x, y, width, _ = self.geometry(window)
+        _, _, top, _ = self.frame_extents(window)
+        self._run("xdotool", "mousemove", "--sync", str(x + width // 2), str(y - max(top // 2, 1)))
+        self._run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+
     def active_window(self):
         return self._run("xdotool", "getactivewindow", check=False).stdout.strip()
 
