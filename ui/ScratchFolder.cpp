@@ -58,13 +58,18 @@ void CheckStore(const std::string& store, const std::string& file) {
 
 std::string UserScratchFolder() {
   std::string cache = AbsoluteVariable("XDG_CACHE_HOME");
-  if (cache.empty()) cache = IncludeTrailingPathDelimiter(HomeFolder()) + ".cache";
+  if (cache.empty()) {
+    const std::string home = HomeFolder();
+    if (home.empty()) return std::string();
+    cache = IncludeTrailingPathDelimiter(home) + ".cache";
+  }
   return IncludeTrailingPathDelimiter(cache) + "velumbra" + PathDelim;
 }
 
 std::string ScratchFolder(const std::string& programFolder, const std::string& scratchName) {
   if (UserMayWrite(programFolder)) return programFolder;
   const std::string store = UserScratchFolder();
+  if (store.empty()) CannotCreate(IncludeTrailingPathDelimiter(programFolder) + scratchName, ENOENT);
   const std::string file = store + scratchName;
   const std::string storeFolder = store.substr(0, store.size() - 1);
   const bool existed = access(storeFolder.c_str(), F_OK) == 0;

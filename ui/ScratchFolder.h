@@ -17,5 +17,6 @@ std::string ScratchFolder(const std::string& programFolder, const std::string& s
 
 // The user's store, without making it: "$XDG_CACHE_HOME/velumbra/" when that
 // variable holds an absolute path, else "velumbra/" in ".cache" of the home
-// folder ($HOME when absolute, else the user's entry in the password file).
+// folder ($HOME when absolute, else the user's entry in the password file);
+// empty when the user has no home folder.
 std::string UserScratchFolder();
