@@ -1,6 +1,7 @@
 # Velumbra: the two everyday commands.
 #   make run    install what is missing, build, start the wizard
 #   make test   install what is missing, build, run every test
+#   make package  build the Debian package build/velumbra_<version>_<arch>.deb
 #   make bench  build, run the speed comparisons
 #   make fuzz   build the fuzz targets with clang, run each for FUZZ_SECONDS
 BUILD      ?= build
@@ -16,12 +17,15 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
 
-.PHONY: all run test test-asan bench fuzz build deps deps-build clean
+.PHONY: all run test test-asan package bench fuzz build deps deps-build deps-package clean
 
 all: build
 
 deps-build:
 	@scripts/install-deps build
+
+deps-package:
+	@scripts/install-deps package
 
 deps:
 	@scripts/install-deps all
@@ -54,6 +58,10 @@ $(ASAN_BUILD)/CMakeCache.txt:
 test-asan: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+package: deps-package
+	@$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) --target package
 
 $(FUZZ_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DVELUMBRA_FUZZ=ON

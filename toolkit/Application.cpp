@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -20,6 +22,22 @@ namespace {
 
 // Whether Run's message loop is running (a terminate request is for it).
 bool MessageLoopRunning = false;
+
+// The window manager draws the box's caption in the title bar beside the
+// window's icon and up to three buttons, in a bold face; Qt sizes a message
+// box by its text alone, so a short message left the caption cut
+// ("velu...bra"). The box is made at least as wide as the caption, a fourth
+// more for a larger title face, and those four places with room to spare.
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont face = box.font();
+  face.setBold(true);
+  const QFontMetrics metrics(face);
+  const int place = metrics.height() + 8;
+  const int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 6 * place;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1, grid->columnCount());
+}
 
 }  // namespace
 
@@ -52,7 +70,13 @@ void TApplication::Initialize() {
   if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
 }
 
+// Only Terminate ends the loop. Qt would end it on its own as well: when its
+// last visible window closes (an error box or a dialog closed while no form
+// is shown) or when its last event-loop lock goes. The forms answer their
+// closing themselves, and closing the main form terminates.
 void TApplication::Run() {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication::setQuitLockEnabled(false);
   if (FMainForm) FMainForm->Show();
   if (!FTerminated) {
     MessageLoopRunning = true;
@@ -103,6 +127,7 @@ void TApplication::HandleException(const Exception& E) noexcept {
 
 void TApplication::ShowException(const Exception& E) {
   QMessageBox box(QMessageBox::Critical, ToQString(Title()), ToQString(AddFullStop(E.Message())), QMessageBox::Ok);
+  MakeRoomForCaption(box);
   box.exec();
 }
 

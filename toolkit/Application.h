@@ -42,7 +42,8 @@ public:
   TForm* MainForm() const { return FMainForm; }
   void SetMainForm(TForm* form) { FMainForm = form; }
 
-  // Shows the main form and runs the message loop until Terminate.
+  // Shows the main form and runs the message loop until Terminate; nothing
+  // else ends it (not the closing of the last visible window).
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }

@@ -9,9 +9,20 @@
 #include "JPEGImage.h"
 #include "Paths.h"
 #include "Picture.h"
+#include "ScratchFolder.h"
 #include "Unit1.h"
 
 TForm2* Form2 = nullptr;
+
+namespace {
+
+// A scratch copy's path: in the program folder, or in the user's store when
+// the program folder is read-only (ScratchFolder.h).
+std::string ScratchFile(const std::string& name) {
+  return ScratchFolder(ExtractFilePath(Application->ExeName()), name) + name;
+}
+
+}  // namespace
 
 void Unit2Initialization() { TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance); }
 
@@ -70,15 +81,15 @@ void TForm2::Button1Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Noteboo
 void TForm2::Button4Click(TObject* /*Sender*/) { Notebook1->SetPageIndex(Notebook1->PageIndex() + 1); }
 
 // "Add Photos...": the chosen files go to the end of the list in the
-// dialog's order; then the first of them, whatever its kind, is copied to
-// "temp.jpg" in the program folder (the new entries stay if that fails).
+// dialog's order; then the first of them, whatever its kind, is copied to the
+// scratch file "temp.jpg" (the new entries stay if that fails).
 void TForm2::Button2Click(TObject* /*Sender*/) {
   if (!OpenPictureDialog1->Execute()) return;
   if (OpenPictureDialog1->Files().Count() > 1)
     ListBox1->Items().AddStrings(OpenPictureDialog1->Files());
   else
     ListBox1->Items().Add(OpenPictureDialog1->FileName());
-  CopyFileTo(OpenPictureDialog1->FileName(), ExtractFilePath(Application->ExeName()) + "temp.jpg");
+  CopyFileTo(OpenPictureDialog1->FileName(), ScratchFile("temp.jpg"));
 }
 
 // "Delete Selected Photos...": the preview keeps showing its picture, also
@@ -86,10 +97,10 @@ void TForm2::Button2Click(TObject* /*Sender*/) {
 void TForm2::Button3Click(TObject* /*Sender*/) { ListBox1->DeleteSelected(); }
 
 // The preview of the focus entry, chosen by its upper-cased extension. JPEG
-// and GIF pictures are read from their scratch copy in the program folder
-// into the scratch images, BMP pictures from the listed file through the
-// registry; other kinds leave the preview as it is. The scratch images go
-// on every way out, also when a copy or a decoder fails.
+// and GIF pictures are read from their scratch copy into the scratch images,
+// BMP pictures from the listed file through the registry; other kinds leave
+// the preview as it is. The scratch images go on every way out, also when a
+// copy or a decoder fails.
 void TForm2::ListBox1Click(TObject* /*Sender*/) {
   const auto jpeg = std::make_unique<TJPEGImage>();
   const auto gif = std::make_unique<TGIFImage>();
@@ -97,21 +108,22 @@ void TForm2::ListBox1Click(TObject* /*Sender*/) {
   if (ListBox1->Items().Text().empty() || ListBox1->ItemIndex() < 0) return;
   const std::string path = ListBox1->Items()[ListBox1->ItemIndex()];
   const std::string ext = UpperCase(ExtractFileExt(path));
-  const std::string programFolder = ExtractFilePath(Application->ExeName());
   if (ext == ".JPG" || ext == ".JPEG") {
-    CopyFileTo(path, programFolder + "temp.jpg");
-    jpeg->LoadFromFile(programFolder + "temp.jpg");
+    const std::string scratch = ScratchFile("temp.jpg");
+    CopyFileTo(path, scratch);
+    jpeg->LoadFromFile(scratch);
     TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance);
     TPicture::RegisterFileFormat("JPG", "JPEG IMAGE", &TJPEGImage::NewInstance);
     Image2->Picture().SetGraphic(jpeg.get());
   }
   if (ext == ".BMP") {
-    CopyFileTo(path, programFolder + "temp.bmp");
+    CopyFileTo(path, ScratchFile("temp.bmp"));
     Image2->Picture().LoadFromFile(path);
   }
   if (ext == ".GIF") {
-    CopyFileTo(path, programFolder + "temp.GIF");
-    gif->LoadFromFile(programFolder + "temp.GIF");
+    const std::string scratch = ScratchFile("temp.GIF");
+    CopyFileTo(path, scratch);
+    gif->LoadFromFile(scratch);
     Image2->Picture().SetGraphic(gif.get());
   }
 }

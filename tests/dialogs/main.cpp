@@ -1,14 +1,20 @@
 #include <QApplication>
-#include <QStandardPaths>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ProgramBlock.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's file dialog keeps its history in the user's settings; the tests
-  // keep theirs apart.
-  QStandardPaths::setTestModeEnabled(true);
+  // A fresh home of its own: no settings of the user's reach the dialogs,
+  // and whatever a dialog wrote there would show (DialogSettingsTest).
+  QTemporaryDir home;
+  const QByteArray homePath = QFile::encodeName(home.path());
+  qputenv("HOME", homePath);
+  qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+  qputenv("XDG_CACHE_HOME", homePath + "/.cache");
   QApplication application(argc, argv);
   // The units register their classes and picture formats as at start-up.
   InitializeUnits();

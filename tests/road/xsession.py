@@ -61,8 +61,16 @@ class XSession:
     def _run(self, *cmd, check=True):
         return subprocess.run(cmd, env=self.env, capture_output=True, text=True, check=check)
 
-    def start(self, *cmd, cwd=None):
-        proc = subprocess.Popen(cmd, env=self.env, cwd=cwd)
+    def start(self, *cmd, cwd=None, env=None):
+        """Starts a program on the display; env replaces variables of the
+        session's environment (None as a value removes one)."""
+        environment = dict(self.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        proc = subprocess.Popen(cmd, env=environment, cwd=cwd)
         self.procs.append(proc)
         return proc
 
@@ -115,6 +123,20 @@ class XSession:
     def is_iconified(self, window):
         out = self._run("xprop", "-id", window, "WM_STATE", check=False).stdout
         return "Iconic" in out
+
+    def allowed_actions(self, window):
+        """What the window manager lets the user do with the window, such as
+        MAXIMIZE_VERT or RESIZE (from _NET_WM_ALLOWED_ACTIONS)."""
+        out = self._run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS", check=False).stdout
+        return {a.strip().removeprefix("_NET_WM_ACTION_") for a in out.partition("=")[2].split(",") if a.strip()}
+
+    def double_click_title(self, window):
+        """A double click on the middle of the window's title bar."""
+        x, y, width, _ = self.geometry(window)
+        _, _, top, _ = self.frame_extents(window)
+        self._run("xdotool", "mousemove", "--sync", str(x + width // 2), str(y - max(top // 2, 1)))
+        self._run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
 
     def active_window(self):
         return self._run("xdotool", "getactivewindow", check=False).stdout.strip()
@@ -185,10 +207,65 @@ class XSession:
         self._run("import", "-window", "root", str(path))
         return path
 
+    def frame_extents(self, window):
+        """The window manager's frame around the window: left, right, top, bottom."""
+        out = self._run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False).stdout
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def title_bar(self, shot: Path, window):
+        """The window's title bar in the screenshot, as an Image."""
+        x, y, width, _ = self.geometry(window)
+        left, right, top, _ = self.frame_extents(window)
+        return Image.grab(shot, x - left, y - top, width + left + right, top)
+
     def pixel(self, shot: Path, x, y):
         out = self._run("convert", str(shot), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
                         f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:").stdout
         return tuple(int(v) for v in out.split(","))
+
+
+class Image:
+    """A rectangle of a screenshot as 8-bit RGB pixels."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @classmethod
+    def grab(cls, shot: Path, x, y, width, height):
+        data = subprocess.run(["convert", str(shot), "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                               "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        return cls(width, height, data)
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, width, height):
+        rows = [self.data[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + width)] for r in range(height)]
+        return Image(width, height, b"".join(rows))
+
+    def bounds(self, inside, x0=0, x1=None):
+        """The smallest rectangle (x, y, width, height) holding every pixel
+        between columns x0 and x1 for which inside(rgb) holds, or None."""
+        x1 = self.width if x1 is None else x1
+        points = [(x, y) for y in range(self.height) for x in range(x0, x1) if inside(self.rgb(x, y))]
+        if not points:
+            return None
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+    def find(self, patch, slack=24):
+        """Where the patch stands in this image, every channel within slack,
+        or None."""
+        for y in range(self.height - patch.height + 1):
+            for x in range(self.width - patch.width + 1):
+                if all(abs(a - b) <= slack for r in range(patch.height)
+                       for a, b in zip(self.data[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + patch.width)],
+                                       patch.data[3 * r * patch.width:3 * (r + 1) * patch.width])):
+                    return x, y
+        return None
 
 
 def have_display_tools():

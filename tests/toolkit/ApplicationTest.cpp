@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Form.h"
 
 TEST(Application, TitleComesFromTheExecutableName) {
   const struct {
@@ -53,4 +54,32 @@ TEST(Application, HandsExceptionsToOnExceptionAndNeverLetsThemOut) {
   Application->Call([] { throw Exception("x"); });  // the failing report is swallowed
   Application->SetOnException(nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"Stream write error.", "An unknown error occurred"}));
+}
+
+// The message loop ends only when the application is told to terminate. Qt
+// would end it by itself when its last visible window closes: an error box
+// shown while no form is visible took the program with it, exit code 0.
+TEST(Application, OnlyTerminateEndsTheMessageLoop) {
+  auto* form = new TForm(Application);
+  Application->SetMainForm(form);
+  bool boxShown = false, ranOn = false;
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a guard, should all else fail
+  QTimer::singleShot(0, [&] {
+    form->Hide();
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxShown = true;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    Application->Call([] { throw Exception("JPEG error #53"); });
+    QTimer::singleShot(100, [&] {
+      ranOn = true;
+      Application->Terminate();
+    });
+  });
+  Application->Run();
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(ranOn) << "the loop ended when the error box closed";
+  EXPECT_EQ(Application->ComponentCount(), 0);
 }

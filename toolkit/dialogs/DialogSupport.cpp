@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QSettings>
 #include <QVariant>
 #include <QWidget>
 
@@ -60,4 +61,14 @@ void CenterOnScreen(QWidget& window) {
     new TCentreWhenShown(window);
   }
   MoveToScreenCentre(window);
+}
+
+void KeepNoSettings() {
+  static const bool kept = [] {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+        QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+    return true;
+  }();
+  (void)kept;
 }

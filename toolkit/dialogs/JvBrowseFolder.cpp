@@ -113,6 +113,7 @@ QString TJvBrowseFolder::RootPath() const {
 }
 
 bool TJvBrowseFolder::Execute() {
+  KeepNoSettings();
   QFileDialog dialog(OwnerWindow(this));
   ConfigureDialog(dialog);
   PlaceDialog(dialog);

@@ -65,6 +65,7 @@ const TPropertyTable& TOpenDialog::ClassProperties() {
 }
 
 bool TOpenDialog::Execute() {
+  KeepNoSettings();
   QFileDialog dialog(OwnerWindow(this));
   ConfigureDialog(dialog);
   CustomizeDialog(dialog);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <limits>
 #include "Application.h"
 #include "Edges.h"
 #include "PropertyTable.h"
@@ -80,6 +81,8 @@ void TEdit::WidgetCreated() {
   auto* edit = static_cast<QLineEdit*>(Widget());
   edit->setFocusPolicy(Qt::StrongFocus);
   edit->setReadOnly(FReadOnly);
+  // The box takes text of any length; Qt's own default stops at 32767.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   ApplyLook();
   ApplyTextToWidget();
 }

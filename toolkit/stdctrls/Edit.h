@@ -3,7 +3,7 @@
 // layer. Its text is the control's Text; what the user types reaches Text at
 // once. Enter, Escape and Tab are left to the form, so Enter in an edit box
 // is a dialog key (it clicks the active button, if any) and types nothing.
-// Tabbing into the box selects its whole text.
+// Tabbing into the box selects its whole text. The text has no length limit.
 #include "WinControl.h"
 
 class TEdit : public TWinControl {
