@@ -31,6 +31,7 @@ EXPECTED = {
     "usr/share/metainfo/org.velumbra.Velumbra.metainfo.xml": 0o644,
     "usr/share/man/man1/velumbra.1.gz": 0o644,
     "usr/share/man/man1/velumbra-album.1.gz": 0o644,
+    "usr/share/bash-completion/completions/velumbra-album": 0o644,
 }
 DEPENDS = ["libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libjpeg62-turbo", "libgif7",
            "fonts-liberation2"]
