@@ -124,7 +124,7 @@ class Package(unittest.TestCase):
         self.assertTrue(options)
         page = run("man", "-l", str(self.root / "usr/share/man/man1/velumbra-album.1.gz"),
                    env={"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "MANWIDTH": "200"}, check=True).stdout
-        described = set(re.findall(r"(?m)^ {7}(--[a-z][a-z-]*)", page))
+        described = set(re.findall(r"(?m)^ {7}(?:-\w, )?(--[a-z][a-z-]*)", page))
         self.assertEqual(sorted(options), sorted(described & options), f"the manual page lacks {options - described}")
 
     def test_velumbra_album_runs_from_the_package(self):
