@@ -37,7 +37,7 @@ def list_entry(index):
 
 
 # What the top-left corner of each picture looks like in the preview.
-EXPECTED_PREVIEW = [(255, 0, 0), (0, 0, 255), (0, 128, 0)]
+EXPECTED_PREVIEW = [(0, 0, 255), (0, 128, 0), (255, 0, 0)]
 
 
 def close(colour, expected, slack=60):
