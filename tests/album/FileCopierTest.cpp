@@ -9,6 +9,8 @@
 #include "Exceptions.h"
 #include "FileAttributes.h"
 #include "FileStream.h"
+#include "CurrentDirectory.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 namespace {

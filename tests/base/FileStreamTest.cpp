@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Exceptions.h"
+#include "CurrentDirectory.h"
 #include "TempFolder.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CurrentDirectory.h"
 #include "TempFolder.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "CurrentDirectory.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Neither dialog reads or writes a settings file. Qt's file dialog reads its
 // history, last folder, view mode and side bar from QtProject.conf in the
 // user's configuration folder when it is made and writes them back when it
-// goes, Cancel included; this test program runs with a fresh home of its own
-// (see main.cpp).
+// goes, Cancel included; this test program, as every one with Qt, runs with a
+// fresh home of its own (tests/support/QtTestMain.cpp).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

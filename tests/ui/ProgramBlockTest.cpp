@@ -1,19 +1,9 @@
 // Start-up in order, the loop, and the shutdown by "Exit".
 #include <QTimer>
+#include "CurrentDirectory.h"
 #include "GraphicsUnits.h"
-#include "Paths.h"
 #include "TempFolder.h"
 #include "WizardFixture.h"
-
-namespace {
-
-struct TCurrentFolder {
-  explicit TCurrentFolder(const std::string& path) : Previous(GetCurrentDir()) { chdir(path.c_str()); }
-  ~TCurrentFolder() { chdir(Previous.c_str()); }
-  std::string Previous;
-};
-
-}  // namespace
 
 TEST_F(TWizardTest, StartUpBuildsBothWindowsFromTheirLayouts) {
   EXPECT_EQ(Application->MainForm(), Form1);
@@ -86,7 +76,7 @@ TEST_F(TWizardTest, DecodersAfterStartUp) {
 // windows and writes nothing; the exit code is 0.
 TEST(ProgramBlock, ExitWithTheWizardOpenEndsTheProgram) {
   TTempFolder folder;
-  const TCurrentFolder inside(folder.Path());
+  const TCurrentDirectory inside(folder.Path());
   int wizardCloses = -1;
   bool mainShown = false;
   QTimer::singleShot(0, [&] {

@@ -35,3 +35,12 @@ TEST_F(TWizardTest, ExitAndTheCloseBoxEndTheApplication) {
     Application = previous;
   }
 }
+
+// The panel fills the client area (alClient); the frame inside it holds the
+// two buttons.
+TEST_F(TWizardTest, MainPanelFillsTheWindow) {
+  EXPECT_EQ(Form1->Panel1->Align(), alClient);
+  EXPECT_EQ(Form1->Panel1->BoundsRect(), Rect(0, 0, 234, 148));
+  EXPECT_EQ(Form1->OButton2->Parent(), Form1->JvStaticText1);
+  EXPECT_EQ(Form1->OButton3->Parent(), Form1->JvStaticText1);
+}
