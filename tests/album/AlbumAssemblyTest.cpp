@@ -145,17 +145,19 @@ TEST_F(AlbumAssembly, PictureInTheAlbumFolderIsUsedInPlace) {
 // file of the album would have replaced it: an arrow or a page.
 TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
   const struct {
+    const char* What;
     const char* Inside;
     std::vector<std::string> Pictures;
     std::string Message;
   } cases[] = {
-      {"album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
-      {"album/page0.html",
+      {"an arrow's name", "album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
+      {"a page's name",
+       "album/page0.html",
        {"album/page0.html"},
        "Cannot create file \"" + Album + "/page0.html\". Device or resource busy"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Inside);
+    SCOPED_TRACE(c.What);
     const std::string inside = Temp.Write(c.Inside, "listed picture");
     std::vector<std::string> pictures;
     for (const auto& path : c.Pictures) pictures.push_back(path == c.Inside ? inside : path);

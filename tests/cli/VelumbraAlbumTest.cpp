@@ -78,24 +78,27 @@ TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
 
 TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
   const struct {
+    const char* What;
     std::vector<std::string> Args;
     const char* Problem;
   } cases[] = {
-      {{}, "the album folder is missing (--output FOLDER)"},
-      {{"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
-      {{"--output"}, "option --output needs a value."},
-      {{"--output="}, "option --output needs a value."},
-      {{"--output", "album", "--from"}, "option --from needs a value."},
-      {{"--output", "album", "--bogus"}, "unknown option --bogus."},
-      {{"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
-      {{"--output", "album", "--help=1"}, "unknown option --help=1."},
-      {{"--output", "album", "--null=1"}, "unknown option --null=1."},
-      {{"--output", "album", "--bo\033[2Jgus"}, "unknown option --bo\\033[2Jgus."},
-      {{"--output", "album", "--output", "album"}, "option --output is given more than once."},
+      {"no arguments", {}, "the album folder is missing (--output FOLDER)"},
+      {"no album folder", {"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
+      {"a value missing at the end", {"--output"}, "option --output needs a value."},
+      {"an empty value", {"--output="}, "option --output needs a value."},
+      {"a list missing at the end", {"--output", "album", "--from"}, "option --from needs a value."},
+      {"an unknown long option", {"--output", "album", "--bogus"}, "unknown option --bogus."},
+      {"an unknown short option", {"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
+      {"a value for --help", {"--output", "album", "--help=1"}, "unknown option --help=1."},
+      {"a value for --null", {"--output", "album", "--null=1"}, "unknown option --null=1."},
+      {"a terminal control sequence is shown escaped", {"--output", "album", "--bo\033[2Jgus"},
+       "unknown option --bo\\033[2Jgus."},
+      {"an option twice", {"--output", "album", "--output", "album"}, "option --output is given more than once."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     const TProcessResult run = Run(c.Args);
-    EXPECT_EQ(run.ExitCode, 2) << c.Problem;
+    EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Err, std::string("velumbra-album: ") + c.Problem + "\n" + UsageLine + TryHelp);
     EXPECT_EQ(run.Out, "");
   }
@@ -128,26 +131,32 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
   Temp.Write("album/page1.html", "old");
   chmod((Temp / "album/page1.html").c_str(), 0444);
   const struct {
+    const char* What;
     std::vector<std::string> Args;
     std::string Message;
     std::vector<std::string> Written;
   } cases[] = {
-      {{"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
+      {"a missing picture",
+       {"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
        "copying pics/missing.jpg to album/missing.jpg: Cannot open file pics/missing.jpg.",
        {"a.jpg", "left.bmp", "page1.html", "right.bmp"}},
-      {{"--output", "nowhere", "pics/a.jpg"},
+      {"a missing album folder",
+       {"--output", "nowhere", "pics/a.jpg"},
        "copying " + Program + "left.bmp to nowhere/left.bmp: Cannot create file " + Temp / "nowhere/left.bmp.",
        {}},
-      {{"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
+      {"a read-only page",
+       {"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
        "writing album/page1.html: Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
-      {{"--output", "album", "--from", "nolist.txt"},
+      {"a missing list",
+       {"--output", "album", "--from", "nolist.txt"},
        "reading nolist.txt: Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     const TProcessResult run = Run(c.Args);
-    EXPECT_EQ(run.ExitCode, 1) << c.Message;
+    EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "velumbra-album: " + c.Message + "\n");
     EXPECT_EQ(run.Out, "");
     std::vector<std::string> written;
