@@ -11,7 +11,7 @@
 
 TEST(Application, TitleComesFromTheExecutableName) {
   const struct {
-    const char* Name;
+    const char* What;
     const char* Path;
     const char* Title;
   } cases[] = {
@@ -24,7 +24,7 @@ TEST(Application, TitleComesFromTheExecutableName) {
       {"digits and signs stay", "relative/MIXED_Case-9", "Mixed_case-9"},
       {"no folder", "noslash", "noslash"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TApplication::TitleFromExeName(c.Path), c.Title) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(TApplication::TitleFromExeName(c.Path), c.Title) << c.What;
   EXPECT_EQ(Application->Title(), "toolkit_tests");
 }
 
@@ -32,7 +32,7 @@ TEST(Application, TitleComesFromTheExecutableName) {
 // (bytes compared unsigned), captioned with the title, a stop icon, one OK.
 TEST(Application, ShowsAnEscapedExceptionInACriticalBox) {
   const struct {
-    const char* Name;
+    const char* What;
     const char* Message;
     const char* Shown;
   } cases[] = {
@@ -44,7 +44,7 @@ TEST(Application, ShowsAnEscapedExceptionInACriticalBox) {
       {"an empty message stays empty", "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
+    SCOPED_TRACE(c.What);
     const TMessageBoxWatcher box;
     Application->Call([&] { throw EFOpenError(c.Message); });
     EXPECT_TRUE(box.Shown());

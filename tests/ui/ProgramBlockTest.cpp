@@ -56,18 +56,23 @@ TEST_F(TWizardTest, DecodersAfterStartUp) {
   TFileFormatsList::Global() = started;
 
   const struct {
+    const char* What;
     const char* Extension;
     const char* Without;
     const char* With;
   } cases[] = {
-      {"jpg", "TJPEGImage", "TJPEGImage"},  {"JPG", "TJPEGImage", "TJPEGImage"},
-      {"Jpeg", "TJPEGImage", "TJPEGImage"}, {"gif", "TGIFImage", "TExtraGraphic"},
-      {"bmp", "TBitmap", "TBitmap"},        {"pcx", "", "TExtraGraphic"},
-      {"png", "", ""},
+      {"JPEG stays with its own decoder", "jpg", "TJPEGImage", "TJPEGImage"},
+      {"in capitals", "JPG", "TJPEGImage", "TJPEGImage"},
+      {"the long extension", "Jpeg", "TJPEGImage", "TJPEGImage"},
+      {"the library takes GIF over", "gif", "TGIFImage", "TExtraGraphic"},
+      {"bitmaps stay", "bmp", "TBitmap", "TBitmap"},
+      {"a format only the library reads", "pcx", "", "TExtraGraphic"},
+      {"a format nobody reads", "png", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(started.FindClassName(c.Extension), c.Without) << c.Extension;
-    EXPECT_EQ(wizardWithLibrary.FindClassName(c.Extension), c.With) << c.Extension;
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(started.FindClassName(c.Extension), c.Without);
+    EXPECT_EQ(wizardWithLibrary.FindClassName(c.Extension), c.With);
   }
 }
 

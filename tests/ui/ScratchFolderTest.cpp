@@ -81,18 +81,19 @@ TEST_F(ScratchFolderTest, ANonRootUsersReadOnlyProgramFolderSendsThemToTheCache)
 TEST_F(ScratchFolderTest, TheCacheFolderFollowsTheBaseDirectoryRules) {
   const TScopedVariable home("HOME", Path("home").c_str());
   struct TCase {
+    const char* What;
     const char* Cache;
     std::string Expected;
   };
   const TCase cases[] = {
-      {nullptr, Path("home") + "/.cache/velumbra/"},
-      {"", Path("home") + "/.cache/velumbra/"},
-      {"relative/cache", Path("home") + "/.cache/velumbra/"},
-      {"/elsewhere/cache", "/elsewhere/cache/velumbra/"},
+      {"unset", nullptr, Path("home") + "/.cache/velumbra/"},
+      {"empty", "", Path("home") + "/.cache/velumbra/"},
+      {"relative", "relative/cache", Path("home") + "/.cache/velumbra/"},
+      {"absolute", "/elsewhere/cache", "/elsewhere/cache/velumbra/"},
   };
   for (const TCase& c : cases) {
     const TScopedVariable cache("XDG_CACHE_HOME", c.Cache);
-    EXPECT_EQ(UserScratchFolder(), c.Expected) << (c.Cache ? c.Cache : "(unset)");
+    EXPECT_EQ(UserScratchFolder(), c.Expected) << c.What;
   }
 }
 
