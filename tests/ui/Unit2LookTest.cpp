@@ -55,3 +55,12 @@ TEST_F(TWizardTest, TheWizardIsSizeableWithMaximiseAndScrolls) {
   EXPECT_EQ(Form2->Widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   EXPECT_TRUE(Form2->AutoScroll());
 }
+
+// The photo list fills the single-border panel inside its border.
+TEST_F(TWizardTest, ThePhotoListSitsInsideTheFramedPanel) {
+  OpenWizard();
+  TurnTo(1);
+  EXPECT_EQ(Form2->Panel1->BorderStyle(), bsSingle);
+  EXPECT_EQ(Form2->Panel1->ClientRect(), Rect(0, 0, 205, 149));
+  EXPECT_EQ(Form2->ListBox1->Widget()->mapTo(Form2->Panel1->Widget(), QPoint(0, 0)), QPoint(2, 2));
+}
