@@ -122,7 +122,9 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
 }
 
 // A file size limit (ulimit -f) makes the copy fail with a message instead of
-// killing the program half way through it.
+// killing the program half way through it. Only the limit is set here, not
+// TFileSizeLimit's ignored SIGXFSZ, which the program would inherit: ignoring
+// the signal is the program's own job.
 TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
   const std::string a = Picture("a.jpg", 3000), big = Picture("big.jpg", 300000);
   const std::string album = Temp.MakeFolder("album");
