@@ -13,6 +13,8 @@
 
 #include "Exceptions.h"
 #include "PageFormat.h"
+#include "CurrentDirectory.h"
+#include "ProgramFolder.h"
 #include "StringList.h"
 #include "TempFolder.h"
 
@@ -23,9 +25,7 @@ namespace {
 class AlbumAssembly : public ::testing::Test {
 protected:
   void SetUp() override {
-    Program = Temp.MakeFolder("program") + "/";
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      std::filesystem::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
+    Program = TProgramFolder(Temp).Path();
     Album = Temp.MakeFolder("album");
     Temp.MakeFolder("pics");
     Temp.MakeFolder("other");
@@ -46,12 +46,7 @@ protected:
     return page.Text();
   }
 
-  std::map<std::string, std::string> AlbumFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(Album))
-      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> AlbumFiles() const { return FilesIn(Album); }
 
   void ExpectArrows() const {
     EXPECT_EQ(TTempFolder::Read(Album + "/left.bmp"), TTempFolder::Read(Program + "left.bmp"));
@@ -150,17 +145,19 @@ TEST_F(AlbumAssembly, PictureInTheAlbumFolderIsUsedInPlace) {
 // file of the album would have replaced it: an arrow or a page.
 TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
   const struct {
+    const char* What;
     const char* Inside;
     std::vector<std::string> Pictures;
     std::string Message;
   } cases[] = {
-      {"album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
-      {"album/page0.html",
+      {"an arrow's name", "album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
+      {"a page's name",
+       "album/page0.html",
        {"album/page0.html"},
        "Cannot create file \"" + Album + "/page0.html\". Device or resource busy"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Inside);
+    SCOPED_TRACE(c.What);
     const std::string inside = Temp.Write(c.Inside, "listed picture");
     std::vector<std::string> pictures;
     for (const auto& path : c.Pictures) pictures.push_back(path == c.Inside ? inside : path);

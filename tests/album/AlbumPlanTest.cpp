@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "NameRegister.h"
+#include "CurrentDirectory.h"
 #include "TempFolder.h"
 
 namespace {

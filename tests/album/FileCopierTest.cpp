@@ -9,6 +9,8 @@
 #include "Exceptions.h"
 #include "FileAttributes.h"
 #include "FileStream.h"
+#include "CurrentDirectory.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 namespace {
@@ -52,19 +54,20 @@ protected:
 TEST_F(FileCopier, DestinationForms) {
   Temp.Write("out/existing.jpg", std::string(50000, 'x'));
   const struct {
+    const char* What;
     const char* Destination;
     const char* Copy;
   } cases[] = {
-      {"out", "out/photo.jpg"},
-      {"out/", "out/photo.jpg"},
-      {"out//sub/../", "out/photo.jpg"},
-      {"out/copy.jpg", "out/copy.jpg"},
-      {"out/existing.jpg", "out/existing.jpg"},
-      {"here.jpg", "here.jpg"},
-      {".", "photo.jpg"},
+      {"a folder", "out", "out/photo.jpg"},
+      {"a folder with a separator", "out/", "out/photo.jpg"},
+      {"a folder reached with steps", "out//sub/../", "out/photo.jpg"},
+      {"a new file", "out/copy.jpg", "out/copy.jpg"},
+      {"a longer file, replaced whole", "out/existing.jpg", "out/existing.jpg"},
+      {"a file in the current folder", "here.jpg", "here.jpg"},
+      {"the current folder", ".", "photo.jpg"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Destination);
+    SCOPED_TRACE(c.What);
     CopyFileTo(Source, c.Destination);
     EXPECT_EQ(TTempFolder::Read(Temp / c.Copy), Bytes);
     std::filesystem::remove(Temp / c.Copy);
@@ -107,15 +110,19 @@ TEST_F(FileCopier, DestinationThatCannotBeCreated) {
   const std::string inUse = Temp.Write("out/inuse.jpg", "kept");
   TFileStream reader(inUse, TFileMode::fmOpenRead);
   const struct {
+    const char* What;
     const char* Destination;
     std::string Message;
   } cases[] = {
-      {"nofolder/x.jpg", "Cannot create file " + Temp / "nofolder/x.jpg"},
-      {"nofolder/", "Cannot create file " + Temp / "nofolder/"},
-      {"out/readonly.jpg", "Cannot create file " + readOnly},
-      {"out/inuse.jpg", "Cannot create file " + inUse},
+      {"a file in a missing folder", "nofolder/x.jpg", "Cannot create file " + Temp / "nofolder/x.jpg"},
+      {"a missing folder", "nofolder/", "Cannot create file " + Temp / "nofolder/"},
+      {"a read-only file", "out/readonly.jpg", "Cannot create file " + readOnly},
+      {"a file open for reading", "out/inuse.jpg", "Cannot create file " + inUse},
   };
-  for (const auto& c : cases) ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination); }, c.Message);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination); }, c.Message);
+  }
   EXPECT_FALSE(TTempFolder::Exists(Temp / "nofolder"));
   EXPECT_EQ(TTempFolder::Read(readOnly), "kept");
   EXPECT_EQ(TTempFolder::Read(inUse), "kept");
@@ -128,19 +135,20 @@ TEST_F(FileCopier, OwnSourceFailsAndKeepsItsBytes) {
   std::filesystem::create_symlink(Source, Temp / "out/soft.jpg");
   std::filesystem::create_directory_symlink(Temp / "src", Temp / "srclink");
   const struct {
+    const char* What;
     const char* Destination;
     std::string Formed;
   } cases[] = {
-      {"src/photo.jpg", Source},
-      {"src", Source},
-      {"src/", Source},
-      {"./out/../src/photo.jpg", Source},
-      {"out/hard.jpg", Temp / "out/hard.jpg"},
-      {"out/soft.jpg", Temp / "out/soft.jpg"},
-      {"srclink", Temp / "srclink/photo.jpg"},
+      {"the source itself", "src/photo.jpg", Source},
+      {"the source's folder", "src", Source},
+      {"the source's folder with a separator", "src/", Source},
+      {"the source reached with steps", "./out/../src/photo.jpg", Source},
+      {"a hard link to the source", "out/hard.jpg", Temp / "out/hard.jpg"},
+      {"a symbolic link to the source", "out/soft.jpg", Temp / "out/soft.jpg"},
+      {"a link to the source's folder", "srclink", Temp / "srclink/photo.jpg"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Destination);
+    SCOPED_TRACE(c.What);
     ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination); }, "Cannot create file " + c.Formed);
     ExpectFailure<EFCreateError>([&] { CopyFileTo(Source, c.Destination, TCopyRoute::Loop); },
                                  "Cannot create file " + c.Formed);
@@ -215,20 +223,21 @@ TEST(HasFileAttr, MaskAgainstAttributes) {
   chmod(readOnly.c_str(), 0444);
   const std::string folder = temp.MakeFolder("d");
   const struct {
+    const char* What;
     std::string Path;
     int Mask;
     bool Held;
   } cases[] = {
-      {folder, faDirectory, true},
-      {folder + "/", faDirectory, true},
-      {file, faDirectory, false},
-      {file, 0, true},
-      {readOnly, faReadOnly, true},
-      {readOnly, faReadOnly | faDirectory, false},
-      {temp / "missing", faDirectory, false},
-      {temp / "missing", 0, true},
+      {"a folder", folder, faDirectory, true},
+      {"a folder with a separator", folder + "/", faDirectory, true},
+      {"a file is no folder", file, faDirectory, false},
+      {"no attribute asked", file, 0, true},
+      {"a read-only file", readOnly, faReadOnly, true},
+      {"every attribute asked must be held", readOnly, faReadOnly | faDirectory, false},
+      {"a missing path holds none", temp / "missing", faDirectory, false},
+      {"a missing path, none asked", temp / "missing", 0, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(HasFileAttr(c.Path, c.Mask), c.Held) << c.Path << " " << c.Mask;
+  for (const auto& c : cases) EXPECT_EQ(HasFileAttr(c.Path, c.Mask), c.Held) << c.What;
 }
 
 }  // namespace

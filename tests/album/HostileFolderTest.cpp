@@ -15,6 +15,7 @@
 #include "AlbumAssembly.h"
 #include "Exceptions.h"
 #include "PageFormat.h"
+#include "ProgramFolder.h"
 #include "StringList.h"
 #include "TempFolder.h"
 
@@ -26,9 +27,7 @@ namespace {
 class HostileFolder : public ::testing::Test {
 public:
   void SetUp() override {
-    Program = Temp.MakeFolder("program") + "/";
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      fs::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
+    Program = TProgramFolder(Temp).Path();
     Album = Temp.MakeFolder("album");
     Outside = Temp.MakeFolder("outside");
     Temp.Write("outside/file.txt", "outside bytes");
@@ -181,7 +180,7 @@ TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
     EXPECT_EQ(Run(), error);
     EXPECT_EQ(Listing(Album), c.Expected(*this));
     EXPECT_EQ(Listing(Outside), (std::map<std::string, std::string>{{"file.txt", "outside bytes"}}));
-    EXPECT_EQ(Arrow("right.bmp"), TTempFolder::Read(std::string(VELUMBRA_RESOURCES) + "/right.bmp"));
+    EXPECT_EQ(Arrow("right.bmp"), TTempFolder::Read(TProgramFolder::ArrowSource("right.bmp")));
     std::error_code ignored;
     fs::permissions(Album + "/page0.html", fs::perms::owner_write, fs::perm_options::add, ignored);
   }

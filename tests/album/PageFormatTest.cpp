@@ -90,11 +90,12 @@ TEST(PageFormat, EmptyTitleAndAuthor) {
   EXPECT_EQ(lines[5], "<P><CENTER><B><FONT FACE=\"Arial\">By: ");
 }
 
+// The escaping itself is PageText's; the page escapes the title in both its
+// places and the author.
 TEST(PageFormat, TextsAreEscapedToAscii) {
-  const auto lines = PageLines({0, 1, "Tom & Jerry <2> \"caf\xc3\xa9\"", "Jos\xe9", "p.jpg"});
-  EXPECT_EQ(lines[0], "<HTML><HEAD><TITLE>Tom &amp; Jerry &lt;2&gt; &quot;caf&#233;&quot;</TITLE>");
-  EXPECT_EQ(lines[4],
-            "<P><CENTER><B><FONT FACE=\"Arial\">Tom &amp; Jerry &lt;2&gt; &quot;caf&#233;&quot;</FONT></B></CENTER></P>");
+  const auto lines = PageLines({0, 1, "Tom & Jerry", "Jos\xe9", "p.jpg"});
+  EXPECT_EQ(lines[0], "<HTML><HEAD><TITLE>Tom &amp; Jerry</TITLE>");
+  EXPECT_EQ(lines[4], "<P><CENTER><B><FONT FACE=\"Arial\">Tom &amp; Jerry</FONT></B></CENTER></P>");
   EXPECT_EQ(lines[5], "<P><CENTER><B><FONT FACE=\"Arial\">By: Jos&#233;");
 }
 

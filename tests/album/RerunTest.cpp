@@ -12,6 +12,7 @@
 
 #include "AlbumAssembly.h"
 #include "PageFormat.h"
+#include "ProgramFolder.h"
 #include "StringList.h"
 #include "TempFolder.h"
 
@@ -41,9 +42,7 @@ public:
 class Rerun : public ::testing::Test {
 protected:
   void SetUp() override {
-    Program = Temp.MakeFolder("program") + "/";
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      fs::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
+    Program = TProgramFolder(Temp).Path();
     Album = Temp.MakeFolder("album");
     Temp.MakeFolder("pics");
     for (int i = 0; i < 8; ++i) Pictures.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg", PatternBytes(2000 + i, i + 1)));

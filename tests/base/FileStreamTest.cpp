@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Exceptions.h"
+#include "CurrentDirectory.h"
 #include "TempFolder.h"
 
 namespace {
@@ -53,13 +54,15 @@ TEST(FileStream, OpenErrorsNameTheExpandedPath) {
   TCurrentDirectory inside(temp.Path());
   temp.MakeFolder("folder");
   const struct {
+    const char* What;
     const char* Path;
     std::string Message;
   } cases[] = {
-      {"missing", "Cannot open file \"" + temp / "missing" + "\". No such file or directory"},
-      {"folder/", "Cannot open file \"" + temp / "folder/" + "\". Is a directory"},
+      {"a missing file", "missing", "Cannot open file \"" + temp / "missing" + "\". No such file or directory"},
+      {"a folder", "folder/", "Cannot open file \"" + temp / "folder/" + "\". Is a directory"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     try {
       TFileStream(c.Path, TFileMode::fmOpenRead);
       ADD_FAILURE() << c.Path;

@@ -6,21 +6,22 @@ namespace {
 
 TEST(FullStop, AppendedAfterBytesAboveTheFullStop) {
   const struct {
+    const char* What;
     const char* Message;
     const char* Shown;
   } cases[] = {
-      {"Cannot open file /a/b.jpg", "Cannot open file /a/b.jpg."},
-      {"Stream write error", "Stream write error."},
-      {"Page 7", "Page 7."},
-      {"Path /a/", "Path /a/."},
-      {"Done.", "Done."},
-      {"Stop!", "Stop!"},
-      {"List index out of bounds (3)", "List index out of bounds (3)"},
-      {"a-", "a-"},
-      {"caf\xc3\xa9", "caf\xc3\xa9."},
-      {"", ""},
+      {"a letter (a dot inside does not count)", "Cannot open file /a/b.jpg", "Cannot open file /a/b.jpg."},
+      {"a lower-case letter", "Stream write error", "Stream write error."},
+      {"a digit", "Page 7", "Page 7."},
+      {"a slash", "Path /a/", "Path /a/."},
+      {"a full stop", "Done.", "Done."},
+      {"an exclamation mark", "Stop!", "Stop!"},
+      {"a parenthesis", "List index out of bounds (3)", "List index out of bounds (3)"},
+      {"a hyphen", "a-", "a-"},
+      {"a byte beyond ASCII", "caf\xc3\xa9", "caf\xc3\xa9."},
+      {"empty", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(AddFullStop(c.Message), c.Shown) << c.Message;
+  for (const auto& c : cases) EXPECT_EQ(AddFullStop(c.Message), c.Shown) << c.What;
 }
 
 }  // namespace

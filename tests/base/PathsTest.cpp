@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CurrentDirectory.h"
 #include "TempFolder.h"
 
 namespace {
 
 struct TNameCase {
+  const char* What;
   const char* Path;
   const char* Name;
   const char* Folder;
@@ -14,20 +16,20 @@ struct TNameCase {
 };
 
 const TNameCase NameCases[] = {
-    {"/home/ann/photo.jpg", "photo.jpg", "/home/ann/", ".jpg"},
-    {"photo.JPG", "photo.JPG", "", ".JPG"},
-    {"/home/ann/", "", "/home/ann/", ""},
-    {"/a.b/c", "c", "/a.b/", ""},
-    {"/a/archive.tar.gz", "archive.tar.gz", "/a/", ".gz"},
-    {"/a/.hidden", ".hidden", "/a/", ".hidden"},
-    {"/a/name.", "name.", "/a/", "."},
-    {"C:\\x.jpg", "C:\\x.jpg", "", ".jpg"},
-    {"", "", "", ""},
+    {"a full path", "/home/ann/photo.jpg", "photo.jpg", "/home/ann/", ".jpg"},
+    {"no folder, the extension's case kept", "photo.JPG", "photo.JPG", "", ".JPG"},
+    {"a folder alone", "/home/ann/", "", "/home/ann/", ""},
+    {"a dot in the folder is no extension", "/a.b/c", "c", "/a.b/", ""},
+    {"the last extension only", "/a/archive.tar.gz", "archive.tar.gz", "/a/", ".gz"},
+    {"a hidden file's name is its extension", "/a/.hidden", ".hidden", "/a/", ".hidden"},
+    {"a trailing dot", "/a/name.", "name.", "/a/", "."},
+    {"a backslash is no separator", "C:\\x.jpg", "C:\\x.jpg", "", ".jpg"},
+    {"empty", "", "", "", ""},
 };
 
 TEST(Paths, FileNameFolderAndExtensionParts) {
   for (const auto& c : NameCases) {
-    SCOPED_TRACE(c.Path);
+    SCOPED_TRACE(c.What);
     EXPECT_EQ(ExtractFileName(c.Path), c.Name);
     EXPECT_EQ(ExtractFilePath(c.Path), c.Folder);
     EXPECT_EQ(ExtractFileExt(c.Path), c.Ext);
@@ -50,24 +52,25 @@ TEST(Paths, ExpandFileNameIsLexical) {
   TCurrentDirectory inside(cwd);
   const std::string parent = temp / "work";
   const struct {
+    const char* What;
     const char* Path;
     std::string Expected;
   } cases[] = {
-      {"x.jpg", cwd + "/x.jpg"},
-      {"./x.jpg", cwd + "/x.jpg"},
-      {"../x.jpg", parent + "/x.jpg"},
-      {"a//b/./../c", cwd + "/a/c"},
-      {"album/", cwd + "/album/"},
-      {".", cwd},
-      {"..", parent},
-      {"/a/b/../../../..", "/"},
-      {"/a//b/", "/a/b/"},
-      {"//", "/"},
-      {"Please select a folder.../left.bmp", cwd + "/Please select a folder.../left.bmp"},
-      {"", ""},
+      {"a name", "x.jpg", cwd + "/x.jpg"},
+      {"this folder", "./x.jpg", cwd + "/x.jpg"},
+      {"the parent", "../x.jpg", parent + "/x.jpg"},
+      {"doubled separators and steps", "a//b/./../c", cwd + "/a/c"},
+      {"a trailing separator stays", "album/", cwd + "/album/"},
+      {"the current folder", ".", cwd},
+      {"the parent alone", "..", parent},
+      {"no step above the root", "/a/b/../../../..", "/"},
+      {"an absolute path is only cleaned", "/a//b/", "/a/b/"},
+      {"the root doubled", "//", "/"},
+      {"dots inside a name are no step", "Please select a folder.../left.bmp", cwd + "/Please select a folder.../left.bmp"},
+      {"empty", "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Path);
+    SCOPED_TRACE(c.What);
     EXPECT_EQ(ExpandFileName(c.Path), c.Expected);
   }
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "CurrentDirectory.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 namespace {
@@ -43,16 +45,18 @@ TEST(Strings, SharedOperationsGoThroughTheVirtualOnes) {
 
 TEST(Strings, SetTextSplitsAtEveryLineBreakInsideOneUpdate) {
   const struct {
+    const char* What;
     const char* Text;
     std::vector<std::string> Lines;
   } cases[] = {
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\rb\n\nc", {"a", "b", "", "c"}},
-      {"\r\n", {""}},
-      {"", {}},
+      {"CR LF, the last one ending the last line", "a\r\nb\r\n", {"a", "b"}},
+      {"LF, no break at the end", "a\nb", {"a", "b"}},
+      {"CR and LF alone, an empty line between", "a\rb\n\nc", {"a", "b", "", "c"}},
+      {"one empty line", "\r\n", {""}},
+      {"empty", "", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     TRecordingStrings lines;
     lines.Lines = {"old"};
     lines.SetText(c.Text);
@@ -104,14 +108,17 @@ TEST_F(StringsFile, SaveToFileNamesTheExpandedPathAndTheSystemError) {
   Temp.Write("locked.html", "keep");
   chmod((Temp / "locked.html").c_str(), 0444);
   const struct {
+    const char* What;
     const char* Path;
     std::string Message;
   } cases[] = {
-      {"missing/page0.html", "Cannot create file \"" + Temp / "missing/page0.html" + "\". No such file or directory"},
-      {"./locked.html", "Cannot create file \"" + Temp / "locked.html" + "\". Permission denied"},
-      {".", "Cannot create file \"" + Temp.Path() + "\". Is a directory"},
+      {"a missing folder", "missing/page0.html",
+       "Cannot create file \"" + Temp / "missing/page0.html" + "\". No such file or directory"},
+      {"a read-only file", "./locked.html", "Cannot create file \"" + Temp / "locked.html" + "\". Permission denied"},
+      {"a folder", ".", "Cannot create file \"" + Temp.Path() + "\". Is a directory"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     try {
       Lines.SaveToFile(c.Path);
       ADD_FAILURE() << "no error for " << c.Path;

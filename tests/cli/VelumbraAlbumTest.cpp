@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <sys/file.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,91 +9,41 @@
 #include <vector>
 
 #include "AlbumAssembly.h"
+#include "CurrentDirectory.h"
+#include "ProcessRunner.h"
+#include "ProgramFolder.h"
 #include "StringList.h"
 #include "TempFolder.h"
 
 namespace {
-
-struct TRun {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// A folder whose name starts with "gone:" is entered and then removed, so the
-// program runs in a current folder that no longer exists.
-[[noreturn]] void ExecIn(const std::string& folder, const std::string& program, const std::vector<std::string>& args) {
-  const bool gone = folder.starts_with("gone:");
-  const std::string path = gone ? folder.substr(5) : folder;
-  if (chdir(path.c_str()) != 0 || (gone && rmdir(path.c_str()) != 0)) _exit(126);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
-}
-
-int WaitFor(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The album tool of one test: the built binary copied, with the arrows, into a
 // program folder of the test's own, run in the test's folder.
 class VelumbraAlbum : public ::testing::Test {
 protected:
   void SetUp() override {
-    Program = Temp.MakeFolder("program") + "/";
-    Executable = Program + "velumbra-album";
-    std::filesystem::copy_file(VELUMBRA_ALBUM_EXE, Executable);
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      std::filesystem::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
     Temp.MakeFolder("album");
     Temp.MakeFolder("pics");
     A = Temp.Write("pics/a.jpg", PatternBytes(5000, 1));
     B = Temp.Write("pics/b c#.jpg", PatternBytes(7000, 2));
   }
 
-  // Runs with standard input from the text and both outputs captured in files
-  // (standard output into another file when one is named), in the folder
-  // given or the test's own.
-  TRun Run(const std::vector<std::string>& args, const std::string& input = "", const std::string& output = "",
-           const std::string& folder = "") {
-    const std::string in = Temp.Write(".stdin", input), err = Temp / ".stderr";
-    const std::string out = output.empty() ? Temp / ".stdout" : output;
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(open(in.c_str(), O_RDONLY), 0);
-      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      ExecIn(folder.empty() ? Temp.Path() : folder, Executable, args);
-    }
-    TRun run;
-    run.ExitCode = WaitFor(child);
-    if (output.empty()) run.Out = TTempFolder::Read(out);
-    run.Err = TTempFolder::Read(err);
-    return run;
+  // Runs in the test's folder with standard input from the text and both
+  // outputs captured (standard output into another file when one is named).
+  TProcessResult Run(const std::vector<std::string>& args, const std::string& input = "",
+                     const std::string& output = "") {
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    setup.Input = input;
+    setup.OutputFile = output;
+    return Tool.Run(args, setup);
   }
 
-  // Runs with standard error on a terminal and returns what the terminal got.
-  std::string RunOnTerminal(const std::vector<std::string>& args, int& exitCode) {
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) ExecIn(Temp.Path(), Executable, args);
-    std::string shown;
-    char chunk[4096];
-    for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(done));
-    close(terminal);
-    exitCode = WaitFor(child);
-    return shown;
-  }
-
-  std::map<std::string, std::string> Files(const std::string& folder) const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
-    return files;
+  // Runs with its outputs on a terminal; Out is what the terminal got.
+  TProcessResult RunOnTerminal(const std::vector<std::string>& args) {
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    return Tool.RunOnTerminal(args, setup);
   }
 
   // The album the engine writes for the same values when called directly.
@@ -105,11 +53,14 @@ protected:
     TStringList buffer;
     TCurrentDirectory inside(Temp.Path());
     CreateAlbum({folder, title, author, pictures, Program}, buffer);
-    return Files(folder);
+    return FilesIn(folder);
   }
 
   TTempFolder Temp;
-  std::string Program, Executable, A, B;
+  const TProgramFolder ProgramFolder{Temp};
+  const std::string Program = ProgramFolder.Path();
+  const TProcessRunner Tool{ProgramFolder.Install(VELUMBRA_ALBUM_EXE)};
+  std::string A, B;
 };
 
 const std::string UsageLine =
@@ -118,7 +69,7 @@ const std::string UsageLine =
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
-  const TRun run = Run({"--help"});
+  const TProcessResult run = Run({"--help"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out.substr(0, UsageLine.size()), UsageLine);
   EXPECT_NE(run.Out.find("--from LIST"), std::string::npos);
@@ -127,37 +78,40 @@ TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
 
 TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
   const struct {
+    const char* What;
     std::vector<std::string> Args;
     const char* Problem;
   } cases[] = {
-      {{}, "the album folder is missing (--output FOLDER)"},
-      {{"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
-      {{"--output"}, "option --output needs a value."},
-      {{"--output="}, "option --output needs a value."},
-      {{"--output", "album", "--from"}, "option --from needs a value."},
-      {{"--output", "album", "--bogus"}, "unknown option --bogus."},
-      {{"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
-      {{"--output", "album", "--help=1"}, "unknown option --help=1."},
-      {{"--output", "album", "--null=1"}, "unknown option --null=1."},
-      {{"--output", "album", "--bo\033[2Jgus"}, "unknown option --bo\\033[2Jgus."},
-      {{"--output", "album", "--output", "album"}, "option --output is given more than once."},
+      {"no arguments", {}, "the album folder is missing (--output FOLDER)"},
+      {"no album folder", {"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
+      {"a value missing at the end", {"--output"}, "option --output needs a value."},
+      {"an empty value", {"--output="}, "option --output needs a value."},
+      {"a list missing at the end", {"--output", "album", "--from"}, "option --from needs a value."},
+      {"an unknown long option", {"--output", "album", "--bogus"}, "unknown option --bogus."},
+      {"an unknown short option", {"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
+      {"a value for --help", {"--output", "album", "--help=1"}, "unknown option --help=1."},
+      {"a value for --null", {"--output", "album", "--null=1"}, "unknown option --null=1."},
+      {"a terminal control sequence is shown escaped", {"--output", "album", "--bo\033[2Jgus"},
+       "unknown option --bo\\033[2Jgus."},
+      {"an option twice", {"--output", "album", "--output", "album"}, "option --output is given more than once."},
   };
   for (const auto& c : cases) {
-    const TRun run = Run(c.Args);
-    EXPECT_EQ(run.ExitCode, 2) << c.Problem;
+    SCOPED_TRACE(c.What);
+    const TProcessResult run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Err, std::string("velumbra-album: ") + c.Problem + "\n" + UsageLine + TryHelp);
     EXPECT_EQ(run.Out, "");
   }
-  EXPECT_TRUE(Files(Temp / "album").empty());
+  EXPECT_TRUE(FilesIn(Temp / "album").empty());
 }
 
 TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
-  const TRun run = Run({"--title", "Caf\xc3\xa9 & <co>", "--output", "album", "pics/a.jpg", "--author=Ann",
+  const TProcessResult run = Run({"--title", "Caf\xc3\xa9 & <co>", "--output", "album", "pics/a.jpg", "--author=Ann",
                         "--", "pics/b c#.jpg"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "");
-  const auto album = Files(Temp / "album");
+  const auto album = FilesIn(Temp / "album");
   EXPECT_EQ(album, LibraryAlbum("Caf\xc3\xa9 & <co>", "Ann", {"pics/a.jpg", "pics/b c#.jpg"}));
   EXPECT_EQ(album.at("left.bmp"), TTempFolder::Read(Program + "left.bmp"));
   EXPECT_EQ(album.at("b c#.jpg"), TTempFolder::Read(B));
@@ -168,39 +122,45 @@ TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
 TEST_F(VelumbraAlbum, PicturesFromListsFollowTheArguments) {
   const std::string c = Temp.Write("pics/c.jpg", "c");
   Temp.Write("list.txt", "pics/b c#.jpg\r\n\r\n" + c + "\r\n");
-  const TRun run = Run({"--output", "album", "--from", "-", "--from", "list.txt", "pics/a.jpg"}, "pics/c.jpg\n");
+  const TProcessResult run = Run({"--output", "album", "--from", "-", "--from", "list.txt", "pics/a.jpg"}, "pics/c.jpg\n");
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(Files(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", "pics/c.jpg", "pics/b c#.jpg", c}));
+  EXPECT_EQ(FilesIn(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", "pics/c.jpg", "pics/b c#.jpg", c}));
 }
 
 TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
   Temp.Write("album/page1.html", "old");
   chmod((Temp / "album/page1.html").c_str(), 0444);
   const struct {
+    const char* What;
     std::vector<std::string> Args;
     std::string Message;
     std::vector<std::string> Written;
   } cases[] = {
-      {{"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
+      {"a missing picture",
+       {"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
        "copying pics/missing.jpg to album/missing.jpg: Cannot open file pics/missing.jpg.",
        {"a.jpg", "left.bmp", "page1.html", "right.bmp"}},
-      {{"--output", "nowhere", "pics/a.jpg"},
+      {"a missing album folder",
+       {"--output", "nowhere", "pics/a.jpg"},
        "copying " + Program + "left.bmp to nowhere/left.bmp: Cannot create file " + Temp / "nowhere/left.bmp.",
        {}},
-      {{"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
+      {"a read-only page",
+       {"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
        "writing album/page1.html: Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
-      {{"--output", "album", "--from", "nolist.txt"},
+      {"a missing list",
+       {"--output", "album", "--from", "nolist.txt"},
        "reading nolist.txt: Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
        {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
   };
   for (const auto& c : cases) {
-    const TRun run = Run(c.Args);
-    EXPECT_EQ(run.ExitCode, 1) << c.Message;
+    SCOPED_TRACE(c.What);
+    const TProcessResult run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "velumbra-album: " + c.Message + "\n");
     EXPECT_EQ(run.Out, "");
     std::vector<std::string> written;
-    for (const auto& [name, bytes] : Files(Temp / "album")) written.push_back(name);
+    for (const auto& [name, bytes] : FilesIn(Temp / "album")) written.push_back(name);
     if (!c.Written.empty()) {
       EXPECT_EQ(written, c.Written);
     }
@@ -211,16 +171,16 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
 TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
   Temp.Write("right.bmp", "not this one");
   std::filesystem::remove(Program + "right.bmp");
-  const TRun run = Run({"--output", "album"});
+  const TProcessResult run = Run({"--output", "album"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: copying " + Program + "right.bmp to album/right.bmp: Cannot open file " + Program +
                          "right.bmp.\n");
 }
 
 TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
-  int exitCode = -1;
-  const std::string shown = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"}, exitCode);
-  EXPECT_EQ(exitCode, 0);
+  const TProcessResult terminal = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"});
+  const std::string& shown = terminal.Out;
+  EXPECT_EQ(terminal.ExitCode, 0);
   EXPECT_NE(shown.find("Copying pictures: 2 of 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Writing pages: 2 of 2"), std::string::npos) << shown;
   const std::string summary = "Album written to album: 2 pictures copied, 2 pages\r\n";
@@ -230,9 +190,9 @@ TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
 }
 
 TEST_F(VelumbraAlbum, ErrorAfterProgressStandsOnItsOwnLine) {
-  int exitCode = -1;
-  const std::string shown = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/missing.jpg"}, exitCode);
-  EXPECT_EQ(exitCode, 1);
+  const TProcessResult terminal = RunOnTerminal({"--output", "album", "pics/a.jpg", "pics/missing.jpg"});
+  const std::string& shown = terminal.Out;
+  EXPECT_EQ(terminal.ExitCode, 1);
   EXPECT_NE(shown.find("Copying pictures: 1 of 2\r\nvelumbra-album: copying pics/missing.jpg to album/missing.jpg: "
                        "Cannot open file pics/missing.jpg.\r\n"),
             std::string::npos)
@@ -245,20 +205,20 @@ TEST_F(VelumbraAlbum, NulSeparatedLists) {
   const std::string odd = Temp.Write("pics/two\nlines.jpg", "odd name");
   Temp.Write("nul.list", "pics/a.jpg" + std::string(1, '\0') + "pics/two\nlines.jpg" + std::string(1, '\0'));
 
-  const TRun lines = Run({"--output", "album", "--from", "nul.list"});
+  const TProcessResult lines = Run({"--output", "album", "--from", "nul.list"});
   EXPECT_EQ(lines.ExitCode, 2);
   EXPECT_EQ(lines.Err, "velumbra-album: nul.list holds a NUL byte; read NUL-separated lists with --null.\n" + UsageLine +
                            TryHelp);
-  EXPECT_TRUE(Files(Temp / "album").empty());
+  EXPECT_TRUE(FilesIn(Temp / "album").empty());
 
-  const TRun nul = Run({"--output", "album", "-0", "--from", "-"}, TTempFolder::Read(Temp / "nul.list"));
+  const TProcessResult nul = Run({"--output", "album", "-0", "--from", "-"}, TTempFolder::Read(Temp / "nul.list"));
   EXPECT_EQ(nul.ExitCode, 0) << nul.Err;
-  EXPECT_EQ(Files(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", odd}));
+  EXPECT_EQ(FilesIn(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", odd}));
 }
 
 // Names reach the terminal with their control characters escaped.
 TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
-  const TRun run = Run({"--output", "album", "pics/\033]0;owned\a\\.jpg"});
+  const TProcessResult run = Run({"--output", "album", "pics/\033]0;owned\a\\.jpg"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err,
             "velumbra-album: copying pics/\\033]0;owned\\a\\\\.jpg to album/\\033]0;owned\\a\\\\.jpg: "
@@ -269,11 +229,11 @@ TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
 TEST_F(VelumbraAlbum, FolderLockedByAnotherRun) {
   const int folder = open((Temp / "album").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(flock(folder, LOCK_EX), 0);
-  const TRun run = Run({"--output", "album", "pics/a.jpg"});
+  const TProcessResult run = Run({"--output", "album", "pics/a.jpg"});
   close(folder);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: Another album is being written in " + Temp / "album" + ".\n");
-  EXPECT_TRUE(Files(Temp / "album").empty());
+  EXPECT_TRUE(FilesIn(Temp / "album").empty());
   EXPECT_EQ(Run({"--output", "album", "pics/a.jpg"}).ExitCode, 0);
 }
 
@@ -281,7 +241,10 @@ TEST_F(VelumbraAlbum, FolderLockedByAnotherRun) {
 // is never taken from the root.
 TEST_F(VelumbraAlbum, RelativeFolderInADeletedCurrentFolder) {
   const std::string gone = Temp.MakeFolder("gone");
-  const TRun run = Run({"--output", "album", A}, "", "", "gone:" + gone);
+  TProcessSetup removed;
+  removed.Folder = gone;
+  removed.FolderGone = true;
+  const TProcessResult run = Tool.Run({"--output", "album", A}, removed);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err,
             "velumbra-album: copying " + Program + "left.bmp to album/left.bmp: Cannot create file album/left.bmp.\n");
@@ -289,10 +252,10 @@ TEST_F(VelumbraAlbum, RelativeFolderInADeletedCurrentFolder) {
 }
 
 TEST_F(VelumbraAlbum, OutputThatCannotBeWrittenIsAFailure) {
-  const TRun help = Run({"--help"}, "", "/dev/full");
+  const TProcessResult help = Run({"--help"}, "", "/dev/full");
   EXPECT_EQ(help.ExitCode, 1);
   EXPECT_EQ(help.Err, "velumbra-album: write error: No space left on device.\n");
-  const TRun listing = Run({"--output", "album", "--verbose", "pics/a.jpg"}, "", "/dev/full");
+  const TProcessResult listing = Run({"--output", "album", "--verbose", "pics/a.jpg"}, "", "/dev/full");
   EXPECT_EQ(listing.ExitCode, 1);
   EXPECT_EQ(Run({"--version"}).Out, "velumbra-album " VELUMBRA_VERSION "\n");
 }
@@ -305,7 +268,7 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
   const std::vector<std::string> args = {"--output", "album", "pics/a.jpg", "other/a.jpg", "pics/a.jpg"};
   auto dryArgs = args;
   dryArgs.insert(dryArgs.begin(), "--dry-run");
-  const TRun dry = Run(dryArgs);
+  const TProcessResult dry = Run(dryArgs);
   EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
   EXPECT_EQ(dry.Out, "create left.bmp from " + Program + "left.bmp\n" + "create right.bmp from " + Program +
                          "right.bmp\n"
@@ -315,7 +278,7 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
                          "create page0.html\n"
                          "create page1.html\n"
                          "create page2.html\n");
-  EXPECT_EQ(Files(Temp / "album"), (std::map<std::string, std::string>{{"a.jpg", "the user's own a"}}));
+  EXPECT_EQ(FilesIn(Temp / "album"), (std::map<std::string, std::string>{{"a.jpg", "the user's own a"}}));
   auto verbose = args;
   verbose.insert(verbose.begin(), "--verbose");
   EXPECT_EQ(Run(verbose).Out, dry.Out);
@@ -331,12 +294,12 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
 
 TEST_F(VelumbraAlbum, CleanRemovesStalePagesAndListsStaleCopies) {
   ASSERT_EQ(Run({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"}).ExitCode, 0);
-  const TRun run = Run({"--output", "album", "--clean", "pics/a.jpg"});
+  const TProcessResult run = Run({"--output", "album", "--clean", "pics/a.jpg"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Err, "velumbra-album: no page shows album/b c#.jpg any more; it is left in place.\n");
   auto expected = LibraryAlbum("", "", {"pics/a.jpg"});
   expected["b c#.jpg"] = TTempFolder::Read(B);
-  EXPECT_EQ(Files(Temp / "album"), expected);
+  EXPECT_EQ(FilesIn(Temp / "album"), expected);
 }
 
 }  // namespace

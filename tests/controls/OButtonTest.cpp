@@ -199,18 +199,19 @@ TEST_F(OButtonTest, RoundSizeZeroFloodsTheWholeFaceOnlyWithTheThinFrame) {
 // measured in the bold font with Default. Pinned for the layer's font.
 TEST_F(OButtonTest, FocusRectangleIsSizedForTheCaption) {
   const struct {
+    const char* What;
     const char* Caption;
     bool Default;
     TRect Expected;  // left, top, right, bottom
   } cases[] = {
-      {"Exit", false, {30, 5, 54, 18}},
-      {"Exit", true, {30, 5, 55, 18}},
-      {"&New && Open", false, {6, 5, 78, 18}},
-      {"Save &As", true, {19, 5, 66, 18}},
+      {"a plain caption", "Exit", false, {30, 5, 54, 18}},
+      {"the bold caption of the default button", "Exit", true, {30, 5, 55, 18}},
+      {"an accelerator and a doubled ampersand", "&New && Open", false, {6, 5, 78, 18}},
+      {"an accelerator, bold", "Save &As", true, {19, 5, 66, 18}},
   };
   Form.Font().SetStyle({fsItalic, fsUnderline});
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Caption);
+    SCOPED_TRACE(c.What);
     Button->SetCaption(c.Caption);
     Button->SetDefault(c.Default);
     Button->SetFocus();
@@ -299,18 +300,21 @@ TEST_F(OButtonTest, EnterAndEscapeClickOnlyWithoutModifiers) {
   Button->SetCancel(true);
   Button->SetFocus();
   const struct {
+    const char* What;
     uint16_t Key;
     TShiftState Shift;
     bool Clicks;
   } cases[] = {
-      {VK_RETURN, {}, true},        {VK_RETURN, {ssShift}, false}, {VK_RETURN, {ssCtrl}, false},
-      {VK_RETURN, {ssAlt}, false},  {VK_ESCAPE, {}, true},         {VK_ESCAPE, {ssShift}, false},
-      {VK_ESCAPE, {ssCtrl}, false}, {VK_ESCAPE, {ssAlt}, false},
+      {"Enter", VK_RETURN, {}, true},          {"Shift+Enter", VK_RETURN, {ssShift}, false},
+      {"Ctrl+Enter", VK_RETURN, {ssCtrl}, false}, {"Alt+Enter", VK_RETURN, {ssAlt}, false},
+      {"Escape", VK_ESCAPE, {}, true},         {"Shift+Escape", VK_ESCAPE, {ssShift}, false},
+      {"Ctrl+Escape", VK_ESCAPE, {ssCtrl}, false}, {"Alt+Escape", VK_ESCAPE, {ssAlt}, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     Clicks.clear();
     const intptr_t handled = Button->Perform(CN_KEYDOWN, c.Key, KeyDataFromShiftState(c.Shift));
-    EXPECT_EQ(Clicks.size(), c.Clicks ? 1u : 0u) << c.Key << " " << c.Shift.Bits();
+    EXPECT_EQ(Clicks.size(), c.Clicks ? 1u : 0u);
     EXPECT_EQ(handled, c.Clicks ? 1 : 0);
   }
   EXPECT_FALSE(Button->Pressed());  // a key click shows no press

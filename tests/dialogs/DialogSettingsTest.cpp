@@ -1,13 +1,12 @@
 // Neither dialog reads or writes a settings file. Qt's file dialog reads its
 // history, last folder, view mode and side bar from QtProject.conf in the
 // user's configuration folder when it is made and writes them back when it
-// goes, Cancel included; this test program runs with a fresh home of its own
-// (see main.cpp).
+// goes, Cancel included; this test program, as every one with Qt, runs with a
+// fresh home of its own (tests/support/QtTestMain.cpp).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <map>
@@ -16,6 +15,7 @@
 #include "JvBrowseFolder.h"
 #include "ModalDriver.h"
 #include "OpenPictureDialog.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct TLook {
 class DialogSettings : public testing::Test {
 protected:
   DialogSettings() : FOwner(nullptr), FPictures(new TOpenPictureDialog(&FOwner)), FFolders(new TJvBrowseFolder(&FOwner)) {
-    FPictures->SetInitialDir(FStart.path().toStdString());
+    FPictures->SetInitialDir(FStart.Path());
   }
   static QString ConfigFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
   static QString SettingsFile() { return ConfigFolder() + QStringLiteral("/QtProject.conf"); }
@@ -52,7 +52,7 @@ protected:
     QDir().mkpath(ConfigFolder());
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QString place = QUrl::fromLocalFile(FPlanted.path()).toString();
+    const QString place = QUrl::fromLocalFile(QString::fromStdString(FPlanted.Path())).toString();
     file.write(QStringLiteral("[FileDialog]\nhistory=%1\nlastVisited=%1\nshortcuts=%1\nviewMode=List\n")
                    .arg(place).toUtf8());
   }
@@ -71,14 +71,14 @@ protected:
   TLook OpenAndCancelFolders() { return OpenAndCancel([this] { return FFolders->Execute(); }); }
 
   void ExpectNothingPlanted(const TLook& look) const {
-    const QString planted = QDir::cleanPath(FPlanted.path());
+    const QString planted = QDir::cleanPath(QString::fromStdString(FPlanted.Path()));
     EXPECT_EQ(look.Mode, QFileDialog::Detail);
     EXPECT_FALSE(look.Places.contains(QUrl::fromLocalFile(planted)));
     EXPECT_FALSE(look.History.contains(planted));
   }
 
-  QTemporaryDir FStart;
-  QTemporaryDir FPlanted;
+  TTempFolder FStart;
+  TTempFolder FPlanted;
   TComponent FOwner;
   TOpenPictureDialog* FPictures;
   TJvBrowseFolder* FFolders;

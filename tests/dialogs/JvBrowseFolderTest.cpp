@@ -4,13 +4,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include "ModalDriver.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     FBrowser->SetRootDirectory(fdRootFolder);
   }
   QString Folder(const QString& name) {
-    const QString path = QDir(FTemp.path()).filePath(name);
+    const QString path = QString::fromStdString(FTemp / name.toStdString());
     QDir().mkpath(path);
     return QDir::cleanPath(path);
   }
@@ -50,7 +50,7 @@ protected:
     Accept(dialog);
   }
 
-  QTemporaryDir FTemp;
+  TTempFolder FTemp;
   TComponent FOwner;
   TJvBrowseFolder* FBrowser;
   TModalDriver FDriver;
@@ -138,7 +138,7 @@ TEST_F(JvBrowseFolder, AVanishedLastChoiceOpensItsNearestParent) {
   QDir(Folder("gone")).removeRecursively();
   TOpening opening;
   EXPECT_FALSE(Run([](QFileDialog& dialog) { dialog.reject(); }, &opening));
-  EXPECT_EQ(opening.Folder, QDir::cleanPath(FTemp.path()));
+  EXPECT_EQ(opening.Folder, QString::fromStdString(FTemp.Path()));
   EXPECT_EQ(FBrowser->Directory(), chosen.toStdString());
 }
 
@@ -153,7 +153,7 @@ TEST_F(JvBrowseFolder, NamesWithAmpersandsAndBlanksComeBackUnchanged) {
 TEST_F(JvBrowseFolder, ConfirmingAFileIsNoFolderChoice) {
   const QString folder = Folder("kept");
   ASSERT_TRUE(Run([&](QFileDialog& dialog) { Choose(dialog, folder); }));
-  QFile file(QDir(FTemp.path()).filePath("plain.txt"));
+  QFile file(QString::fromStdString(FTemp / "plain.txt"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   EXPECT_FALSE(Run([&](QFileDialog& dialog) {

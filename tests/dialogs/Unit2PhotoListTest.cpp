@@ -162,28 +162,30 @@ TEST_F(Unit2PhotoList, ThePreviewGoesByTheUpperCasedExtensionThroughItsScratchCo
   List({Jpeg, Bitmap, Gif, png, doubled, dotInFolder});
 
   struct TCase {
+    const char* What;
     int Row;
     std::string Corners;      // the preview afterwards
     std::string ScratchName;  // the copy written, "" for none
   };
   const TCase cases[] = {
-      {0, "RGBW", "temp.jpg"},  // .Jpeg in mixed case
-      {1, "GRWB", "temp.bmp"},
-      {2, "GGGG", "temp.GIF"},  // the first image only
-      {3, "GGGG", ""},          // PNG: no decoder here, the preview stays
-      {4, "GRWB", "temp.bmp"},  // the last extension counts
-      {0, "RGBW", "temp.jpg"},
-      {5, "RGBW", ""},          // no extension: the dot is in the folder's name
+      {".Jpeg in mixed case", 0, "RGBW", "temp.jpg"},
+      {"a bitmap", 1, "GRWB", "temp.bmp"},
+      {"a GIF: its first image only", 2, "GGGG", "temp.GIF"},
+      {"PNG: no decoder here, the preview stays", 3, "GGGG", ""},
+      {"the last extension counts", 4, "GRWB", "temp.bmp"},
+      {"the JPEG again", 0, "RGBW", "temp.jpg"},
+      {"no extension: the dot is in the folder's name", 5, "RGBW", ""},
   };
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
     for (const char* scratch : {"temp.jpg", "temp.bmp", "temp.GIF"}) std::remove((ProgramFolder + scratch).c_str());
     ClickEntry(c.Row);
-    EXPECT_EQ(PreviewCorners(), c.Corners) << "row " << c.Row;
+    EXPECT_EQ(PreviewCorners(), c.Corners);
     for (const char* scratch : {"temp.jpg", "temp.bmp", "temp.GIF"}) {
       const bool written = TTempFolder::Exists(ProgramFolder + scratch);
-      EXPECT_EQ(written, c.ScratchName == scratch) << "row " << c.Row << " " << scratch;
+      EXPECT_EQ(written, c.ScratchName == scratch) << scratch;
       if (written) {
-        EXPECT_EQ(Scratch(scratch), Bytes(Form2->ListBox1->Items()[c.Row])) << "row " << c.Row;
+        EXPECT_EQ(Scratch(scratch), Bytes(Form2->ListBox1->Items()[c.Row]));
       }
     }
   }

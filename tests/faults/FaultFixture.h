@@ -12,6 +12,7 @@
 
 #include "AlbumAssembly.h"
 #include "PageFormat.h"
+#include "ProgramFolder.h"
 #include "StringList.h"
 #include "TempFolder.h"
 
@@ -20,12 +21,7 @@ inline const std::string AlbumAuthor = "Ines";
 
 class TFaultFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Program = Temp.MakeFolder("program") + "/";
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      std::filesystem::copy_file(std::string(VELUMBRA_RESOURCES) + "/" + arrow, Program + arrow);
-    Temp.MakeFolder("pics");
-  }
+  void SetUp() override { Temp.MakeFolder("pics"); }
 
   void TearDown() override { ExpectSourcesUnchanged(); }
 
@@ -41,8 +37,8 @@ protected:
 
   void ExpectSourcesUnchanged() const {
     for (const auto& [path, bytes] : Sources) EXPECT_EQ(TTempFolder::Read(path), bytes) << path << " changed";
-    for (const char* arrow : {"left.bmp", "right.bmp"})
-      EXPECT_EQ(TTempFolder::Read(Program + arrow), TTempFolder::Read(std::string(VELUMBRA_RESOURCES) + "/" + arrow));
+    for (const char* arrow : TProgramFolder::Arrows)
+      EXPECT_EQ(TTempFolder::Read(Program + arrow), TTempFolder::Read(TProgramFolder::ArrowSource(arrow)));
   }
 
   static std::string PageText(int n, int count, const std::string& pictureName) {
@@ -51,21 +47,12 @@ protected:
     return page.Text();
   }
 
-  // The album's files by name with their bytes.
-  static std::map<std::string, std::string> FilesIn(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
-      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
-    return files;
-  }
-
   // The files a complete start of the album holds: the arrows, the first
   // copies and the first pages, each with exactly its bytes.
   std::map<std::string, std::string> AlbumStart(const std::vector<std::string>& copied, int pages,
                                                 const std::vector<std::string>& allNames) const {
     std::map<std::string, std::string> files;
-    for (const char* arrow : {"left.bmp", "right.bmp"}) files[arrow] = TTempFolder::Read(Program + arrow);
+    for (const char* arrow : TProgramFolder::Arrows) files[arrow] = TTempFolder::Read(Program + arrow);
     for (const auto& path : copied) files[std::filesystem::path(path).filename().string()] = Sources.at(path);
     const int count = static_cast<int>(allNames.size());
     for (int n = 0; n < pages; ++n) files[PageFileName(n)] = PageText(n, count, allNames[static_cast<std::size_t>(n)]);
@@ -73,7 +60,8 @@ protected:
   }
 
   TTempFolder Temp;
-  std::string Program;
+  const TProgramFolder ProgramFolder{Temp};
+  const std::string Program = ProgramFolder.Path();
   std::map<std::string, std::string> Sources;
 };
 

@@ -14,48 +14,24 @@
 #include <cerrno>
 
 #include "FaultFixture.h"
+#include "ProcessRunner.h"
 #include "SmallDisk.h"
 
 namespace {
 
 constexpr std::size_t KiB = 1024;
 
-struct TRun {
-  int ExitCode = -1;
-  std::string Err;
-};
-
 class VelumbraAlbumFaults : public TFaultFixture {
 protected:
-  void SetUp() override {
-    TFaultFixture::SetUp();
-    Executable = Program + "velumbra-album";
-    std::filesystem::copy_file(VELUMBRA_ALBUM_EXE, Executable);
-  }
-
+  // Starts the program in the test's folder, its standard output going to the
+  // descriptor given or captured.
   pid_t Start(const std::vector<std::string>& args, int out = -1) {
-    const std::string err = Temp / ".stderr";
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(open("/dev/null", O_RDONLY), 0);
-      dup2(out >= 0 ? out : open("/dev/null", O_WRONLY), 1);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      if (chdir(Temp.Path().c_str()) != 0) _exit(126);
-      std::vector<char*> argv{Executable.data()};
-      std::vector<std::string> copies = args;
-      for (auto& arg : copies) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(Executable.c_str(), argv.data());
-      _exit(127);
-    }
-    return child;
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    setup.OutputDescriptor = out;
+    return Tool.Start(args, setup);
   }
-
-  TRun Finish(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TTempFolder::Read(Temp / ".stderr")};
-  }
+  TProcessResult Finish(pid_t child) { return Tool.Finish(child); }
 
   std::vector<std::string> Arguments(const std::string& album, const std::vector<std::string>& pictures) {
     std::vector<std::string> args{"--output", album, "--title", AlbumTitle, "--author", AlbumAuthor, "--"};
@@ -63,7 +39,7 @@ protected:
     return args;
   }
 
-  TRun Run(const std::string& album, const std::vector<std::string>& pictures) {
+  TProcessResult Run(const std::string& album, const std::vector<std::string>& pictures) {
     return Finish(Start(Arguments(album, pictures)));
   }
 
@@ -72,15 +48,15 @@ protected:
   // it and before the second. Once it waits there the action runs; then the
   // pipe is drained and the run goes on. Gives up (exit code -2) if the
   // program never gets there.
-  TRun RunActingAfterFirstPicture(const std::string& album, const std::vector<std::string>& pictures,
+  TProcessResult RunActingAfterFirstPicture(const std::string& album, const std::vector<std::string>& pictures,
                                   const std::function<void()>& action) {
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0 || fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) != 4096) return {-2, "no pipe"};
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0 || fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) != 4096) return {-2, "", "no pipe"};
     std::string arrowLines;
     for (const char* arrow : {"left.bmp", "right.bmp"})
       arrowLines += std::string("create ") + arrow + " from " + Program + arrow + "\n";
     const std::string filler(4096 - arrowLines.size(), 'x');
-    if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return {-2, "no fill"};
+    if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return {-2, "", "no fill"};
     auto args = Arguments(album, pictures);
     args.insert(args.begin(), "--verbose");
     const pid_t child = Start(args, pipeEnds[1]);
@@ -91,7 +67,7 @@ protected:
     char chunk[4096];
     for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(done));
     close(pipeEnds[0]);
-    TRun run = Finish(child);
+    TProcessResult run = Finish(child);
     if (!waiting) run.ExitCode = -2;
     return run;
   }
@@ -108,7 +84,7 @@ protected:
     return false;
   }
 
-  std::string Executable;
+  const TProcessRunner Tool{ProgramFolder.Install(VELUMBRA_ALBUM_EXE)};
 };
 
 TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
@@ -116,7 +92,7 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
   const std::string a = Picture("a.jpg", 8000), big = Picture("big.jpg", 200000), c = Picture("c.jpg", 3000);
 
-  const TRun run = Run(disk.Path(), {a, big, c});
+  const TProcessResult run = Run(disk.Path(), {a, big, c});
 
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() + "/big.jpg: Stream write error.\n");
@@ -134,7 +110,7 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
     pictures.push_back(Picture(names.back(), 2000));
   }
 
-  const TRun run = Run(disk.Path(), pictures);
+  const TProcessResult run = Run(disk.Path(), pictures);
 
   EXPECT_EQ(run.ExitCode, 1);
   const auto files = FilesIn(disk.Path());
@@ -146,7 +122,9 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
 }
 
 // A file size limit (ulimit -f) makes the copy fail with a message instead of
-// killing the program half way through it.
+// killing the program half way through it. Only the limit is set here, not
+// TFileSizeLimit's ignored SIGXFSZ, which the program would inherit: ignoring
+// the signal is the program's own job.
 TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
   const std::string a = Picture("a.jpg", 3000), big = Picture("big.jpg", 300000);
   const std::string album = Temp.MakeFolder("album");
@@ -157,7 +135,7 @@ TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
   setrlimit(RLIMIT_FSIZE, &limit);  // inherited by the program
   const pid_t child = Start(Arguments(album, {a, big}));
   setrlimit(RLIMIT_FSIZE, &previous);
-  const TRun run = Finish(child);
+  const TProcessResult run = Finish(child);
 
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error.\n");
@@ -192,7 +170,7 @@ TEST_F(VelumbraAlbumFaults, FaultsMidRun) {
     const std::string c = Picture(fault.What + std::string("/c.jpg"), 7000);
     if (fault.Action == TMidRunFault::DeleteLastPicture) Forget(c);
 
-    const TRun run = RunActingAfterFirstPicture(album, {a, b, c}, [&] {
+    const TProcessResult run = RunActingAfterFirstPicture(album, {a, b, c}, [&] {
       if (fault.Action == TMidRunFault::DeleteLastPicture) unlink(c.c_str());
       if (fault.Action == TMidRunFault::MoveAlbum) std::filesystem::rename(album, moved);
       if (fault.Action == TMidRunFault::RemoveAlbum) std::filesystem::remove_all(album);

@@ -2,7 +2,6 @@
 // through the fuzz checks, in the ordinary build (and under the sanitizers in
 // the sanitizer build). The seeds are valid files, so each must load; the
 // found inputs must be handled soundly.
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,12 +123,13 @@ TEST(FuzzFindings, EachFoundInputGivesItsOutcome) {
       EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file << " has no expected outcome";
 }
 
-}  // namespace
+// The layout check needs the standard controls registered, once, as a fuzz
+// target does before its first input.
+class TLayoutFuzzingEnvironment : public testing::Environment {
+public:
+  void SetUp() override { PrepareLayoutFuzzing(); }
+};
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  PrepareLayoutFuzzing();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+const testing::Environment* const LayoutFuzzing = testing::AddGlobalTestEnvironment(new TLayoutFuzzingEnvironment);
+
+}  // namespace

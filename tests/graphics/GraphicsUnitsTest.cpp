@@ -105,6 +105,8 @@ struct TDecoderCase {
   const char* With;     // decoder with it
 };
 
+void PrintTo(const TDecoderCase& c, std::ostream* out) { *out << c.Extension; }
+
 class GraphicsUnitsDecoder : public testing::TestWithParam<TDecoderCase> {};
 
 TEST_P(GraphicsUnitsDecoder, ResultsForTheExtensionInAnyCase) {
@@ -137,4 +139,5 @@ INSTANTIATE_TEST_SUITE_P(Table, GraphicsUnitsDecoder,
                                          TDecoderCase{"pcx", "", "TExtraGraphic"},
                                          TDecoderCase{"tga", "", "TExtraGraphic"},
                                          TDecoderCase{"png", "", ""},
-                                         TDecoderCase{"jpe", "", ""}));
+                                         TDecoderCase{"jpe", "", ""}),
+                         [](const testing::TestParamInfo<TDecoderCase>& info) { return std::string(info.param.Extension); });

@@ -22,33 +22,46 @@ TEST(JPEGImage, DecodesThePictureAtTheScaleTheBoxNeeds) {
   EXPECT_EQ(image.Width(), 1600);
   EXPECT_EQ(image.Height(), 1200);
   struct TCase {
+    const char* What;
     int BoxWidth, BoxHeight, ImageWidth, ImageHeight;
   };
   const TCase cases[] = {
-      {200, 150, 200, 150}, {225, 153, 400, 300}, {800, 600, 800, 600}, {801, 600, 1600, 1200},
-      {3000, 3000, 1600, 1200}, {0, 0, 200, 150},
+      {"an eighth fills the box exactly", 200, 150, 200, 150},
+      {"the preview's box: a quarter", 225, 153, 400, 300},
+      {"a half fills the box exactly", 800, 600, 800, 600},
+      {"a pixel wider than a half: the whole", 801, 600, 1600, 1200},
+      {"a box larger than the picture", 3000, 3000, 1600, 1200},
+      {"an empty box: the smallest scale", 0, 0, 200, 150},
   };
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
     const QImage decoded = image.ImageForSize(c.BoxWidth, c.BoxHeight);
-    EXPECT_EQ(decoded.size(), QSize(c.ImageWidth, c.ImageHeight)) << c.BoxWidth << "x" << c.BoxHeight;
-    EXPECT_EQ(QuarterNames(decoded), "RGBW") << c.BoxWidth << "x" << c.BoxHeight;
+    EXPECT_EQ(decoded.size(), QSize(c.ImageWidth, c.ImageHeight));
+    EXPECT_EQ(QuarterNames(decoded), "RGBW");
   }
 }
 
 TEST(JPEGImage, ChoosesTheSmallestScaleThatCoversTheBox) {
   struct TCase {
+    const char* What;
     int ImageWidth, ImageHeight, BoxWidth, BoxHeight, Denominator;
   };
   const TCase cases[] = {
-      {6000, 4000, 225, 153, 8}, {1600, 1200, 225, 153, 4}, {800, 600, 225, 153, 2},
-      {300, 200, 225, 153, 1},   {100, 100, 225, 153, 1},   {1793, 1224, 225, 153, 8},
-      {1792, 1224, 225, 153, 4}, {1800, 1217, 225, 153, 8}, {1800, 1216, 225, 153, 4},
-      {6000, 4000, 6000, 4000, 1},
+      {"a large picture: an eighth", 6000, 4000, 225, 153, 8},
+      {"a quarter covers", 1600, 1200, 225, 153, 4},
+      {"a half covers", 800, 600, 225, 153, 2},
+      {"a little larger than the box: the whole", 300, 200, 225, 153, 1},
+      {"smaller than the box: the whole", 100, 100, 225, 153, 1},
+      {"an eighth just covers the width", 1793, 1224, 225, 153, 8},
+      {"an eighth a pixel short in width", 1792, 1224, 225, 153, 4},
+      {"an eighth just covers the height", 1800, 1217, 225, 153, 8},
+      {"an eighth a pixel short in height", 1800, 1216, 225, 153, 4},
+      {"a box as large as the picture", 6000, 4000, 6000, 4000, 1},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(TJPEGImage::CoveringScaleDenominator(c.ImageWidth, c.ImageHeight, c.BoxWidth, c.BoxHeight),
               c.Denominator)
-        << c.ImageWidth << "x" << c.ImageHeight << " into " << c.BoxWidth << "x" << c.BoxHeight;
+        << c.What;
 }
 
 // A 64 x 32 picture stored with red, green, blue and white quarters (top left,

@@ -1,7 +1,6 @@
 #include "PictureFixtures.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <algorithm>
@@ -11,15 +10,11 @@
 #include <gif_lib.h>
 #include <stdexcept>
 
-std::string TFixtureFolder::Path(const std::string& name) const {
-  return QDir(FDir.path()).filePath(QString::fromStdString(name)).toStdString();
-}
+std::string TFixtureFolder::Path(const std::string& name) const { return name.empty() ? FFolder.Path() : FFolder / name; }
 
 std::string TFixtureFolder::Write(const std::string& name, const QByteArray& bytes) const {
-  const std::string path = Path(name);
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    throw std::runtime_error("cannot write fixture " + path);
+  const std::string path = FFolder.Write(name, bytes.toStdString());
+  if (TTempFolder::Read(path) != bytes.toStdString()) throw std::runtime_error("cannot write fixture " + path);
   return path;
 }
 

@@ -3,18 +3,20 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 // A folder of fixture files that disappears with the test.
 class TFixtureFolder {
 public:
+  // The file's path in the folder; the folder's own for "".
   std::string Path(const std::string& name) const;
   std::string Write(const std::string& name, const QByteArray& bytes) const;
 
 private:
-  QTemporaryDir FDir;
+  TTempFolder FFolder;
 };
 
 QByteArray ReadBytes(const std::string& path);

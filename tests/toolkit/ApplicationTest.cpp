@@ -1,45 +1,58 @@
+// The application object: its title, the error box every escaping exception
+// ends in, the handler that may take the box's place, and the message loop
+// that only Terminate ends.
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "Application.h"
 #include "Form.h"
+#include "MessageBoxWatcher.h"
 
 TEST(Application, TitleComesFromTheExecutableName) {
   const struct {
+    const char* What;
     const char* Path;
     const char* Title;
   } cases[] = {
-      {"/usr/bin/velumbra", "velumbra"},
-      {"/opt/VELUMBRA.EXE", "Velumbra"},
-      {"/x/My.Album.exe", "My"},
-      {"relative/aBC", "abc"},
-      {"noslash", "noslash"},
+      {"a lower-case name stays", "/usr/lib/velumbra/velumbra", "velumbra"},
+      {"later letters go lower case", "/opt/VELUMBRA.EXE", "Velumbra"},
+      {"mixed case", "/opt/VeLumBra.Exe", "Velumbra"},
+      {"the first letter keeps its case", "relative/aBC", "abc"},
+      {"cut at the first dot", "/x/My.Album.exe", "My"},
+      {"a double extension goes whole", "/x/Album.tar.gz", "Album"},
+      {"digits and signs stay", "relative/MIXED_Case-9", "Mixed_case-9"},
+      {"no folder", "noslash", "noslash"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TApplication::TitleFromExeName(c.Path), c.Title) << c.Path;
+  for (const auto& c : cases) EXPECT_EQ(TApplication::TitleFromExeName(c.Path), c.Title) << c.What;
   EXPECT_EQ(Application->Title(), "toolkit_tests");
 }
 
+// The box: the message with a full stop when its last byte comes after "."
+// (bytes compared unsigned), captioned with the title, a stop icon, one OK.
 TEST(Application, ShowsAnEscapedExceptionInACriticalBox) {
-  std::string title, text;
-  int buttons = -1;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle().toStdString();
-    text = box->text().toStdString();
-    icon = box->icon();
-    buttons = static_cast<int>(box->buttons().size());
-    box->button(QMessageBox::Ok)->click();
-  });
-  Application->Call([] { throw EFOpenError("Cannot open file /tmp/a b"); });
-  EXPECT_EQ(title, "toolkit_tests");
-  EXPECT_EQ(text, "Cannot open file /tmp/a b.");
-  EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_EQ(buttons, 1);
+  const struct {
+    const char* What;
+    const char* Message;
+    const char* Shown;
+  } cases[] = {
+      {"a letter last gets a full stop", "Cannot open file /tmp/a b", "Cannot open file /tmp/a b."},
+      {"a full stop is not doubled", "Done.", "Done."},
+      {"an exclamation mark ends it", "Stop!", "Stop!"},
+      {"a parenthesis ends it", "Error (7)", "Error (7)"},
+      {"a byte beyond ASCII gets a full stop", "caf\xC3\xA9", "caf\xC3\xA9."},
+      {"an empty message stays empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TMessageBoxWatcher box;
+    Application->Call([&] { throw EFOpenError(c.Message); });
+    EXPECT_TRUE(box.Shown());
+    EXPECT_EQ(box.Title(), "toolkit_tests");
+    EXPECT_EQ(box.Text(), c.Shown);
+    EXPECT_EQ(box.Icon(), QMessageBox::Critical);
+    EXPECT_EQ(box.Buttons(), 1);
+  }
 }
 
 TEST(Application, HandsExceptionsToOnExceptionAndNeverLetsThemOut) {
@@ -62,16 +75,11 @@ TEST(Application, HandsExceptionsToOnExceptionAndNeverLetsThemOut) {
 TEST(Application, OnlyTerminateEndsTheMessageLoop) {
   auto* form = new TForm(Application);
   Application->SetMainForm(form);
-  bool boxShown = false, ranOn = false;
+  bool ranOn = false;
+  const TMessageBoxWatcher box;
   QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a guard, should all else fail
   QTimer::singleShot(0, [&] {
     form->Hide();
-    QTimer::singleShot(0, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxShown = true;
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
     Application->Call([] { throw Exception("JPEG error #53"); });
     QTimer::singleShot(100, [&] {
       ranOn = true;
@@ -79,7 +87,7 @@ TEST(Application, OnlyTerminateEndsTheMessageLoop) {
     });
   });
   Application->Run();
-  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(box.Shown());
   EXPECT_TRUE(ranOn) << "the loop ended when the error box closed";
   EXPECT_EQ(Application->ComponentCount(), 0);
 }

@@ -25,15 +25,17 @@ protected:
 
 TEST_F(ControlTest, StandardClickPath) {
   const struct {
+    const char* What;
     std::vector<std::pair<uint32_t, TPoint>> Messages;
     std::vector<std::string> Expected;
   } cases[] = {
-      {{{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {5, 5}}}, {"down 0", "click", "up 0"}},
-      {{{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {-5, 5}}}, {"down 0", "up 0"}},
-      {{{WM_LBUTTONDBLCLK, {5, 5}}, {WM_LBUTTONUP, {5, 5}}}, {"dblclick", "down 0 double", "up 0"}},
-      {{{WM_RBUTTONDOWN, {5, 5}}, {WM_RBUTTONUP, {5, 5}}}, {"down 1", "up 1"}},
+      {"a click", {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {5, 5}}}, {"down 0", "click", "up 0"}},
+      {"released outside: no click", {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {-5, 5}}}, {"down 0", "up 0"}},
+      {"a double click", {{WM_LBUTTONDBLCLK, {5, 5}}, {WM_LBUTTONUP, {5, 5}}}, {"dblclick", "down 0 double", "up 0"}},
+      {"the right button: no click", {{WM_RBUTTONDOWN, {5, 5}}, {WM_RBUTTONUP, {5, 5}}}, {"down 1", "up 1"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     Log.clear();
     for (const auto& [msg, p] : c.Messages) Probe->Perform(msg, 0, MakeLParam(p.X, p.Y));
     EXPECT_EQ(Log, c.Expected);

@@ -176,21 +176,26 @@ TEST(LayoutReader, NamesTheUnknownPropertyObjectAndLine) {
 
 TEST(LayoutReader, FailsLoudlyOnUnknownNames) {
   const struct {
+    const char* What;
     const char* Text;
     const char* Message;
   } cases[] = {
-      {"object F: TLayoutForm\n object X: TNoSuchClass\n end\nend", "Error reading X at line 2: Class TNoSuchClass not found"},
-      {"object F: TLayoutForm\n Font.Heigth = 3\nend", "Error reading F at line 2: Property Font.Heigth does not exist"},
-      {"object F: TLayoutForm\n OnCreate = Missing\nend",
+      {"an unknown class", "object F: TLayoutForm\n object X: TNoSuchClass\n end\nend",
+       "Error reading X at line 2: Class TNoSuchClass not found"},
+      {"an unknown nested property", "object F: TLayoutForm\n Font.Heigth = 3\nend",
+       "Error reading F at line 2: Property Font.Heigth does not exist"},
+      {"an unknown handler", "object F: TLayoutForm\n OnCreate = Missing\nend",
        "Error reading F at line 2: Invalid property value: handler Missing not found"},
-      {"object F: TLayoutForm\n OnClose = FormCreate\nend",
+      {"a handler of another event", "object F: TLayoutForm\n OnClose = FormCreate\nend",
        "Error reading F at line 2: Invalid property value: handler FormCreate does not fit the event"},
-      {"object F: TLayoutForm\n BorderStyle = bsRound\nend", "Error reading F at line 2: Invalid property value bsRound"},
-      {"object F: TLayoutForm\n Left = 'x'\nend", "Error reading F at line 2: Invalid property value 'x'"},
-      {"object F: TLayoutForm\n object A: TLayoutProbe\n end\n object A: TLayoutProbe\n end\nend",
+      {"an unknown identifier", "object F: TLayoutForm\n BorderStyle = bsRound\nend",
+       "Error reading F at line 2: Invalid property value bsRound"},
+      {"a value of the wrong kind", "object F: TLayoutForm\n Left = 'x'\nend",
+       "Error reading F at line 2: Invalid property value 'x'"},
+      {"a name twice", "object F: TLayoutForm\n object A: TLayoutProbe\n end\n object A: TLayoutProbe\n end\nend",
        "Error reading A at line 4: A component named A already exists"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.Text;
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.What;
 }
 
 // Damaged text names the object, the line and what was wrong there.

@@ -1,19 +1,9 @@
 // Start-up in order, the loop, and the shutdown by "Exit".
 #include <QTimer>
+#include "CurrentDirectory.h"
 #include "GraphicsUnits.h"
-#include "Paths.h"
 #include "TempFolder.h"
 #include "WizardFixture.h"
-
-namespace {
-
-struct TCurrentFolder {
-  explicit TCurrentFolder(const std::string& path) : Previous(GetCurrentDir()) { chdir(path.c_str()); }
-  ~TCurrentFolder() { chdir(Previous.c_str()); }
-  std::string Previous;
-};
-
-}  // namespace
 
 TEST_F(TWizardTest, StartUpBuildsBothWindowsFromTheirLayouts) {
   EXPECT_EQ(Application->MainForm(), Form1);
@@ -66,18 +56,23 @@ TEST_F(TWizardTest, DecodersAfterStartUp) {
   TFileFormatsList::Global() = started;
 
   const struct {
+    const char* What;
     const char* Extension;
     const char* Without;
     const char* With;
   } cases[] = {
-      {"jpg", "TJPEGImage", "TJPEGImage"},  {"JPG", "TJPEGImage", "TJPEGImage"},
-      {"Jpeg", "TJPEGImage", "TJPEGImage"}, {"gif", "TGIFImage", "TExtraGraphic"},
-      {"bmp", "TBitmap", "TBitmap"},        {"pcx", "", "TExtraGraphic"},
-      {"png", "", ""},
+      {"JPEG stays with its own decoder", "jpg", "TJPEGImage", "TJPEGImage"},
+      {"in capitals", "JPG", "TJPEGImage", "TJPEGImage"},
+      {"the long extension", "Jpeg", "TJPEGImage", "TJPEGImage"},
+      {"the library takes GIF over", "gif", "TGIFImage", "TExtraGraphic"},
+      {"bitmaps stay", "bmp", "TBitmap", "TBitmap"},
+      {"a format only the library reads", "pcx", "", "TExtraGraphic"},
+      {"a format nobody reads", "png", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(started.FindClassName(c.Extension), c.Without) << c.Extension;
-    EXPECT_EQ(wizardWithLibrary.FindClassName(c.Extension), c.With) << c.Extension;
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(started.FindClassName(c.Extension), c.Without);
+    EXPECT_EQ(wizardWithLibrary.FindClassName(c.Extension), c.With);
   }
 }
 
@@ -86,7 +81,7 @@ TEST_F(TWizardTest, DecodersAfterStartUp) {
 // windows and writes nothing; the exit code is 0.
 TEST(ProgramBlock, ExitWithTheWizardOpenEndsTheProgram) {
   TTempFolder folder;
-  const TCurrentFolder inside(folder.Path());
+  const TCurrentDirectory inside(folder.Path());
   int wizardCloses = -1;
   bool mainShown = false;
   QTimer::singleShot(0, [&] {

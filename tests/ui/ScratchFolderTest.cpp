@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "Exceptions.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ private:
 
 class ScratchFolderTest : public ::testing::Test {
 protected:
-  std::string Path(const char* name) const { return QDir(FTemp.path()).filePath(name).toStdString(); }
+  std::string Path(const char* name) const { return *name ? FTemp / name : FTemp.Path(); }
   // A program folder the user cannot write: one that is gone (for root, who
   // may write any folder, the only kind a test can make).
   std::string ReadOnlyProgramFolder() const { return Path("gone") + "/"; }
@@ -47,7 +47,7 @@ protected:
     return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
 
-  QTemporaryDir FTemp;
+  TTempFolder FTemp;
 };
 
 TEST_F(ScratchFolderTest, AWritableProgramFolderKeepsTheScratchCopies) {
@@ -81,18 +81,19 @@ TEST_F(ScratchFolderTest, ANonRootUsersReadOnlyProgramFolderSendsThemToTheCache)
 TEST_F(ScratchFolderTest, TheCacheFolderFollowsTheBaseDirectoryRules) {
   const TScopedVariable home("HOME", Path("home").c_str());
   struct TCase {
+    const char* What;
     const char* Cache;
     std::string Expected;
   };
   const TCase cases[] = {
-      {nullptr, Path("home") + "/.cache/velumbra/"},
-      {"", Path("home") + "/.cache/velumbra/"},
-      {"relative/cache", Path("home") + "/.cache/velumbra/"},
-      {"/elsewhere/cache", "/elsewhere/cache/velumbra/"},
+      {"unset", nullptr, Path("home") + "/.cache/velumbra/"},
+      {"empty", "", Path("home") + "/.cache/velumbra/"},
+      {"relative", "relative/cache", Path("home") + "/.cache/velumbra/"},
+      {"absolute", "/elsewhere/cache", "/elsewhere/cache/velumbra/"},
   };
   for (const TCase& c : cases) {
     const TScopedVariable cache("XDG_CACHE_HOME", c.Cache);
-    EXPECT_EQ(UserScratchFolder(), c.Expected) << (c.Cache ? c.Cache : "(unset)");
+    EXPECT_EQ(UserScratchFolder(), c.Expected) << c.What;
   }
 }
 

@@ -35,3 +35,16 @@ TEST_F(TWizardTest, ExitAndTheCloseBoxEndTheApplication) {
     Application = previous;
   }
 }
+
+// The panel fills the client area (alClient); the frame inside it holds the
+// two buttons within its edges.
+TEST_F(TWizardTest, MainPanelFillsTheWindow) {
+  EXPECT_EQ(Form1->Panel1->Align(), alClient);
+  EXPECT_EQ(Form1->Panel1->BoundsRect(), Rect(0, 0, 234, 148));
+  EXPECT_EQ(Form1->OButton2->Parent(), Form1->JvStaticText1);
+  EXPECT_EQ(Form1->OButton3->Parent(), Form1->JvStaticText1);
+  Form1->Show();
+  Settle();
+  EXPECT_EQ(Form1->JvStaticText1->ClientRect(), Rect(0, 0, 211, 125));
+  EXPECT_EQ(Form1->OButton2->Widget()->mapTo(Form1->JvStaticText1->Widget(), QPoint(0, 0)), QPoint(10, 42));
+}

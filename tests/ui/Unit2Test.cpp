@@ -1,12 +1,12 @@
 // The album wizard as a user meets it: opening, the forward-only pages,
 // "Create", closing and reopening, the keys, and failures reaching the box.
-#include <QMessageBox>
-#include <QProcess>
-#include <QTimer>
 #include <filesystem>
 #include "StringList.h"
 #include "AlbumAssembly.h"
+#include "MessageBoxWatcher.h"
 #include "Paths.h"
+#include "ProcessRunner.h"
+#include "ProgramFolder.h"
 #include "TempFolder.h"
 #include "WizardFixture.h"
 
@@ -23,27 +23,6 @@ struct TClickCounter {
   }
   int Count = 0;
 };
-
-// What the real error box showed.
-struct TBoxSeen {
-  QString Title;
-  QString Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  int Buttons = 0;
-};
-
-// Accepts the next message box as soon as it is up, noting what it showed.
-void WatchForBox(TBoxSeen& seen) {
-  QTimer::singleShot(0, [&seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return WatchForBox(seen);
-    seen.Title = box->windowTitle();
-    seen.Text = box->text();
-    seen.Icon = box->icon();
-    seen.Buttons = static_cast<int>(box->buttons().size());
-    box->accept();
-  });
-}
 
 std::string PictureBytes(char seed) { return std::string(1000, seed); }
 
@@ -226,16 +205,15 @@ TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
   TurnTo(2);
   Form2->Button5->SetCaption(Album);
   Application->SetOnException(nullptr);
-  TBoxSeen box;
-  WatchForBox(box);
+  const TMessageBoxWatcher box;
   Click(Form2->BitBtn1);
   Settle();
 
-  EXPECT_EQ(box.Title.toStdString(), Application->Title());
-  EXPECT_EQ(box.Title, "ui_tests");
-  EXPECT_EQ(box.Text.toStdString(), "Cannot create file \"" + blocked + "\". Permission denied.");
-  EXPECT_EQ(box.Icon, QMessageBox::Critical);
-  EXPECT_EQ(box.Buttons, 1);
+  EXPECT_EQ(box.Title(), Application->Title());
+  EXPECT_EQ(box.Title(), "ui_tests");
+  EXPECT_EQ(box.Text(), "Cannot create file \"" + blocked + "\". Permission denied.");
+  EXPECT_EQ(box.Icon(), QMessageBox::Critical);
+  EXPECT_EQ(box.Buttons(), 1);
   EXPECT_EQ(TTempFolder::Read(blocked), "old");
   EXPECT_TRUE(TTempFolder::Exists(Album + "/page0.html"));
   // The memo holds the page whose save failed; the wizard goes on.
@@ -252,17 +230,12 @@ TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
 // folder without them reports the missing left arrow in the error box.
 TEST_F(TWizardFlowTest, MissingArrowIsReportedInTheErrorBox) {
   MakePictures();
-  const std::string program = Temp.MakeFolder("program") + "/ui_tests";
-  std::filesystem::copy_file(Application->ExeName(), program);
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("VELUMBRA_TEST_ALBUM", QString::fromStdString(Album));
-  environment.insert("VELUMBRA_TEST_PICTURE", QString::fromStdString(PictureA));
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  child.setProcessEnvironment(environment);
-  child.start(QString::fromStdString(program), {"--gtest_filter=TWizardFlowTest.CreateInTheProgramFolderGiven"});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  const std::string output = child.readAllStandardOutput().toStdString();
+  const TProcessRunner copy(TProgramFolder(Temp, TProgramFolder::WithoutArrows).Install(Application->ExeName()));
+  TProcessSetup setup;
+  setup.Environment = {"VELUMBRA_TEST_ALBUM=" + Album, "VELUMBRA_TEST_PICTURE=" + PictureA, "QT_QPA_PLATFORM=offscreen"};
+  const TProcessResult child = copy.Run({"--gtest_filter=TWizardFlowTest.CreateInTheProgramFolderGiven"}, setup);
+  EXPECT_EQ(child.ExitCode, 0) << child.Err;
+  const std::string& output = child.Out;
   EXPECT_NE(output.find("BOX|ui_tests|Cannot open file " + Temp.Path() + "/program/left.bmp.|"), std::string::npos)
       << output;
   EXPECT_NE(output.find("AFTER|visible|page 2|"), std::string::npos) << output;
@@ -280,11 +253,10 @@ TEST_F(TWizardFlowTest, CreateInTheProgramFolderGiven) {
   TurnTo(2);
   Form2->Button5->SetCaption(album);
   Application->SetOnException(nullptr);
-  TBoxSeen box;
-  WatchForBox(box);
+  const TMessageBoxWatcher box;
   Click(Form2->BitBtn1);
   Settle();
-  std::printf("BOX|%s|%s|\n", qPrintable(box.Title), qPrintable(box.Text));
+  std::printf("BOX|%s|%s|\n", box.Title().c_str(), box.Text().c_str());
   std::printf("AFTER|%s|page %d|\n", Form2->Widget()->isVisible() ? "visible" : "hidden", Form2->Notebook1->PageIndex());
 }
 

@@ -1,7 +1,5 @@
 #include "WizardFixture.h"
 
-#include "WinApi.h"
-
 void TWizardTest::SetUp() {
   InitializeUnits();
   CreateForms();
@@ -15,37 +13,6 @@ void TWizardTest::TearDown() {
   Form1 = nullptr;
   Form2 = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TWizardTest::Click(TControl* control) {
-  ASSERT_NE(control->Widget(), nullptr);
-  ClickAt(control->Widget(), control->Widget()->rect().center());
-}
-
-void TWizardTest::ClickAt(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers) {
-  QTest::mouseClick(widget, Qt::LeftButton, modifiers, point);
-}
-
-void TWizardTest::Key(int key, Qt::KeyboardModifiers modifiers) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
-}
-
-void TWizardTest::Type(const QString& text) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClicks(focus, text);
-}
-
-TControl* TWizardTest::FocusedControl() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (TControl* control = FindControl(w)) return control;
-  return nullptr;
-}
-
-void TWizardTest::Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 void TWizardTest::OpenWizard() {

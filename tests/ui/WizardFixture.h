@@ -14,19 +14,9 @@
 #include "ProgramBlock.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "UserInput.h"
 
-class TWizardTest : public ::testing::Test {
-public:
-  // A left click in the middle of the control (or at the point given).
-  static void Click(TControl* control);
-  static void ClickAt(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  // A key press and release on the widget that has the keyboard focus.
-  static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  static void Type(const QString& text);
-  // The control that has Qt's keyboard focus now.
-  static TControl* FocusedControl();
-  static void Settle();
-
+class TWizardTest : public ::testing::Test, public TUserInput {
 protected:
   void SetUp() override;
   void TearDown() override;

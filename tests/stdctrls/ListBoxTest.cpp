@@ -2,27 +2,23 @@
 // mouse or keyboard, never on changes made by the program; the caret apart
 // from the selection; type-ahead.
 #include <QListView>
+#include <QTest>
+#include "FormFixture.h"
 #include "ListBox.h"
 #include "StringList.h"
-#include "WizardFixture.h"
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public TFormFixture {
 protected:
   void SetUp() override {
-    Form = new TForm(Application);
-    Form->SetBounds(100, 100, 300, 200);
-    List = new TListBox(Form);
-    List->SetParent(Form);
-    List->SetBounds(10, 10, 200, 150);
+    TFormFixture::SetUp();
+    List = Add<TListBox>(10, 10, 200, 150);
     List->SetMultiSelect(true);
     List->SetItemHeight(13);
     List->SetOnClick([this](TObject*) { ++Clicks; });
     for (const char* item : {"alpha", "beta", "Gamma", "delta", "gamma two"}) List->Items().Add(item);
-    Form->Show();
-    TWizardTest::Settle();
+    ShowForm();
     List->SetFocus();
   }
-  void TearDown() override { delete Form; }
 
   QListView* View() const { return static_cast<QListView*>(List->Widget()); }
   QPoint RowCentre(int row) const { return View()->visualRect(View()->model()->index(row, 0)).center(); }
@@ -36,7 +32,6 @@ protected:
     return rows;
   }
 
-  TForm* Form = nullptr;
   TListBox* List = nullptr;
   int Clicks = 0;
 };

@@ -1,23 +1,17 @@
 // The edit box: its text, typed or set, has no length limit.
 #include <QLineEdit>
 #include "Edit.h"
-#include "WizardFixture.h"
+#include "FormFixture.h"
 
-class EditTest : public ::testing::Test {
+class EditTest : public TFormFixture {
 protected:
   void SetUp() override {
-    Form = new TForm(Application);
-    Form->SetBounds(100, 100, 300, 100);
-    Edit = new TEdit(Form);
-    Edit->SetParent(Form);
-    Edit->SetBounds(10, 10, 200, 21);
-    Form->Show();
-    TWizardTest::Settle();
+    TFormFixture::SetUp();
+    Edit = Add<TEdit>(10, 10, 200, 21);
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
   QLineEdit* Line() const { return static_cast<QLineEdit*>(Edit->Widget()); }
 
-  TForm* Form = nullptr;
   TEdit* Edit = nullptr;
 };
 

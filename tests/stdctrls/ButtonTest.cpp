@@ -1,42 +1,32 @@
 // Push buttons: the default frame that follows the focus, Enter and Escape
 // through the form, Space, the mouse, and the bitmap button of kind OK.
+#include <QTest>
 #include "BitBtn.h"
 #include "Edit.h"
+#include "FormFixture.h"
 #include "WinApi.h"
-#include "WizardFixture.h"
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public TFormFixture {
 protected:
   void SetUp() override {
-    Form = new TForm(Application);
-    Form->SetBounds(100, 100, 300, 120);
-    Edit = Add(new TEdit(Form), 10, 10);
-    Ok = Add(new TBitBtn(Form), 10, 50);
+    TFormFixture::SetUp();
+    Edit = Add<TEdit>(10, 10);
+    Ok = Add<TBitBtn>(10, 50);
     Ok->SetKind(bkOK);
-    Other = Add(new TButton(Form), 100, 50);
+    Other = Add<TButton>(100, 50);
     Other->SetCaption("Other");
-    Cancel = Add(new TButton(Form), 190, 50);
+    Cancel = Add<TButton>(190, 50);
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
     for (TButton* b : {static_cast<TButton*>(Ok), Other, Cancel})
       b->SetOnClick([this, b](TObject*) { Clicked.push_back(b->Caption() + (Form->ModalResult() == mrOk ? "/ok" : "")); });
-    Form->Show();
-    TWizardTest::Settle();
-  }
-  void TearDown() override { delete Form; }
-  template <class T>
-  T* Add(T* control, int left, int top) {
-    control->SetParent(Form);
-    control->SetLeft(left);
-    control->SetTop(top);
-    return control;
+    ShowForm();
   }
   static TColor Pixel(TControl* control, int x, int y) {
     control->Repaint();
     return QRgbToColor(control->PaintedImage()->pixel(x, y));
   }
 
-  TForm* Form = nullptr;
   TEdit* Edit = nullptr;
   TBitBtn* Ok = nullptr;
   TButton* Other = nullptr;

@@ -3,24 +3,19 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTest>
+#include "FormFixture.h"
 #include "Memo.h"
-#include "WizardFixture.h"
 
-class MemoTest : public ::testing::Test {
+class MemoTest : public TFormFixture {
 protected:
   void SetUp() override {
-    Form = new TForm(Application);
-    Form->SetBounds(100, 100, 300, 200);
-    Memo = new TMemo(Form);
-    Memo->SetParent(Form);
-    Memo->SetBounds(10, 10, 200, 120);
-    Form->Show();
-    TWizardTest::Settle();
+    TFormFixture::SetUp();
+    Memo = Add<TMemo>(10, 10, 200, 120);
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
   QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Memo->Widget()); }
 
-  TForm* Form = nullptr;
   TMemo* Memo = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // Pictures: at their natural size from the top-left corner, or stretched to
 // fill the box; a new picture repaints.
 #include "Bitmap.h"
-#include "WizardFixture.h"
+#include "FormFixture.h"
+#include "Image.h"
 
 namespace {
 
@@ -13,13 +14,22 @@ TBitmap TwoColours() {
   return TBitmap(image);
 }
 
+TBitmap Filled(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(qRgb(0, 128, 0));
+  return TBitmap(image);
+}
+
+class ImageTest : public TFormFixture {};
+
 }  // namespace
 
-TEST_F(TWizardTest, WelcomePictureSitsTopLeftAtItsNaturalSize) {
-  TImage* image = Form2->Image1;
-  ASSERT_NE(image->Picture().Graphic(), nullptr);
-  EXPECT_EQ(image->Picture().Width(), 161);
-  EXPECT_EQ(image->Picture().Height(), 79);
+// As the welcome picture in its box one pixel larger each way.
+TEST_F(ImageTest, PictureSitsTopLeftAtItsNaturalSize) {
+  TImage* image = Add<TImage>(8, 8, 162, 80);
+  const TBitmap picture = Filled(161, 79);
+  image->Picture().SetGraphic(&picture);
+  ShowForm();
   image->Repaint();
   const QImage& painted = *image->PaintedImage();
   EXPECT_EQ(qAlpha(painted.pixel(160, 78)), 255);
@@ -29,10 +39,12 @@ TEST_F(TWizardTest, WelcomePictureSitsTopLeftAtItsNaturalSize) {
 
 // Stretched, the picture is scaled smoothly to the whole box, proportions
 // dropped: red at the left edge, blue at the right, from top to bottom.
-TEST_F(TWizardTest, StretchFillsTheWholeBox) {
-  TImage* preview = Form2->Image2;
+TEST_F(ImageTest, StretchFillsTheWholeBox) {
+  TImage* preview = Add<TImage>(8, 8, 225, 153);
+  preview->SetStretch(true);
   const TBitmap picture = TwoColours();
   preview->Picture().SetGraphic(&picture);
+  ShowForm();
   preview->Repaint();
   const QImage& painted = *preview->PaintedImage();
   for (const QPoint left : {QPoint(0, 0), QPoint(0, 152)}) {

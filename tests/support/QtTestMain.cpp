@@ -1,23 +1,21 @@
+// The main of every test program with Qt: real widgets on the offscreen
+// platform unless another one is asked for, and a fresh home of the
+// program's own, so that no setting of the user's reaches a test and
+// whatever a test wrote there would show.
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ProgramBlock.h"
-
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A fresh home of its own: no settings of the user's reach the dialogs,
-  // and whatever a dialog wrote there would show (DialogSettingsTest).
-  QTemporaryDir home;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir home;
   const QByteArray homePath = QFile::encodeName(home.path());
   qputenv("HOME", homePath);
   qputenv("XDG_CONFIG_HOME", homePath + "/.config");
   qputenv("XDG_CACHE_HOME", homePath + "/.cache");
   QApplication application(argc, argv);
-  // The units register their classes and picture formats as at start-up.
-  InitializeUnits();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

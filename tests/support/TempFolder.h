@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -71,6 +72,16 @@ inline std::string PatternBytes(std::size_t length, unsigned seed = 1) {
   return bytes;
 }
 
+// The files of a folder by name, with their bytes; none when the folder is
+// missing.
+inline std::map<std::string, std::string> FilesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
+    files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+  return files;
+}
+
 // A file's modification time in whole seconds, and setting it.
 inline long long Modified(const std::string& path) {
   struct stat info {};
@@ -80,45 +91,3 @@ inline void SetModified(const std::string& path, long long seconds) {
   const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
-
-// Runs the test body inside another current directory and returns to the
-// previous one afterwards.
-class TCurrentDirectory {
-public:
-  explicit TCurrentDirectory(const std::string& path) : FPrevious(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~TCurrentDirectory() { std::filesystem::current_path(FPrevious); }
-  TCurrentDirectory(const TCurrentDirectory&) = delete;
-  TCurrentDirectory& operator=(const TCurrentDirectory&) = delete;
-
-private:
-  std::filesystem::path FPrevious;
-};
-
-#include <sys/resource.h>
-
-#include <csignal>
-
-// Limits the size of files this process may write, so that a write crossing
-// the limit is cut short by the kernel (SIGXFSZ is ignored meanwhile).
-class TFileSizeLimit {
-public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &FPrevious);
-    FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FPrevious;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FPrevious);
-    std::signal(SIGXFSZ, FPreviousHandler);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-  rlimit FPrevious{};
-  void (*FPreviousHandler)(int) = nullptr;
-};

@@ -1,0 +1,123 @@
+#include "ProcessRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+extern char** environ;
+
+namespace {
+
+constexpr int TimeLimitMs = 60000;
+
+// The argument and environment vectors, made before the fork: the child of a
+// process with threads may only make async-signal-safe calls.
+class TExecVectors {
+public:
+  TExecVectors(const std::string& program, const std::vector<std::string>& args, const TProcessSetup& setup)
+      : FArgs(args), FEnvironment(setup.Environment) {
+    FArgv.push_back(const_cast<char*>(program.c_str()));
+    for (std::string& arg : FArgs) FArgv.push_back(arg.data());
+    FArgv.push_back(nullptr);
+    for (char** variable = environ; *variable; ++variable)
+      if (!Replaced(*variable)) FEnvp.push_back(*variable);
+    for (std::string& variable : FEnvironment) FEnvp.push_back(variable.data());
+    FEnvp.push_back(nullptr);
+  }
+  char* const* Argv() const { return FArgv.data(); }
+  char* const* Envp() const { return FEnvp.data(); }
+
+private:
+  bool Replaced(const std::string& variable) const {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    for (const std::string& added : FEnvironment)
+      if (added.starts_with(name)) return true;
+    return false;
+  }
+
+  std::vector<std::string> FArgs, FEnvironment;
+  std::vector<char*> FArgv, FEnvp;
+};
+
+// In the child: enters the folder (removing it when asked), then runs the
+// program. 126 tells that the folder failed, 127 that the program did.
+[[noreturn]] void Exec(const std::string& program, const TExecVectors& vectors, const TProcessSetup& setup) {
+  if (!setup.Folder.empty()) {
+    if (chdir(setup.Folder.c_str()) != 0) _exit(126);
+    if (setup.FolderGone && rmdir(setup.Folder.c_str()) != 0) _exit(126);
+  }
+  execve(program.c_str(), vectors.Argv(), vectors.Envp());
+  _exit(127);
+}
+
+// Waits for the child to end, killing it once the time limit has passed;
+// false when it had to be killed.
+bool WaitForExit(pid_t child, int& exitCode) {
+  bool ended = true;
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (handle >= 0) {
+    pollfd ending{handle, POLLIN, 0};
+    ended = poll(&ending, 1, TimeLimitMs) != 0;
+    if (!ended) kill(child, SIGKILL);
+    close(handle);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ended;
+}
+
+}  // namespace
+
+TProcessResult TProcessRunner::Run(const std::vector<std::string>& args, const TProcessSetup& setup) const {
+  return Finish(Start(args, setup));
+}
+
+pid_t TProcessRunner::Start(const std::vector<std::string>& args, const TProcessSetup& setup) const {
+  const std::string in = FCaptured.Write("stdin", setup.Input);
+  const std::string out = FCaptured.Write("stdout", "");
+  const std::string err = FCaptured.Write("stderr", "");
+  const std::string& outFile = setup.OutputFile.empty() ? out : setup.OutputFile;
+  const TExecVectors vectors(FProgram, args, setup);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(open(in.c_str(), O_RDONLY | O_CLOEXEC), 0);
+    dup2(setup.OutputDescriptor >= 0 ? setup.OutputDescriptor
+                                     : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644),
+         1);
+    dup2(open(err.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 2);
+    Exec(FProgram, vectors, setup);
+  }
+  return child;
+}
+
+TProcessResult TProcessRunner::Finish(pid_t child) const {
+  TProcessResult result;
+  if (child < 0) return {-1, "", "<no child: fork failed>\n"};
+  const bool ended = WaitForExit(child, result.ExitCode);
+  result.Out = TTempFolder::Read(FCaptured / "stdout");
+  result.Err = TTempFolder::Read(FCaptured / "stderr");
+  if (!ended) result.Err += "<killed: still running after a minute>\n";
+  return result;
+}
+
+TProcessResult TProcessRunner::RunOnTerminal(const std::vector<std::string>& args, const TProcessSetup& setup) const {
+  const TExecVectors vectors(FProgram, args, setup);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) Exec(FProgram, vectors, setup);
+  TProcessResult result;
+  if (child < 0) return {-1, "", "<no child: forkpty failed>\n"};
+  char chunk[4096];
+  for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;) result.Out.append(chunk, static_cast<std::size_t>(done));
+  close(terminal);
+  WaitForExit(child, result.ExitCode);
+  return result;
+}
