@@ -1,20 +1,12 @@
 #include "OButton.h"
 
-#include "AccessibleButton.h"
-#include "AccessibleRegistry.h"
 #include "Bitmap.h"
-#include "ClassRegistry.h"
 #include "Form.h"
 #include "PropertyTable.h"
 #include "TextUtils.h"
 #include "WinApi.h"
 
 namespace {
-
-const TClassRegistration<TOButton> Registration("TOButton");
-const TAccessibleRegistration<TOButton> AccessibleRegistration([](QWidget* node) {
-  return new TAccessibleButton(node, [](const TControl& c) { return static_cast<const TOButton&>(c).ActsAsDefault(); });
-});
 
 // Halving divides as a signed integer, rounding toward zero: -5 gives -2.
 constexpr int Half(int value) { return value / 2; }

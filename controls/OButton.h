@@ -25,13 +25,11 @@ using TMouseLeave = std::function<void(TControl* Sender, TCmMouseEnter& Message)
 using TModalResult = int;
 
 class TOButton : public TCustomControl {
+  VELUMBRA_PUBLISHED_CLASS(TOButton)
+
 public:
   explicit TOButton(TComponent* AOwner);
   ~TOButton() override;
-
-  std::string ClassName() const override { return "TOButton"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   void WndProc(TMessage& message) override;
 

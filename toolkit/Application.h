@@ -13,11 +13,11 @@ class TForm;
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 
 class TApplication : public TComponent {
+  VELUMBRA_CLASS_NAME(TApplication)
+
 public:
   TApplication();
   ~TApplication() override;
-
-  std::string ClassName() const override { return "TApplication"; }
 
   // Start-up step of the application object. No initialisation hook is
   // installed; the icon MAINICON from the resources becomes the icon of

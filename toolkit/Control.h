@@ -57,13 +57,11 @@ using THelpContext = int;
 enum THelpType { htKeyword, htContext };
 
 class TControl : public TComponent {
+  VELUMBRA_PUBLISHED_CLASS(TControl)
+
 public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
-
-  std::string ClassName() const override { return "TControl"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   // Messages.
   intptr_t Perform(uint32_t msg, intptr_t wParam, intptr_t lParam);

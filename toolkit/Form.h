@@ -31,13 +31,12 @@ inline constexpr TModalResult mrCancel = 2;
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 
 class TForm : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TForm)
+
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
 
-  std::string ClassName() const override { return "TForm"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
   TPublished* Published() override { return &FPublished; }
 
   void WndProc(TMessage& message) override;

@@ -1,8 +1,9 @@
 #pragma once
 // Published properties by name. Each class has one static table that chains to
 // its base class's table; the layout reader finds a property there by name
-// (case-insensitive) and hands it the stored value. A class declares its
-// table in a few lines:
+// (case-insensitive) and hands it the stored value. A class declares the
+// table with its identity (VELUMBRA_PUBLISHED_CLASS(TOButton), Object.h) and
+// defines it in a few lines:
 //
 //   const TPropertyTable& TOButton::ClassProperties() {
 //     static const TPropertyTable table = TPropertyTable(&TCustomControl::ClassProperties())

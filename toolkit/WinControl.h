@@ -9,13 +9,11 @@
 #include "Control.h"
 
 class TWinControl : public TControl {
+  VELUMBRA_PUBLISHED_CLASS(TWinControl)
+
 public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
-
-  std::string ClassName() const override { return "TWinControl"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   void WndProc(TMessage& message) override;
 

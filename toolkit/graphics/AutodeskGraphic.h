@@ -4,9 +4,10 @@
 #include "Graphic.h"
 
 class TAutodeskGraphic : public TGraphic {
+  VELUMBRA_CLASS_NAME(TAutodeskGraphic)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TAutodeskGraphic"; }
   int Width() const override { return FImage.width(); }
   int Height() const override { return FImage.height(); }
   void LoadFromFile(const std::string& fileName) override;  // "Autodesk image is not valid"

@@ -4,12 +4,13 @@
 #include "Graphic.h"
 
 class TBitmap : public TGraphic {
+  VELUMBRA_CLASS_NAME(TBitmap)
+
 public:
   TBitmap() = default;
   explicit TBitmap(QImage image);
 
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TBitmap"; }
   int Width() const override;
   int Height() const override;
   void LoadFromFile(const std::string& fileName) override;  // "Bitmap image is not valid"

@@ -4,9 +4,10 @@
 #include "Graphic.h"
 
 class TExtraGraphic : public TGraphic {
+  VELUMBRA_CLASS_NAME(TExtraGraphic)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TExtraGraphic"; }
   int Width() const override { return FImage.width(); }
   int Height() const override { return FImage.height(); }
   // "The picture library cannot read %s" when the library returns no picture

@@ -4,9 +4,10 @@
 #include "Graphic.h"
 
 class TGIFImage : public TGraphic {
+  VELUMBRA_CLASS_NAME(TGIFImage)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TGIFImage"; }
   int Width() const override { return FImage.width(); }
   int Height() const override { return FImage.height(); }
   // "Unknown GIF version" when the data does not begin like a GIF, "GIF image

@@ -5,9 +5,10 @@
 #include "Graphic.h"
 
 class TSGIGraphic : public TGraphic {
+  VELUMBRA_CLASS_NAME(TSGIGraphic)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TSGIGraphic"; }
   int Width() const override { return FImage.width(); }
   int Height() const override { return FImage.height(); }
   void LoadFromFile(const std::string& fileName) override;  // "SGI image is not valid"

@@ -12,12 +12,10 @@
 #include "Form.h"
 
 class TButton : public TCustomControl {
+  VELUMBRA_PUBLISHED_CLASS(TButton)
+
 public:
   explicit TButton(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TButton"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool Default() const { return FDefault; }
   void SetDefault(bool value);
