@@ -35,10 +35,7 @@ const TPropertyTable& TOButton::ClassProperties() {
       .Color("BorderColor", static_cast<void (TOButton::*)(TColor)>(&TOButton::SetBorderColor))
       .Boolean("Cancel", &TOButton::SetCancel)
       .Boolean("Default", &TOButton::SetDefault)
-      .Add({"ModalResult", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-              auto& button = dynamic_cast<TOButton&>(o);
-              button.SetModalResult(v.Kind == TLayoutValue::vkInteger ? ValueToInteger(v) : ValueToEnum(v, modalResults));
-            }, {}})
+      .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, modalResults)
       .Integer("RoundSize", &TOButton::SetRoundSize)
       .Event("OnMouseEnter", &TOButton::SetOnMouseEnter)
       .Event("OnMouseLeave", &TOButton::SetOnMouseLeave);
