@@ -1,9 +1,9 @@
 #include "OButton.h"
 
 #include "Bitmap.h"
+#include "DialogKeyClick.h"
 #include "Form.h"
 #include "PropertyTable.h"
-#include "TextUtils.h"
 #include "WinApi.h"
 
 namespace {
@@ -27,15 +27,12 @@ TOButton::TOButton(TComponent* AOwner) : TCustomControl(AOwner) {
 TOButton::~TOButton() = default;
 
 const TPropertyTable& TOButton::ClassProperties() {
-  static const TIdentTable modalResults = {{"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3},
-                                           {"mrRetry", 4}, {"mrIgnore", 5}, {"mrYes", 6}, {"mrNo", 7},
-                                           {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10}};
   static const TPropertyTable table = TPropertyTable(&TCustomControl::ClassProperties())
       .Color("ActiveBorderColor", &TOButton::SetActiveBorderColor)
       .Color("BorderColor", static_cast<void (TOButton::*)(TColor)>(&TOButton::SetBorderColor))
       .Boolean("Cancel", &TOButton::SetCancel)
       .Boolean("Default", &TOButton::SetDefault)
-      .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, modalResults)
+      .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, ModalResultIdents())
       .Integer("RoundSize", &TOButton::SetRoundSize)
       .Event("OnMouseEnter", &TOButton::SetOnMouseEnter)
       .Event("OnMouseLeave", &TOButton::SetOnMouseLeave);
@@ -214,8 +211,10 @@ void TOButton::DoExit() {
 void TOButton::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_MOUSEMOVE: WMMouseMove(message); return;
-    case CM_DIALOGKEY: CMDialogKey(message); return;
-    case CM_DIALOGCHAR: CMDialogChar(message); return;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      if (!ClickOnDialogKey(*this, message, FActsAsDefault, FCancel)) TCustomControl::WndProc(message);
+      return;
     case CM_ENABLEDCHANGED:
     case CM_VISIBLECHANGED:
       TCustomControl::WndProc(message);
@@ -236,26 +235,6 @@ void TOButton::WMMouseMove(TMessage& message) {
   if (!FMouseOver && PtInRect(ClientRect(), SmallPointFromLParam(message.LParam))) {
     FMouseOver = true;
     Repaint();
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TOButton::CMDialogKey(TMessage& message) {
-  const auto key = message.WParam;
-  const bool ours = (key == VK_RETURN && FActsAsDefault) || (key == VK_ESCAPE && FCancel);
-  if (ours && KeyDataToShiftState(message.LParam).Empty() && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TOButton::CMDialogChar(TMessage& message) {
-  if (IsAccel(static_cast<char32_t>(message.WParam), Caption()) && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
   }
   TCustomControl::WndProc(message);
 }

@@ -17,12 +17,12 @@
 #include <functional>
 #include <memory>
 #include "CustomControl.h"
+#include "ModalResult.h"
 
 class TBitmap;
 
 using TMouseEnter = std::function<void(TControl* Sender, TCmMouseEnter& Message)>;
 using TMouseLeave = std::function<void(TControl* Sender, TCmMouseEnter& Message)>;
-using TModalResult = int;
 
 class TOButton : public TCustomControl {
   VELUMBRA_PUBLISHED_CLASS(TOButton)
@@ -84,8 +84,6 @@ private:
   void UseCaptionFont();
 
   void WMMouseMove(TMessage& message);
-  void CMDialogKey(TMessage& message);
-  void CMDialogChar(TMessage& message);
   void CMFocusChanged(TMessage& message);
   void CMMouseEnter(TMessage& message);
   void CMMouseLeave(TMessage& message);
@@ -97,7 +95,7 @@ private:
   TColor FBorderColor = clSilver;
   bool FCancel = false;
   bool FDefault = false;
-  TModalResult FModalResult = 0;
+  TModalResult FModalResult = mrNone;
   int FRoundSize = 0;
   bool FMouseOver = false;
   bool FPressed = false;

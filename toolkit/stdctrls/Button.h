@@ -50,8 +50,6 @@ protected:
   void DrawButtonText(const std::string& text, TRect rect, unsigned format);
 
 private:
-  void HandleDialogKey(TMessage& message);
-  void HandleDialogChar(TMessage& message);
   void HandleFocusChanged(TMessage& message);
   void SetActive(bool value);
   void ReleaseSpace();
