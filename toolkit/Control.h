@@ -12,6 +12,7 @@
 // to the children CM_PARENTCOLORCHANGED and CM_PARENTFONTCHANGED.
 #include <memory>
 #include <string>
+#include "Badge.h"
 #include "Colors.h"
 #include "Component.h"
 #include "Events.h"
@@ -186,6 +187,11 @@ public:
 
   TForm* ParentForm() const;
 
+  // The parent records the control as its child (InsertControl, RemoveControl).
+  void SetParentLink(TBadge<TWinControl>, TWinControl* parent) { FParent = parent; }
+  // The bridge tells where the pointer is before the enter or leave notification.
+  void SetMouseInClient(TBadge<TWidgetBridge>, bool value) { FMouseInClient = value; }
+
 protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -205,9 +211,6 @@ protected:
   virtual void PaintControl(bool /*erase*/) {}
 
 private:
-  friend class TWidgetBridge;
-  friend class TWinControl;
-
   void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool twice);
   void HandleMouseMove(TMessage& message);
   void HandleMouseNotify(TMessage& message);
@@ -217,7 +220,6 @@ private:
   void FontChanged();
   void ApplyHintToWidget();
   void ApplyCursorToWidget();
-  void SetMouseInClient(bool value) { FMouseInClient = value; }
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

@@ -87,6 +87,9 @@ public:
   QWidget* ClientWidget() const override;
   TPoint ClientOrigin() const override;
   void SetBounds(int left, int top, int width, int height) override;
+  // The window was moved or resized on screen: the bridge hands its frame's
+  // place and client size to the form.
+  void TakeGeometryFromWidget(TBadge<TWidgetBridge>);
 
   // Set by a button's click; the form is never shown modally here, so it
   // only records the answer.
@@ -109,12 +112,9 @@ protected:
   void Loaded() override;
 
 private:
-  friend class TWidgetBridge;
-
   void ApplyWindowFlags();
   void ApplyWindowTitle();
   void ApplyWindowColor();
-  void TakeGeometryFromWidget();
   void ApplyDesignSize();
   void HandleDialogKey(TMessage& message);
   TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;

@@ -155,7 +155,7 @@ void TWinControl::DoExit() {
 
 void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
-  control->FParent = this;
+  control->SetParentLink({}, this);
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     FTabList.push_back(windowed);
     if (windowed->FPendingTabOrder >= 0 && !windowed->ComponentState().Contains(csLoading)) {
@@ -177,7 +177,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (TForm* form = GetParentForm(this)) form->ControlRemoving(control);
   FControls.erase(it);
   FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
-  control->FParent = nullptr;
+  control->SetParentLink({}, nullptr);
   control->DestroyWidget();
   if (control->Align() != alNone) AlignControls();
 }

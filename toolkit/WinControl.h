@@ -46,8 +46,8 @@ public:
   bool CanFocus() const;
   bool Focused() const;
   // Gives this control the focus of its form (running the exit and enter
-  // steps and the form's CM_FOCUSCHANGED). Raises EInvalidOperation-style
-  // Exception when the control cannot take the focus.
+  // steps and the form's CM_FOCUSCHANGED). Raises Exception "Cannot focus a
+  // disabled or invisible window" when the control cannot take the focus.
   virtual void SetFocus();
   const TNotifyEvent& OnEnter() const { return FOnEnter; }
   void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
@@ -90,16 +90,11 @@ protected:
   void WidgetDestroying() override;
 
 private:
-  friend class TForm;
-  friend class TWidgetBridge;
-  friend class TControl;
-
   void HandleKeyDownMessage(TMessage& message);
   void HandleKeyUpMessage(TMessage& message);
   void HandleCharMessage(TMessage& message);
   void HandleDialogKeyCheck(TMessage& message);
   void HandleDialogCharCheck(TMessage& message);
-  void CreateChildWidgets();
   void ApplyPendingTabOrders();
 
   std::vector<TControl*> FControls;
