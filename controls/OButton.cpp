@@ -68,6 +68,10 @@ void TOButton::UpdateButtonStyle(bool IsDefault) {
   if ((GetWindowLong(Handle(), GWL_STYLE) & BS_TYPEMASK) != style) SendMessage(Handle(), BM_SETSTYLE, style, 1);
 }
 
+intptr_t TOButton::StyleWord() const {
+  return TCustomControl::StyleWord() | FButtonStyle.Bits();
+}
+
 // ---- Paint -------------------------------------------------------------------------
 
 void TOButton::Paint() {
@@ -226,6 +230,7 @@ void TOButton::WndProc(TMessage& message) {
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(message); return;
     case CM_TEXTCHANGED: CMTextChanged(message); return;
     case CN_COMMAND: CNCommand(message); return;
+    case BM_SETSTYLE: FButtonStyle.Take(message, *this); return;
     default: TCustomControl::WndProc(message); return;
   }
 }

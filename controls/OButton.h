@@ -18,6 +18,7 @@
 #include <memory>
 #include "CustomControl.h"
 #include "ModalResult.h"
+#include "PushButtonStyle.h"
 
 class TBitmap;
 
@@ -60,6 +61,7 @@ public:
   // Sets the window's push-button style to default (1) or plain (0) when it
   // differs; descendants may draw the default button differently.
   virtual void UpdateButtonStyle(bool IsDefault);
+  intptr_t StyleWord() const override;
 
 protected:
   void Paint() override;
@@ -101,6 +103,7 @@ private:
   bool FPressed = false;
   bool FFocused = false;
   bool FActsAsDefault = false;
+  TPushButtonStyle FButtonStyle;
   std::unique_ptr<TBitmap> FStateBitmap;
   TMouseEnter FOnMouseEnter;
   TMouseLeave FOnMouseLeave;

@@ -44,10 +44,6 @@ void TWinControl::WndProc(TMessage& message) {
     case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED: Broadcast(message); return;
     case WM_GETDLGCODE: message.Result = 0; return;
-    case BM_SETSTYLE:
-      FButtonStyle = message.WParam & BS_TYPEMASK;
-      if (message.LParam) Invalidate();
-      return;
     case CM_COLORCHANGED:
       TControl::WndProc(message);
       NotifyControls(CM_PARENTCOLORCHANGED);
@@ -338,7 +334,7 @@ void TWinControl::RecreateWnd() {
 }
 
 intptr_t TWinControl::StyleWord() const {
-  intptr_t style = FButtonStyle;
+  intptr_t style = 0;
   if (Parent()) style |= WS_CHILD;
   if (Visible()) style |= WS_VISIBLE;
   if (FTabStop) style |= WS_TABSTOP;

@@ -73,8 +73,9 @@ public:
   // Destroys the widget and creates it again (children included), keeping
   // place, visibility and focus; the new widget paints afresh.
   void RecreateWnd();
-  // The window style word (GetWindowLong(GWL_STYLE)).
-  intptr_t StyleWord() const;
+  // The window style word (GetWindowLong(GWL_STYLE)); a button adds its
+  // push-button kind.
+  virtual intptr_t StyleWord() const;
   // Places the aligned children in the client area.
   void AlignControls();
   void SetBounds(int left, int top, int width, int height) override;
@@ -101,7 +102,6 @@ private:
   std::vector<TWinControl*> FTabList;
   int FPendingTabOrder = -1;
   bool FTabStop = false;
-  intptr_t FButtonStyle = BS_PUSHBUTTON;
 
   TNotifyEvent FOnEnter;
   TNotifyEvent FOnExit;

@@ -50,6 +50,10 @@ void TButton::Click() {
   TCustomControl::Click();
 }
 
+intptr_t TButton::StyleWord() const {
+  return TCustomControl::StyleWord() | FButtonStyle.Bits();
+}
+
 // ---- Messages ----------------------------------------------------------------------
 
 void TButton::WndProc(TMessage& message) {
@@ -59,6 +63,7 @@ void TButton::WndProc(TMessage& message) {
       if (!ClickOnDialogKey(*this, message, FActive, FCancel)) TCustomControl::WndProc(message);
       return;
     case CM_FOCUSCHANGED: HandleFocusChanged(message); return;
+    case BM_SETSTYLE: FButtonStyle.Take(message, *this); return;
     default: break;
   }
   TCustomControl::WndProc(message);

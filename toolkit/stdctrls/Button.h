@@ -10,6 +10,7 @@
 // hands ModalResult to the form, then runs OnClick.
 #include "CustomControl.h"
 #include "Form.h"
+#include "PushButtonStyle.h"
 
 class TButton : public TCustomControl {
   VELUMBRA_PUBLISHED_CLASS(TButton)
@@ -30,6 +31,7 @@ public:
   bool Down() const;
 
   void Click() override;
+  intptr_t StyleWord() const override;
 
 protected:
   void WndProc(TMessage& message) override;
@@ -61,6 +63,7 @@ private:
   bool FCancel = false;
   TModalResult FModalResult = mrNone;
   bool FActive = false;
+  TPushButtonStyle FButtonStyle;
   bool FSpaceDown = false;
   bool FPointerInside = false;
 };
