@@ -11,7 +11,7 @@
 //   TForm1::TForm1(TComponent* owner) : TForm(owner) {
 //     Published()->Handler("OButton2Click", this, &TForm1::OButton2Click);
 //     Published()->Field("OButton2", OButton2);
-//     LoadLayout(":/layouts/Unit1.lay");   // reads, then runs OnCreate
+//     LoadLayout(":/layouts/Unit1.layout");   // reads, then runs OnCreate
 //   }
 #include <string>
 #include "FormClientArea.h"
