@@ -5,14 +5,69 @@
 #include <string_view>
 
 namespace MessageTexts {
+// Files and streams (base, and every layer that reads or writes files).
 inline constexpr std::string_view SFOpenError = "Cannot open file %s";
 inline constexpr std::string_view SFCreateError = "Cannot create file %s";
 inline constexpr std::string_view SFCreateErrorEx = "Cannot create file \"%s\". %s";
 inline constexpr std::string_view SFOpenErrorEx = "Cannot open file \"%s\". %s";
 inline constexpr std::string_view SFRemoveError = "Cannot remove file \"%s\". %s";
-inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
+inline constexpr std::string_view SWriteError = "Stream write error";
+inline constexpr std::string_view SReadError = "Stream read error";
 inline constexpr std::string_view SProgramFolderError = "Cannot find the program's own folder. %s";
-// The command line velumbra-album.
+
+// String lists (base).
+inline constexpr std::string_view SListIndexError = "List index out of bounds (%s)";
+inline constexpr std::string_view SInsertLineError = "Unable to insert a line";
+
+// The album engine.
+inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
+
+// The picture classes (toolkit/graphics).
+inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
+inline constexpr std::string_view SInvalidIcon = "Icon image is not valid";
+inline constexpr std::string_view SInvalidMetafile = "Metafile is not valid";
+inline constexpr std::string_view SJPEGError = "JPEG error #%s";
+inline constexpr std::string_view SGIFVersion = "Unknown GIF version";
+inline constexpr std::string_view SGIFDecodeError = "GIF image is not valid";
+inline constexpr std::string_view SInvalidImage = "Invalid image";
+inline constexpr std::string_view SPictureTooLarge = "Picture is too large (%s x %s pixels)";
+inline constexpr std::string_view SPictureFileTooLarge = "Picture file is too large (%s bytes)";
+inline constexpr std::string_view SUnsupportedFormat = "%s pictures cannot be read here";
+inline constexpr std::string_view SInvalidSGIImage = "SGI image is not valid";
+inline constexpr std::string_view SInvalidAutodeskImage = "Autodesk image is not valid";
+inline constexpr std::string_view SExtraGraphicLoadError = "The picture library cannot read %s";
+
+// The component layer (toolkit): resources, classes, names, focus, and the
+// application's reports of what no handler caught.
+inline constexpr std::string_view SResNotFound = "Resource %s not found";
+inline constexpr std::string_view SUnknownClass = "Class %s not found";
+inline constexpr std::string_view SDuplicateName = "A component named %s already exists";
+inline constexpr std::string_view SInvalidName = "'%s' is not a valid component name";
+inline constexpr std::string_view SCannotFocus = "Cannot focus a disabled or invisible window";
+inline constexpr std::string_view SOutOfMemory = "Out of memory";
+inline constexpr std::string_view SUnknownError = "An unknown error occurred";
+
+// The layout reader (toolkit).
+inline constexpr std::string_view SUnknownProperty = "Property %s does not exist";
+inline constexpr std::string_view SUnknownHandler = "Invalid property value: handler %s not found";
+inline constexpr std::string_view SHandlerMismatch = "Invalid property value: handler %s does not fit the event";
+inline constexpr std::string_view SFieldClassMismatch = "Component %s does not fit the form's field of that name";
+inline constexpr std::string_view SInvalidPropertyValue = "Invalid property value %s";
+inline constexpr std::string_view SLayoutSyntax = "Invalid layout: %s";
+inline constexpr std::string_view SLayoutExpected = "%s expected but %s found";
+inline constexpr std::string_view SLayoutAt = "Error reading %s at line %s: %s";
+inline constexpr std::string_view SLayoutNoParent = "Control %s cannot be placed on %s";
+inline constexpr std::string_view SLayoutEndOfText = "end of text";
+inline constexpr std::string_view SLayoutIdentifier = "identifier";
+inline constexpr std::string_view SLayoutValue = "property value";
+inline constexpr std::string_view SLayoutNesting = "Objects nested more than %s deep";
+inline constexpr std::string_view SLayoutBadNumber = "Invalid number %s";
+inline constexpr std::string_view SLayoutBadString = "Unterminated string";
+inline constexpr std::string_view SLayoutBadBinary = "Invalid binary data";
+inline constexpr std::string_view SLayoutBadCharacter = "Invalid character %s";
+
+// The command line velumbra-album (cli).
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...";
@@ -56,48 +111,6 @@ inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
 inline constexpr std::string_view SCliOutputError = "write error: %s";
 inline constexpr std::string_view SCliSummary = "Album written to %s: %s pictures copied, %s pages";
-inline constexpr std::string_view SWriteError = "Stream write error";
-inline constexpr std::string_view SReadError = "Stream read error";
-inline constexpr std::string_view SListIndexError = "List index out of bounds (%s)";
-inline constexpr std::string_view SInsertLineError = "Unable to insert a line";
-inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
-inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
-inline constexpr std::string_view SInvalidIcon = "Icon image is not valid";
-inline constexpr std::string_view SInvalidMetafile = "Metafile is not valid";
-inline constexpr std::string_view SJPEGError = "JPEG error #%s";
-inline constexpr std::string_view SGIFVersion = "Unknown GIF version";
-inline constexpr std::string_view SGIFDecodeError = "GIF image is not valid";
-inline constexpr std::string_view SInvalidImage = "Invalid image";
-inline constexpr std::string_view SPictureTooLarge = "Picture is too large (%s x %s pixels)";
-inline constexpr std::string_view SUnsupportedFormat = "%s pictures cannot be read here";
-inline constexpr std::string_view SResNotFound = "Resource %s not found";
-inline constexpr std::string_view SUnknownClass = "Class %s not found";
-inline constexpr std::string_view SUnknownProperty = "Property %s does not exist";
-inline constexpr std::string_view SUnknownHandler = "Invalid property value: handler %s not found";
-inline constexpr std::string_view SLayoutSyntax = "Invalid layout: %s";
-inline constexpr std::string_view SPictureFileTooLarge = "Picture file is too large (%s bytes)";
-inline constexpr std::string_view SInvalidSGIImage = "SGI image is not valid";
-inline constexpr std::string_view SInvalidAutodeskImage = "Autodesk image is not valid";
-inline constexpr std::string_view SExtraGraphicLoadError = "The picture library cannot read %s";
-inline constexpr std::string_view SHandlerMismatch = "Invalid property value: handler %s does not fit the event";
-inline constexpr std::string_view SFieldClassMismatch = "Component %s does not fit the form's field of that name";
-inline constexpr std::string_view SInvalidPropertyValue = "Invalid property value %s";
-inline constexpr std::string_view SLayoutExpected = "%s expected but %s found";
-inline constexpr std::string_view SLayoutAt = "Error reading %s at line %s: %s";
-inline constexpr std::string_view SLayoutNoParent = "Control %s cannot be placed on %s";
-inline constexpr std::string_view SDuplicateName = "A component named %s already exists";
-inline constexpr std::string_view SInvalidName = "'%s' is not a valid component name";
-inline constexpr std::string_view SCannotFocus = "Cannot focus a disabled or invisible window";
-inline constexpr std::string_view SOutOfMemory = "Out of memory";
-inline constexpr std::string_view SUnknownError = "An unknown error occurred";
-inline constexpr std::string_view SLayoutEndOfText = "end of text";
-inline constexpr std::string_view SLayoutIdentifier = "identifier";
-inline constexpr std::string_view SLayoutValue = "property value";
-inline constexpr std::string_view SLayoutNesting = "Objects nested more than %s deep";
-inline constexpr std::string_view SLayoutBadNumber = "Invalid number %s";
-inline constexpr std::string_view SLayoutBadString = "Unterminated string";
-inline constexpr std::string_view SLayoutBadBinary = "Invalid binary data";
-inline constexpr std::string_view SLayoutBadCharacter = "Invalid character %s";
 }  // namespace MessageTexts
 
 // Fills each "%s" of the format with the next argument, in order; "%%" gives

@@ -1,20 +1,12 @@
 #include "OButton.h"
 
-#include "AccessibleButton.h"
-#include "AccessibleRegistry.h"
 #include "Bitmap.h"
-#include "ClassRegistry.h"
+#include "DialogKeyClick.h"
 #include "Form.h"
 #include "PropertyTable.h"
-#include "TextUtils.h"
 #include "WinApi.h"
 
 namespace {
-
-const TClassRegistration<TOButton> Registration("TOButton");
-const TAccessibleRegistration<TOButton> AccessibleRegistration([](QWidget* node) {
-  return new TAccessibleButton(node, [](const TControl& c) { return static_cast<const TOButton&>(c).ActsAsDefault(); });
-});
 
 // Halving divides as a signed integer, rounding toward zero: -5 gives -2.
 constexpr int Half(int value) { return value / 2; }
@@ -35,18 +27,12 @@ TOButton::TOButton(TComponent* AOwner) : TCustomControl(AOwner) {
 TOButton::~TOButton() = default;
 
 const TPropertyTable& TOButton::ClassProperties() {
-  static const TIdentTable modalResults = {{"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3},
-                                           {"mrRetry", 4}, {"mrIgnore", 5}, {"mrYes", 6}, {"mrNo", 7},
-                                           {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10}};
   static const TPropertyTable table = TPropertyTable(&TCustomControl::ClassProperties())
       .Color("ActiveBorderColor", &TOButton::SetActiveBorderColor)
       .Color("BorderColor", static_cast<void (TOButton::*)(TColor)>(&TOButton::SetBorderColor))
       .Boolean("Cancel", &TOButton::SetCancel)
       .Boolean("Default", &TOButton::SetDefault)
-      .Add({"ModalResult", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-              auto& button = dynamic_cast<TOButton&>(o);
-              button.SetModalResult(v.Kind == TLayoutValue::vkInteger ? ValueToInteger(v) : ValueToEnum(v, modalResults));
-            }, {}})
+      .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, ModalResultIdents())
       .Integer("RoundSize", &TOButton::SetRoundSize)
       .Event("OnMouseEnter", &TOButton::SetOnMouseEnter)
       .Event("OnMouseLeave", &TOButton::SetOnMouseLeave);
@@ -80,6 +66,10 @@ void TOButton::UpdateButtonStyle(bool IsDefault) {
   if (!HandleAllocated()) return;
   const intptr_t style = IsDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   if ((GetWindowLong(Handle(), GWL_STYLE) & BS_TYPEMASK) != style) SendMessage(Handle(), BM_SETSTYLE, style, 1);
+}
+
+intptr_t TOButton::StyleWord() const {
+  return TCustomControl::StyleWord() | FButtonStyle.Bits();
 }
 
 // ---- Paint -------------------------------------------------------------------------
@@ -225,8 +215,10 @@ void TOButton::DoExit() {
 void TOButton::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_MOUSEMOVE: WMMouseMove(message); return;
-    case CM_DIALOGKEY: CMDialogKey(message); return;
-    case CM_DIALOGCHAR: CMDialogChar(message); return;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      if (!ClickOnDialogKey(*this, message, FActsAsDefault, FCancel)) TCustomControl::WndProc(message);
+      return;
     case CM_ENABLEDCHANGED:
     case CM_VISIBLECHANGED:
       TCustomControl::WndProc(message);
@@ -238,6 +230,7 @@ void TOButton::WndProc(TMessage& message) {
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(message); return;
     case CM_TEXTCHANGED: CMTextChanged(message); return;
     case CN_COMMAND: CNCommand(message); return;
+    case BM_SETSTYLE: FButtonStyle.Take(message, *this); return;
     default: TCustomControl::WndProc(message); return;
   }
 }
@@ -247,26 +240,6 @@ void TOButton::WMMouseMove(TMessage& message) {
   if (!FMouseOver && PtInRect(ClientRect(), SmallPointFromLParam(message.LParam))) {
     FMouseOver = true;
     Repaint();
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TOButton::CMDialogKey(TMessage& message) {
-  const auto key = message.WParam;
-  const bool ours = (key == VK_RETURN && FActsAsDefault) || (key == VK_ESCAPE && FCancel);
-  if (ours && KeyDataToShiftState(message.LParam).Empty() && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TOButton::CMDialogChar(TMessage& message) {
-  if (IsAccel(static_cast<char32_t>(message.WParam), Caption()) && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
   }
   TCustomControl::WndProc(message);
 }

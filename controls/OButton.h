@@ -17,21 +17,20 @@
 #include <functional>
 #include <memory>
 #include "CustomControl.h"
+#include "ModalResult.h"
+#include "PushButtonStyle.h"
 
 class TBitmap;
 
 using TMouseEnter = std::function<void(TControl* Sender, TCmMouseEnter& Message)>;
 using TMouseLeave = std::function<void(TControl* Sender, TCmMouseEnter& Message)>;
-using TModalResult = int;
 
 class TOButton : public TCustomControl {
+  VELUMBRA_PUBLISHED_CLASS(TOButton)
+
 public:
   explicit TOButton(TComponent* AOwner);
   ~TOButton() override;
-
-  std::string ClassName() const override { return "TOButton"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   void WndProc(TMessage& message) override;
 
@@ -62,6 +61,7 @@ public:
   // Sets the window's push-button style to default (1) or plain (0) when it
   // differs; descendants may draw the default button differently.
   virtual void UpdateButtonStyle(bool IsDefault);
+  intptr_t StyleWord() const override;
 
 protected:
   void Paint() override;
@@ -86,8 +86,6 @@ private:
   void UseCaptionFont();
 
   void WMMouseMove(TMessage& message);
-  void CMDialogKey(TMessage& message);
-  void CMDialogChar(TMessage& message);
   void CMFocusChanged(TMessage& message);
   void CMMouseEnter(TMessage& message);
   void CMMouseLeave(TMessage& message);
@@ -99,12 +97,13 @@ private:
   TColor FBorderColor = clSilver;
   bool FCancel = false;
   bool FDefault = false;
-  TModalResult FModalResult = 0;
+  TModalResult FModalResult = mrNone;
   int FRoundSize = 0;
   bool FMouseOver = false;
   bool FPressed = false;
   bool FFocused = false;
   bool FActsAsDefault = false;
+  TPushButtonStyle FButtonStyle;
   std::unique_ptr<TBitmap> FStateBitmap;
   TMouseEnter FOnMouseEnter;
   TMouseLeave FOnMouseLeave;

@@ -14,9 +14,12 @@
 #include "MessageTexts.h"
 #include "TextUtils.h"
 
-// Made once and never destroyed by static teardown: the forms it owns must go
-// while Qt still runs, which Run (or the program) sees to.
-TApplication* Application = new TApplication();
+TApplicationPointer Application;
+
+TApplication* TApplicationPointer::Get() const {
+  if (!FApplication) FApplication = new TApplication();
+  return FApplication;
+}
 
 namespace {
 

@@ -13,11 +13,11 @@ class TForm;
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 
 class TApplication : public TComponent {
+  VELUMBRA_CLASS_NAME(TApplication)
+
 public:
   TApplication();
   ~TApplication() override;
-
-  std::string ClassName() const override { return "TApplication"; }
 
   // Start-up step of the application object. No initialisation hook is
   // installed; the icon MAINICON from the resources becomes the icon of
@@ -69,4 +69,25 @@ private:
   TExceptionEvent FOnException;
 };
 
-extern TApplication* Application;
+// Where the application object is reached: Application->Run(). The object is
+// made on first use, as a global object would be built by a static
+// constructor, and never destroyed by static teardown: the forms it owns must
+// go while Qt still runs, which Run (or the program) sees to. A test may put
+// an object of its own in its place for a while (Application = &other).
+class TApplicationPointer {
+public:
+  TApplication* operator->() const { return Get(); }
+  TApplication& operator*() const { return *Get(); }
+  operator TApplication*() const { return Get(); }
+  TApplicationPointer& operator=(TApplication* application) {
+    FApplication = application;
+    return *this;
+  }
+
+private:
+  TApplication* Get() const;
+
+  mutable TApplication* FApplication = nullptr;
+};
+
+extern TApplicationPointer Application;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Built on first use, so registrations from static initialisers in any order
-// find it ready.
+// Built on first use: a map at namespace scope would be built by a static
+// constructor.
 std::map<std::string, TComponentFactory>& Registry() {
   static std::map<std::string, TComponentFactory> registry;
   return registry;

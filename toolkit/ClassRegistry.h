@@ -1,11 +1,14 @@
 #pragma once
 // Component classes by name, so the layout reader can create "TOButton" from
-// its name. A class registers itself next to its definition:
-//   static const TClassRegistration<TOButton> registration("TOButton");
-// or explicitly with RegisterClass<T>("TName").
+// its name. Each layer registers its classes in one explicit call that the
+// program block makes at start-up (RegisterStdControls, RegisterDialogs,
+// RegisterControls):
+//   RegisterClass<TOButton>();
+// The name is the one the class declares (VELUMBRA_CLASS_NAME).
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class TComponent;
 
@@ -19,11 +22,7 @@ bool IsClassRegistered(std::string_view name);
 TComponent* CreateComponentOfClass(std::string_view name, TComponent* owner);
 
 template <class T>
-void RegisterClass(const std::string& name) {
-  RegisterComponentClass(name, [](TComponent* owner) -> TComponent* { return new T(owner); });
+void RegisterClass() {
+  static_assert(std::is_same_v<typename T::TThisClass, T>, "the class declares its own name (VELUMBRA_CLASS_NAME)");
+  RegisterComponentClass(std::string(T::StaticClassName), [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
-
-template <class T>
-struct TClassRegistration {
-  explicit TClassRegistration(const char* name) { RegisterClass<T>(name); }
-};

@@ -15,15 +15,13 @@ using TComponentState = TSet<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
 
 class TComponent : public TPersistent {
+  VELUMBRA_PUBLISHED_CLASS(TComponent)
+
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
-
-  std::string ClassName() const override { return "TComponent"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   const std::string& Name() const { return FName; }
   // Raises EComponentError for a name that is not an identifier or that

@@ -67,10 +67,7 @@ const TPropertyTable& TControl::ClassProperties() {
       .String("Hint", &TControl::SetHint)
       .Boolean("ShowHint", &TControl::SetShowHint)
       .Boolean("ParentShowHint", &TControl::SetParentShowHint)
-      .Add({"Cursor", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-              auto& control = dynamic_cast<TControl&>(o);
-              control.SetCursor(v.Kind == TLayoutValue::vkInteger ? ValueToInteger(v) : ValueToEnum(v, cursors));
-            }, {}})
+      .IntegerOrIdent("Cursor", &TControl::SetCursor, cursors)
       .Integer("HelpContext", &TControl::SetHelpContext)
       .String("HelpKeyword", &TControl::SetHelpKeyword)
       .Enum("HelpType", &TControl::SetHelpType, helpTypes)

@@ -12,6 +12,7 @@
 // to the children CM_PARENTCOLORCHANGED and CM_PARENTFONTCHANGED.
 #include <memory>
 #include <string>
+#include "Badge.h"
 #include "Colors.h"
 #include "Component.h"
 #include "Events.h"
@@ -57,13 +58,11 @@ using THelpContext = int;
 enum THelpType { htKeyword, htContext };
 
 class TControl : public TComponent {
+  VELUMBRA_PUBLISHED_CLASS(TControl)
+
 public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
-
-  std::string ClassName() const override { return "TControl"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   // Messages.
   intptr_t Perform(uint32_t msg, intptr_t wParam, intptr_t lParam);
@@ -188,6 +187,11 @@ public:
 
   TForm* ParentForm() const;
 
+  // The parent records the control as its child (InsertControl, RemoveControl).
+  void SetParentLink(TBadge<TWinControl>, TWinControl* parent) { FParent = parent; }
+  // The bridge tells where the pointer is before the enter or leave notification.
+  void SetMouseInClient(TBadge<TWidgetBridge>, bool value) { FMouseInClient = value; }
+
 protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -207,9 +211,6 @@ protected:
   virtual void PaintControl(bool /*erase*/) {}
 
 private:
-  friend class TWidgetBridge;
-  friend class TWinControl;
-
   void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool twice);
   void HandleMouseMove(TMessage& message);
   void HandleMouseNotify(TMessage& message);
@@ -219,7 +220,6 @@ private:
   void FontChanged();
   void ApplyHintToWidget();
   void ApplyCursorToWidget();
-  void SetMouseInClient(bool value) { FMouseInClient = value; }
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

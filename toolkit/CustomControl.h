@@ -8,11 +8,11 @@
 #include "WinControl.h"
 
 class TCustomControl : public TWinControl {
+  VELUMBRA_CLASS_NAME(TCustomControl)
+
 public:
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
-
-  std::string ClassName() const override { return "TCustomControl"; }
 
   TCanvas* Canvas() { return FCanvas.get(); }
   const QImage* PaintedImage() const override { return &FImage; }

@@ -65,10 +65,7 @@ const TPropertyTable& TFont::ClassProperties() {
       .Integer("Size", &TFont::SetSize)
       .Color("Color", &TFont::SetColor)
       .Set("Style", &TFont::SetStyle, styles)
-      .Add({"Charset", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-              auto& font = dynamic_cast<TFont&>(o);
-              font.SetCharset(v.Kind == TLayoutValue::vkInteger ? ValueToInteger(v) : ValueToEnum(v, charsets));
-            }, {}});
+      .IntegerOrIdent("Charset", &TFont::SetCharset, charsets);
   return table;
 }
 

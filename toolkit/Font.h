@@ -19,16 +19,14 @@ inline constexpr TFontCharset ANSI_CHARSET = 0;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 
 class TFont : public TPersistent {
+  VELUMBRA_PUBLISHED_CLASS(TFont)
+
 public:
   static constexpr int PixelsPerInch = 96;
 
   TFont();
   TFont(const TFont& other);
   TFont& operator=(const TFont& other);
-
-  std::string ClassName() const override { return "TFont"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   const std::string& Name() const { return FName; }
   void SetName(const std::string& value);

@@ -327,7 +327,7 @@ void TForm::ApplyBoundsToWidget() {
   Widget()->resize(std::max(Width(), 0), std::max(Height(), 0));
 }
 
-void TForm::TakeGeometryFromWidget() {
+void TForm::TakeGeometryFromWidget(TBadge<TWidgetBridge>) {
   QWidget* widget = Widget();
   if (!widget) return;
   const QPoint position = widget->pos();

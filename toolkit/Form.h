@@ -11,10 +11,11 @@
 //   TForm1::TForm1(TComponent* owner) : TForm(owner) {
 //     Published()->Handler("OButton2Click", this, &TForm1::OButton2Click);
 //     Published()->Field("OButton2", OButton2);
-//     LoadLayout(":/layouts/Unit1.lay");   // reads, then runs OnCreate
+//     LoadLayout(":/layouts/Unit1.layout");   // reads, then runs OnCreate
 //   }
 #include <string>
 #include "FormClientArea.h"
+#include "ModalResult.h"
 #include "Set.h"
 #include "WinControl.h"
 
@@ -22,22 +23,16 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
-// What a modal window answers; a button hands its ModalResult to its form.
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 
 class TForm : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TForm)
+
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
 
-  std::string ClassName() const override { return "TForm"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
   TPublished* Published() override { return &FPublished; }
 
   void WndProc(TMessage& message) override;
@@ -92,6 +87,9 @@ public:
   QWidget* ClientWidget() const override;
   TPoint ClientOrigin() const override;
   void SetBounds(int left, int top, int width, int height) override;
+  // The window was moved or resized on screen: the bridge hands its frame's
+  // place and client size to the form.
+  void TakeGeometryFromWidget(TBadge<TWidgetBridge>);
 
   // Set by a button's click; the form is never shown modally here, so it
   // only records the answer.
@@ -114,12 +112,9 @@ protected:
   void Loaded() override;
 
 private:
-  friend class TWidgetBridge;
-
   void ApplyWindowFlags();
   void ApplyWindowTitle();
   void ApplyWindowColor();
-  void TakeGeometryFromWidget();
   void ApplyDesignSize();
   void HandleDialogKey(TMessage& message);
   TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;

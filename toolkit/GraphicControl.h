@@ -9,11 +9,11 @@
 #include "Control.h"
 
 class TGraphicControl : public TControl {
+  VELUMBRA_CLASS_NAME(TGraphicControl)
+
 public:
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
-
-  std::string ClassName() const override { return "TGraphicControl"; }
 
   TCanvas* Canvas() { return FCanvas.get(); }
   const QImage* PaintedImage() const override { return &FImage; }

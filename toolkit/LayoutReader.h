@@ -25,5 +25,5 @@
 class TComponent;
 
 void ReadLayout(std::string_view text, TComponent* root);
-// The text of a layout kept in the program's resources (":/layouts/x.lay").
+// The text of a layout kept in the program's resources (":/layouts/x.layout").
 std::string LayoutResourceText(const std::string& resourceName);

@@ -69,6 +69,10 @@ int ValueToEnum(const TLayoutValue& value, const TIdentTable& idents) {
   InvalidValue(value);
 }
 
+int ValueToIntegerOrIdent(const TLayoutValue& value, const TIdentTable& idents) {
+  return value.Kind == TLayoutValue::vkInteger ? ValueToInteger(value) : ValueToEnum(value, idents);
+}
+
 uint64_t ValueToSetBits(const TLayoutValue& value, const TIdentTable& idents) {
   if (value.Kind != TLayoutValue::vkSet) InvalidValue(value);
   uint64_t bits = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Published properties by name. Each class has one static table that chains to
 // its base class's table; the layout reader finds a property there by name
-// (case-insensitive) and hands it the stored value. A class declares its
-// table in a few lines:
+// (case-insensitive) and hands it the stored value. A class declares the
+// table with its identity (VELUMBRA_PUBLISHED_CLASS(TOButton), Object.h) and
+// defines it in a few lines:
 //
 //   const TPropertyTable& TOButton::ClassProperties() {
 //     static const TPropertyTable table = TPropertyTable(&TCustomControl::ClassProperties())
@@ -60,6 +61,8 @@ bool ValueToBoolean(const TLayoutValue& value);
 std::string ValueToString(const TLayoutValue& value);
 TColor ValueToColor(const TLayoutValue& value);
 int ValueToEnum(const TLayoutValue& value, const TIdentTable& idents);
+// A number as it stands, or the value of a name in the table.
+int ValueToIntegerOrIdent(const TLayoutValue& value, const TIdentTable& idents);
 uint64_t ValueToSetBits(const TLayoutValue& value, const TIdentTable& idents);
 std::vector<std::string> ValueToStrings(const TLayoutValue& value);
 const std::vector<uint8_t>& ValueToBytes(const TLayoutValue& value);
@@ -88,53 +91,39 @@ public:
   // designer (PixelsPerInch, TextHeight, ...).
   TPropertyTable& Ignored(const std::string& name);
 
-  template <class C, class A>
-  TPropertyTable& Integer(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToInteger(v));
+  // A value property: the converter turns the stored value into the
+  // setter's argument (ValueToInteger, ...). The kinds below name the usual
+  // converters.
+  template <class C, class A, class F>
+  TPropertyTable& Value(const std::string& name, void (C::*set)(A), F convert) {
+    return Add({name, [set, convert](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
+                  (Cast<C>(o).*set)(convert(v));
                 }, {}});
   }
   template <class C, class A>
-  TPropertyTable& Boolean(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToBoolean(v));
-                }, {}});
-  }
+  TPropertyTable& Integer(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToInteger); }
   template <class C, class A>
-  TPropertyTable& String(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToString(v));
-                }, {}});
-  }
+  TPropertyTable& Boolean(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToBoolean); }
   template <class C, class A>
-  TPropertyTable& Color(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToColor(v));
-                }, {}});
-  }
+  TPropertyTable& String(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToString); }
+  template <class C, class A>
+  TPropertyTable& Color(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToColor); }
+  template <class C, class A>
+  TPropertyTable& Strings(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToStrings); }
+  template <class C, class A>
+  TPropertyTable& Bytes(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToBytes); }
   template <class C, class E>
   TPropertyTable& Enum(const std::string& name, void (C::*set)(E), TIdentTable idents) {
-    return Add({name, [set, idents](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(static_cast<E>(ValueToEnum(v, idents)));
-                }, {}});
+    return Value(name, set, [idents](const TLayoutValue& v) { return static_cast<E>(ValueToEnum(v, idents)); });
   }
   template <class C, class E>
   TPropertyTable& Set(const std::string& name, void (C::*set)(TSet<E>), TIdentTable idents) {
-    return Add({name, [set, idents](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(TSet<E>::FromBits(ValueToSetBits(v, idents)));
-                }, {}});
+    return Value(name, set, [idents](const TLayoutValue& v) { return TSet<E>::FromBits(ValueToSetBits(v, idents)); });
   }
+  // An integer stored as a number or by name (Cursor = crHandPoint).
   template <class C, class A>
-  TPropertyTable& Strings(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToStrings(v));
-                }, {}});
-  }
-  template <class C, class A>
-  TPropertyTable& Bytes(const std::string& name, void (C::*set)(A)) {
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-                  (Cast<C>(o).*set)(ValueToBytes(v));
-                }, {}});
+  TPropertyTable& IntegerOrIdent(const std::string& name, void (C::*set)(A), TIdentTable idents) {
+    return Value(name, set, [idents](const TLayoutValue& v) { return ValueToIntegerOrIdent(v, idents); });
   }
   // An owned sub-object with its own table (Font).
   template <class C, class T>

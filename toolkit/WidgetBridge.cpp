@@ -153,7 +153,7 @@ bool TWidgetBridge::MouseMoveEvent(QMouseEvent* event) {
 
 void TWidgetBridge::TrackPointer(bool inside) {
   if (!FControl || inside == FControl->MouseInClient()) return;
-  FControl->SetMouseInClient(inside);
+  FControl->SetMouseInClient({}, inside);
   FControl->Perform(inside ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
 }
 
@@ -223,5 +223,5 @@ bool TWidgetBridge::Close(QEvent* event) {
 }
 
 void TWidgetBridge::Geometry() {
-  if (auto* form = dynamic_cast<TForm*>(FControl); form && FWidget->isWindow()) form->TakeGeometryFromWidget();
+  if (auto* form = dynamic_cast<TForm*>(FControl); form && FWidget->isWindow()) form->TakeGeometryFromWidget({});
 }

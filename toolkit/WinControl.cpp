@@ -44,10 +44,6 @@ void TWinControl::WndProc(TMessage& message) {
     case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED: Broadcast(message); return;
     case WM_GETDLGCODE: message.Result = 0; return;
-    case BM_SETSTYLE:
-      FButtonStyle = message.WParam & BS_TYPEMASK;
-      if (message.LParam) Invalidate();
-      return;
     case CM_COLORCHANGED:
       TControl::WndProc(message);
       NotifyControls(CM_PARENTCOLORCHANGED);
@@ -155,7 +151,7 @@ void TWinControl::DoExit() {
 
 void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
-  control->FParent = this;
+  control->SetParentLink({}, this);
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     FTabList.push_back(windowed);
     if (windowed->FPendingTabOrder >= 0 && !windowed->ComponentState().Contains(csLoading)) {
@@ -177,7 +173,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (TForm* form = GetParentForm(this)) form->ControlRemoving(control);
   FControls.erase(it);
   FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
-  control->FParent = nullptr;
+  control->SetParentLink({}, nullptr);
   control->DestroyWidget();
   if (control->Align() != alNone) AlignControls();
 }
@@ -338,7 +334,7 @@ void TWinControl::RecreateWnd() {
 }
 
 intptr_t TWinControl::StyleWord() const {
-  intptr_t style = FButtonStyle;
+  intptr_t style = 0;
   if (Parent()) style |= WS_CHILD;
   if (Visible()) style |= WS_VISIBLE;
   if (FTabStop) style |= WS_TABSTOP;

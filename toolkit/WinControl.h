@@ -9,13 +9,11 @@
 #include "Control.h"
 
 class TWinControl : public TControl {
+  VELUMBRA_PUBLISHED_CLASS(TWinControl)
+
 public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
-
-  std::string ClassName() const override { return "TWinControl"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   void WndProc(TMessage& message) override;
 
@@ -48,8 +46,8 @@ public:
   bool CanFocus() const;
   bool Focused() const;
   // Gives this control the focus of its form (running the exit and enter
-  // steps and the form's CM_FOCUSCHANGED). Raises EInvalidOperation-style
-  // Exception when the control cannot take the focus.
+  // steps and the form's CM_FOCUSCHANGED). Raises Exception "Cannot focus a
+  // disabled or invisible window" when the control cannot take the focus.
   virtual void SetFocus();
   const TNotifyEvent& OnEnter() const { return FOnEnter; }
   void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
@@ -75,8 +73,9 @@ public:
   // Destroys the widget and creates it again (children included), keeping
   // place, visibility and focus; the new widget paints afresh.
   void RecreateWnd();
-  // The window style word (GetWindowLong(GWL_STYLE)).
-  intptr_t StyleWord() const;
+  // The window style word (GetWindowLong(GWL_STYLE)); a button adds its
+  // push-button kind.
+  virtual intptr_t StyleWord() const;
   // Places the aligned children in the client area.
   void AlignControls();
   void SetBounds(int left, int top, int width, int height) override;
@@ -92,23 +91,17 @@ protected:
   void WidgetDestroying() override;
 
 private:
-  friend class TForm;
-  friend class TWidgetBridge;
-  friend class TControl;
-
   void HandleKeyDownMessage(TMessage& message);
   void HandleKeyUpMessage(TMessage& message);
   void HandleCharMessage(TMessage& message);
   void HandleDialogKeyCheck(TMessage& message);
   void HandleDialogCharCheck(TMessage& message);
-  void CreateChildWidgets();
   void ApplyPendingTabOrders();
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   int FPendingTabOrder = -1;
   bool FTabStop = false;
-  intptr_t FButtonStyle = BS_PUSHBUTTON;
 
   TNotifyEvent FOnEnter;
   TNotifyEvent FOnExit;

@@ -2,6 +2,8 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "Controls.h"
+#include "Dialogs.h"
 #include "GraphicsUnits.h"
 #include "StdControls.h"
 #include "Unit1.h"
@@ -9,6 +11,8 @@
 
 void InitializeUnits() {
   RegisterStdControls();
+  RegisterDialogs();
+  RegisterControls();
   TAccessibility::Install();
   RegisterGraphicsUnit();
   RegisterJpegUnit();

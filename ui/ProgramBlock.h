@@ -2,10 +2,11 @@
 // The program block, in the order of start-up:
 //
 //   step  what
-//   1     the units initialise: the layer's standard controls and their
-//         interfaces for screen readers; the picture
-//         formats of the graphics unit, the JPEG unit, the GIF unit and the
-//         further formats; then Unit2 registers "jpg"; Unit1 does nothing
+//   1     the units initialise: the classes the layouts name (the
+//         standard controls, the dialogs, the rounded button) and their
+//         interfaces for screen readers; the picture formats of the graphics
+//         unit, the JPEG unit, the GIF unit and the further formats; then
+//         Unit2 registers "jpg"; Unit1 does nothing
 //   2     the application object initialises (the icon MAINICON)
 //   3     Form1 is created from its layout and becomes the main window
 //   4     Form2 is created from its layout, hidden; its FormCreate runs

@@ -8,10 +8,10 @@
 #include "Panel.h"
 
 class TForm1 : public TForm {
+  VELUMBRA_CLASS_NAME(TForm1)
+
 public:
   explicit TForm1(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TForm1"; }
 
   TPanel* Panel1 = nullptr;
   TJvStaticText* JvStaticText1 = nullptr;

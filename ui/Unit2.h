@@ -19,10 +19,10 @@
 #include "Panel.h"
 
 class TForm2 : public TForm {
+  VELUMBRA_CLASS_NAME(TForm2)
+
 public:
   explicit TForm2(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TForm2"; }
 
   TNotebook* Notebook1 = nullptr;
   TImage* Image1 = nullptr;

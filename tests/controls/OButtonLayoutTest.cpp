@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "Form.h"
 #include "OButton.h"
 
@@ -21,6 +22,11 @@ public:
   TOButton* OButton2 = nullptr;
   TOButton* OButton3 = nullptr;
   std::vector<TObject*> Clicked;
+};
+
+class OButtonLayout : public testing::Test {
+protected:
+  static void SetUpTestSuite() { RegisterControls(); }
 };
 
 const char* const Launcher = R"(object Form1: TLauncher
@@ -63,7 +69,7 @@ end
 
 }  // namespace
 
-TEST(OButtonLayout, CreatesBothButtonsWithTheirStoredValues) {
+TEST_F(OButtonLayout, CreatesBothButtonsWithTheirStoredValues) {
   TLauncher form(nullptr);
   form.LoadLayoutText(Launcher);
   ASSERT_TRUE(form.OButton2 && form.OButton3);
@@ -93,7 +99,7 @@ TEST(OButtonLayout, CreatesBothButtonsWithTheirStoredValues) {
   EXPECT_FALSE(form.OButton3->ActsAsDefault());
 }
 
-TEST(OButtonLayout, StoresTheButtonsOwnProperties) {
+TEST_F(OButtonLayout, StoresTheButtonsOwnProperties) {
   TLauncher form(nullptr);
   form.LoadLayoutText(R"(object Form1: TLauncher
   object OButton2: TOButton
@@ -113,7 +119,7 @@ end)");
   EXPECT_EQ(form.OButton2->RoundSize(), 6);
 }
 
-TEST(OButtonLayout, AnUnknownPropertyFailsWithItsName) {
+TEST_F(OButtonLayout, AnUnknownPropertyFailsWithItsName) {
   TLauncher form(nullptr);
   try {
     form.LoadLayoutText(R"(object Form1: TLauncher

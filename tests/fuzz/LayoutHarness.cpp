@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "Controls.h"
+#include "Dialogs.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "LayoutReader.h"
@@ -30,7 +32,11 @@ public:
 
 }  // namespace
 
-void PrepareLayoutFuzzing() { RegisterStdControls(); }
+void PrepareLayoutFuzzing() {
+  RegisterStdControls();
+  RegisterDialogs();
+  RegisterControls();
+}
 
 TFuzzVerdict CheckLayoutBytes(const std::uint8_t* data, std::size_t size, std::string* refusal) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

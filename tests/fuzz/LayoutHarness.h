@@ -7,7 +7,8 @@
 // created. Needs a QApplication.
 #include "FuzzVerdict.h"
 
-// Registers the standard controls; call once before the first layout.
+// Registers the standard controls, the dialogs and the rounded button; call
+// once before the first layout.
 void PrepareLayoutFuzzing();
 
 // refusal, when given, receives the reader's error message, or stays empty

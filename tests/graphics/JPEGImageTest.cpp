@@ -150,7 +150,7 @@ TEST(JPEGImage, CopiesShareTheCompressedBytesAndOutliveTheOriginal) {
   auto original = std::make_unique<TJPEGImage>(LoadJpeg(folder, JpegBytes(QuartersImage(64, 48))));
   const std::unique_ptr<TGraphic> copy = original->Clone();
   original.reset();
-  EXPECT_STREQ(copy->ClassName(), "TJPEGImage");
+  EXPECT_EQ(copy->ClassName(), "TJPEGImage");
   EXPECT_EQ(copy->Width(), 64);
   EXPECT_EQ(QuarterNames(copy->ImageForSize(64, 48)), "RGBW");
 }

@@ -59,7 +59,7 @@ TEST_F(PictureTest, AssigningAGraphicStoresACopyOfTheSameClass) {
   Picture.SetGraphic(source.get());
   ASSERT_NE(Picture.Graphic(), nullptr);
   EXPECT_NE(Picture.Graphic(), source.get());
-  EXPECT_STREQ(Picture.Graphic()->ClassName(), "TBitmap");
+  EXPECT_EQ(Picture.Graphic()->ClassName(), "TBitmap");
   EXPECT_EQ(Changes, 1);
 
   source->SetImage(QImage(2, 2, QImage::Format_RGB32));
@@ -89,7 +89,7 @@ TEST_F(PictureTest, LoadsThroughTheClassRegisteredForTheExtensionInAnyCase) {
   const std::string path = Folder.Write("Quarters.BmP", BmpBytes(QuartersImage(10, 8)));
   Picture.LoadFromFile(path);
   ASSERT_NE(Picture.Graphic(), nullptr);
-  EXPECT_STREQ(Picture.Graphic()->ClassName(), "TBitmap");
+  EXPECT_EQ(Picture.Graphic()->ClassName(), "TBitmap");
   EXPECT_EQ(QuarterNames(Picture.Graphic()->ImageForSize(10, 8)), "RGBW");
   EXPECT_EQ(Changes, 1);
 }

@@ -11,9 +11,10 @@ namespace {
 
 // A control with one property of each kind the layouts use.
 class TLayoutProbe : public TProbe {
+  VELUMBRA_CLASS_NAME(TLayoutProbe)
+
 public:
   explicit TLayoutProbe(TComponent* owner) : TProbe(owner) {}
-  std::string ClassName() const override { return "TLayoutProbe"; }
   static const TPropertyTable& ClassProperties() {
     static const TIdentTable kinds = {{"lkPlain", 0}, {"lkFancy", 1}};
     static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
@@ -36,7 +37,10 @@ public:
   TSet<int> Options;
 };
 
-const TClassRegistration<TLayoutProbe> Registration("TLayoutProbe");
+class LayoutReader : public testing::Test {
+protected:
+  static void SetUpTestSuite() { RegisterClass<TLayoutProbe>(); }
+};
 
 class TLayoutForm : public TForm {
 public:
@@ -109,7 +113,7 @@ end
 
 }  // namespace
 
-TEST(LayoutReader, BuildsTheStoredFormWithPositionsCaptionsTabOrderAndHandlers) {
+TEST_F(LayoutReader, BuildsTheStoredFormWithPositionsCaptionsTabOrderAndHandlers) {
   TLayoutForm form(nullptr);
   form.LoadLayoutText(TwoControls);
   EXPECT_TRUE(form.Created);
@@ -163,7 +167,7 @@ std::string ErrorOf(const std::string& text) {
 
 }  // namespace
 
-TEST(LayoutReader, NamesTheUnknownPropertyObjectAndLine) {
+TEST_F(LayoutReader, NamesTheUnknownPropertyObjectAndLine) {
   const std::string message = ErrorOf(
       "object LayoutForm: TLayoutForm\n"
       "  object First: TLayoutProbe\n"
@@ -174,7 +178,7 @@ TEST(LayoutReader, NamesTheUnknownPropertyObjectAndLine) {
   EXPECT_EQ(message, "Error reading First at line 4: Property Colour does not exist");
 }
 
-TEST(LayoutReader, FailsLoudlyOnUnknownNames) {
+TEST_F(LayoutReader, FailsLoudlyOnUnknownNames) {
   const struct {
     const char* What;
     const char* Text;
@@ -199,7 +203,7 @@ TEST(LayoutReader, FailsLoudlyOnUnknownNames) {
 }
 
 // Damaged text names the object, the line and what was wrong there.
-TEST(LayoutReader, ReportsDamagedText) {
+TEST_F(LayoutReader, ReportsDamagedText) {
   const struct {
     const char* What;
     const char* Text;
@@ -234,7 +238,7 @@ TEST(LayoutReader, ReportsDamagedText) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.What;
 }
 
-TEST(LayoutReader, SurvivesEveryTruncationAndRandomDamage) {
+TEST_F(LayoutReader, SurvivesEveryTruncationAndRandomDamage) {
   const std::string text = TwoControls;
   // Everything short of the final "end" is incomplete.
   for (std::size_t length = 0; length + 1 < text.size(); ++length) {
@@ -254,7 +258,7 @@ TEST(LayoutReader, SurvivesEveryTruncationAndRandomDamage) {
   }
 }
 
-TEST(LayoutReader, RefusesDeepNesting) {
+TEST_F(LayoutReader, RefusesDeepNesting) {
   std::string text = "object F: TLayoutForm\n";
   for (int i = 0; i < 200; ++i) text += "object P" + std::to_string(i) + ": TLayoutProbe\n";
   EXPECT_NE(ErrorOf(text).find("nested more than 64 deep"), std::string::npos);

@@ -54,12 +54,12 @@ void TAccessibility::Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  RegisterStdControls();
+  RegisterStdInterfaces();
   QAccessible::installFactory(&TAccessibility::Factory);
   TAccessibilityHook::Install(&TAccessibility::Changed);
 }
 
-void TAccessibility::RegisterStdControls() {
+void TAccessibility::RegisterStdInterfaces() {
   auto pane = [](bool captionIsName) {
     return [captionIsName](QWidget* node) { return new TAccessibleControl(node, QAccessible::Pane, captionIsName); };
   };

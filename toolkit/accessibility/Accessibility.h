@@ -28,7 +28,7 @@ public:
   static void Install();
 
 private:
-  static void RegisterStdControls();
+  static void RegisterStdInterfaces();
   static QAccessibleInterface* Factory(const QString& className, QObject* object);
   static void Changed(TControl* control, TAccessibleChange change);
   static void NameQtWidget(TControl* control);

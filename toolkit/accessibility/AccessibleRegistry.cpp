@@ -8,6 +8,15 @@ std::vector<TAccessibleRegistry::TEntry>& TAccessibleRegistry::Entries() {
   return entries;
 }
 
+void TAccessibleRegistry::Add(TEntry entry) {
+  for (TEntry& existing : Entries())
+    if (existing.Class == entry.Class) {
+      existing = std::move(entry);
+      return;
+    }
+  Entries().push_back(std::move(entry));
+}
+
 const TAccessibleRegistry::TEntry* TAccessibleRegistry::Find(const TControl& control) {
   const std::vector<TEntry>& entries = Entries();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)

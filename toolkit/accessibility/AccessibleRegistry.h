@@ -2,11 +2,15 @@
 // Which accessible interface each control class gets. A class registers a
 // maker (given the control's node widget) and, where some of its controls
 // stay out of the tree (a bevel that only frames a picture), a test for the
-// ones that are exposed. The newest registration that fits the control's
-// class wins; a control of a class without one draws itself as a plain
-// node, and a control that shows a Qt widget keeps Qt's own interface.
+// ones that are exposed; it does so where it registers its class
+// (RegisterControls), the standard controls in TAccessibility::Install. The
+// newest registration that fits the control's class wins, and registering a
+// class again replaces its entry in place; a control of a class without one
+// draws itself as a plain node, and a control that shows a Qt widget keeps
+// Qt's own interface.
 #include <QAccessibleInterface>
 #include <functional>
+#include <typeindex>
 #include <vector>
 #include "Control.h"
 
@@ -18,11 +22,12 @@ public:
 
   template <class C>
   static void Register(TMaker maker, TExposedTest<C> exposed = {}) {
-    TEntry entry;
-    entry.Fits = [](const TControl& control) { return dynamic_cast<const C*>(&control) != nullptr; };
-    entry.Make = std::move(maker);
+    TEntry entry{.Class = typeid(C),
+                 .Fits = [](const TControl& control) { return dynamic_cast<const C*>(&control) != nullptr; },
+                 .Make = std::move(maker),
+                 .Exposed = {}};
     if (exposed) entry.Exposed = [exposed](const TControl& control) { return exposed(dynamic_cast<const C&>(control)); };
-    Entries().push_back(std::move(entry));
+    Add(std::move(entry));
   }
 
   // The interface for a self-drawn control's node.
@@ -31,19 +36,12 @@ public:
 
 private:
   struct TEntry {
+    std::type_index Class;
     std::function<bool(const TControl&)> Fits;
     TMaker Make;
     std::function<bool(const TControl&)> Exposed;
   };
   static std::vector<TEntry>& Entries();
+  static void Add(TEntry entry);
   static const TEntry* Find(const TControl& control);
-};
-
-// Registers the class's interface when the program starts, beside the class.
-template <class C>
-struct TAccessibleRegistration {
-  explicit TAccessibleRegistration(TAccessibleRegistry::TMaker maker,
-                                   TAccessibleRegistry::TExposedTest<C> exposed = {}) {
-    TAccessibleRegistry::Register<C>(std::move(maker), std::move(exposed));
-  }
 };

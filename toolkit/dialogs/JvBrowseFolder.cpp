@@ -8,14 +8,11 @@
 #include <QStorageInfo>
 #include <QUrl>
 
-#include "ClassRegistry.h"
 #include "DialogSupport.h"
 #include "PropertyTable.h"
 #include "TextUtils.h"
 
 namespace {
-
-const TClassRegistration<TJvBrowseFolder> registration("TJvBrowseFolder");
 
 const TIdentTable& PositionIdents() {
   static const TIdentTable idents = {

@@ -48,12 +48,10 @@ enum TJvBrowseFolderOption {
 using TJvBrowseFolderOptions = TSet<TJvBrowseFolderOption>;
 
 class TJvBrowseFolder : public TComponent {
+  VELUMBRA_PUBLISHED_CLASS(TJvBrowseFolder)
+
 public:
   explicit TJvBrowseFolder(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TJvBrowseFolder"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool Execute();
 

@@ -5,15 +5,12 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "ClassRegistry.h"
 #include "DialogFilter.h"
 #include "DialogSupport.h"
 #include "PropertyTable.h"
 #include "TextUtils.h"
 
 namespace {
-
-const TClassRegistration<TOpenDialog> registration("TOpenDialog");
 
 QFileDialog::FileMode FileModeFor(TOpenOptions options) {
   if (options.Contains(ofAllowMultiSelect)) return QFileDialog::ExistingFiles;

@@ -50,12 +50,10 @@ enum TOpenOption {
 using TOpenOptions = TSet<TOpenOption>;
 
 class TOpenDialog : public TComponent {
+  VELUMBRA_PUBLISHED_CLASS(TOpenDialog)
+
 public:
   explicit TOpenDialog(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TOpenDialog"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   // Shows the dialog modal to the owner's window and waits until it closes.
   virtual bool Execute();

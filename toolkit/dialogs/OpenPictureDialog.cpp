@@ -4,13 +4,9 @@
 #include <QGridLayout>
 #include <QSplitter>
 
-#include "ClassRegistry.h"
 #include "PicturePreviewPane.h"
-#include "PropertyTable.h"
 
 namespace {
-
-const TClassRegistration<TOpenPictureDialog> registration("TOpenPictureDialog");
 
 // The pane goes into the splitter that holds the sidebar and the file list,
 // so it stands beside the list and the user can widen it; a dialog without
@@ -33,11 +29,6 @@ void PlacePane(QFileDialog& dialog, TPicturePreviewPane* pane) {
 }  // namespace
 
 TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
-
-const TPropertyTable& TOpenPictureDialog::ClassProperties() {
-  static const TPropertyTable table(&TOpenDialog::ClassProperties());
-  return table;
-}
 
 void TOpenPictureDialog::CustomizeDialog(QFileDialog& dialog) {
   TOpenDialog::CustomizeDialog(dialog);

@@ -4,12 +4,10 @@
 #include "OpenDialog.h"
 
 class TOpenPictureDialog : public TOpenDialog {
+  VELUMBRA_CLASS_NAME(TOpenPictureDialog)
+
 public:
   explicit TOpenPictureDialog(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TOpenPictureDialog"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
 protected:
   void CustomizeDialog(QFileDialog& dialog) override;

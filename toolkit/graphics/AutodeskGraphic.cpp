@@ -57,13 +57,9 @@ void TAutodeskGraphic::LoadFromFile(const std::string& fileName) {
   image.setColorTable(ReadPalette(data));
   for (int y = 0; y < height; ++y)
     std::copy_n(data.constData() + pixelsStart + std::int64_t{y} * width, width, image.scanLine(y));
-  FImage = std::move(image);
+  SetImage(std::move(image));
 }
 
 std::unique_ptr<TGraphic> TAutodeskGraphic::Clone() const {
   return std::make_unique<TAutodeskGraphic>(*this);
-}
-
-QImage TAutodeskGraphic::ImageForSize(int, int) const {
-  return FImage;
 }

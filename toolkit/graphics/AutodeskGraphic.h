@@ -1,20 +1,13 @@
 #pragma once
 // Autodesk Animator cels and pictures (.cel, .pic): a 32-byte header, a
 // 256-colour palette of 6-bit VGA levels and 8-bit pixels, rows from the top.
-#include "Graphic.h"
+#include "RasterGraphic.h"
 
-class TAutodeskGraphic : public TGraphic {
+class TAutodeskGraphic : public TRasterGraphic {
+  VELUMBRA_CLASS_NAME(TAutodeskGraphic)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TAutodeskGraphic"; }
-  int Width() const override { return FImage.width(); }
-  int Height() const override { return FImage.height(); }
   void LoadFromFile(const std::string& fileName) override;  // "Autodesk image is not valid"
   std::unique_ptr<TGraphic> Clone() const override;
-  QImage ImageForSize(int width, int height) const override;
-
-  const QImage& Image() const { return FImage; }
-
-private:
-  QImage FImage;
 };

@@ -33,18 +33,10 @@ void CheckBitmapFile(const QByteArray& data) {
 
 }  // namespace
 
-TBitmap::TBitmap(QImage image) : FImage(std::move(image)) {}
+TBitmap::TBitmap(QImage image) : TRasterGraphic(std::move(image)) {}
 
 std::unique_ptr<TGraphic> TBitmap::NewInstance() {
   return std::make_unique<TBitmap>();
-}
-
-int TBitmap::Width() const {
-  return FImage.width();
-}
-
-int TBitmap::Height() const {
-  return FImage.height();
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
@@ -52,17 +44,9 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   CheckBitmapFile(data);
   QImage image = QImage::fromData(data, "BMP");
   if (image.isNull()) RaiseInvalidBitmap();
-  FImage = std::move(image);
+  SetImage(std::move(image));
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const {
-  return std::make_unique<TBitmap>(FImage);
-}
-
-QImage TBitmap::ImageForSize(int, int) const {
-  return FImage;
-}
-
-void TBitmap::SetImage(QImage image) {
-  FImage = std::move(image);
+  return std::make_unique<TBitmap>(Image());
 }

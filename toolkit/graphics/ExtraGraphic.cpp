@@ -17,13 +17,9 @@ void TExtraGraphic::LoadFromFile(const std::string& fileName) {
   const TNViewLibrary* library = TNViewLibrary::Active();
   QImage image = library ? library->Load(fileName) : QImage();
   if (image.isNull()) throw EInvalidGraphic(Format(MessageTexts::SExtraGraphicLoadError, {fileName}));
-  FImage = std::move(image);
+  SetImage(std::move(image));
 }
 
 std::unique_ptr<TGraphic> TExtraGraphic::Clone() const {
   return std::make_unique<TExtraGraphic>(*this);
-}
-
-QImage TExtraGraphic::ImageForSize(int, int) const {
-  return FImage;
 }

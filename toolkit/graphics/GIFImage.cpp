@@ -134,13 +134,9 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
   CheckVersion(data);
   TGifFile gif(data);
-  FImage = ReadFirstImage(gif.Get());
+  SetImage(ReadFirstImage(gif.Get()));
 }
 
 std::unique_ptr<TGraphic> TGIFImage::Clone() const {
   return std::make_unique<TGIFImage>(*this);
-}
-
-QImage TGIFImage::ImageForSize(int, int) const {
-  return FImage;
 }

@@ -1,22 +1,15 @@
 #pragma once
 // A GIF picture: the first image of the file, placed on the logical screen,
 // with its transparent colour (if any) transparent. Animation is not played.
-#include "Graphic.h"
+#include "RasterGraphic.h"
 
-class TGIFImage : public TGraphic {
+class TGIFImage : public TRasterGraphic {
+  VELUMBRA_CLASS_NAME(TGIFImage)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TGIFImage"; }
-  int Width() const override { return FImage.width(); }
-  int Height() const override { return FImage.height(); }
   // "Unknown GIF version" when the data does not begin like a GIF, "GIF image
   // is not valid" for damaged or truncated data.
   void LoadFromFile(const std::string& fileName) override;
   std::unique_ptr<TGraphic> Clone() const override;
-  QImage ImageForSize(int width, int height) const override;
-
-  const QImage& Image() const { return FImage; }
-
-private:
-  QImage FImage;
 };

@@ -4,12 +4,14 @@
 #include <QImage>
 #include <memory>
 #include <string>
+#include "ClassName.h"
 
 class TGraphic {
 public:
   virtual ~TGraphic() = default;
 
-  virtual const char* ClassName() const = 0;
+  // The class's name, declared with VELUMBRA_CLASS_NAME.
+  virtual std::string ClassName() const = 0;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   bool Empty() const { return Width() <= 0 || Height() <= 0; }

@@ -6,9 +6,10 @@
 #include "Graphic.h"
 
 class TIcon : public TGraphic {
+  VELUMBRA_CLASS_NAME(TIcon)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TIcon"; }
   int Width() const override;
   int Height() const override;
   void LoadFromFile(const std::string& fileName) override;  // "Icon image is not valid"

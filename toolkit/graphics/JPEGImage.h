@@ -8,9 +8,10 @@
 #include "Graphic.h"
 
 class TJPEGImage : public TGraphic {
+  VELUMBRA_CLASS_NAME(TJPEGImage)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TJPEGImage"; }
   int Width() const override;
   int Height() const override;
   void LoadFromFile(const std::string& fileName) override;  // "JPEG error #%d"

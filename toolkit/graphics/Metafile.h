@@ -5,9 +5,10 @@
 #include "Graphic.h"
 
 class TMetafile : public TGraphic {
+  VELUMBRA_CLASS_NAME(TMetafile)
+
 public:
   static std::unique_ptr<TGraphic> NewInstance();
-  const char* ClassName() const override { return "TMetafile"; }
   int Width() const override { return 0; }
   int Height() const override { return 0; }
   // "Metafile is not valid" for other data; "... pictures cannot be read here"

@@ -148,13 +148,9 @@ std::unique_ptr<TGraphic> TSGIGraphic::NewInstance() {
 void TSGIGraphic::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
   const TSGIHeader header = ReadHeader(data);
-  FImage = ReadImage(data, header);
+  SetImage(ReadImage(data, header));
 }
 
 std::unique_ptr<TGraphic> TSGIGraphic::Clone() const {
   return std::make_unique<TSGIGraphic>(*this);
-}
-
-QImage TSGIGraphic::ImageForSize(int, int) const {
-  return FImage;
 }

@@ -7,12 +7,10 @@ enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightL
 enum TBevelStyle { bsLowered, bsRaised };
 
 class TBevel : public TGraphicControl {
+  VELUMBRA_PUBLISHED_CLASS(TBevel)
+
 public:
   explicit TBevel(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TBevel"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TBevelShape Shape() const { return FShape; }
   void SetShape(TBevelShape value);

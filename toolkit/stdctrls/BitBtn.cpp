@@ -1,7 +1,7 @@
 #include "BitBtn.h"
 
+#include <span>
 #include <string_view>
-#include <vector>
 #include "PropertyTable.h"
 
 namespace {
@@ -28,7 +28,7 @@ const TKindInfo& InfoOf(TBitBtnKind kind) {
 }
 
 // The check mark: dark green outline, green body.
-const std::vector<const char*> CheckRows = {
+constexpr const char* CheckRows[] = {
     "............DD.",
     "...........DGGD",
     "..........DGGD.",
@@ -43,7 +43,7 @@ const std::vector<const char*> CheckRows = {
 };
 
 // The cross: dark red outline, red body.
-const std::vector<const char*> CrossRows = {
+constexpr const char* CrossRows[] = {
     "DD.......DD",
     "DRD.....DRD",
     ".DRD...DRD.",
@@ -59,7 +59,7 @@ const std::vector<const char*> CrossRows = {
 
 // Body pixels ('G' or 'R') in the body colour, outline pixels ('D') in the
 // edge colour.
-QImage GlyphFromRows(const std::vector<const char*>& rows, QRgb body, QRgb edge) {
+QImage GlyphFromRows(std::span<const char* const> rows, QRgb body, QRgb edge) {
   const int width = static_cast<int>(std::string_view(rows.front()).size());
   QImage image(width, static_cast<int>(rows.size()), QImage::Format_ARGB32);
   image.fill(Qt::transparent);

@@ -10,12 +10,10 @@
 enum TBitBtnKind { bkCustom, bkOK, bkCancel };
 
 class TBitBtn : public TButton {
+  VELUMBRA_PUBLISHED_CLASS(TBitBtn)
+
 public:
   explicit TBitBtn(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TBitBtn"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TBitBtnKind Kind() const { return FKind; }
   void SetKind(TBitBtnKind value);

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+#include "DialogKeyClick.h"
 #include "Edges.h"
 #include "PropertyTable.h"
-#include "TextUtils.h"
 
 TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
   // A quick second click is a click of its own, not a double click.
@@ -17,7 +17,7 @@ const TPropertyTable& TButton::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
       .Boolean("Default", &TButton::SetDefault)
       .Boolean("Cancel", &TButton::SetCancel)
-      .Integer("ModalResult", &TButton::SetModalResult);
+      .IntegerOrIdent("ModalResult", &TButton::SetModalResult, ModalResultIdents());
   return table;
 }
 
@@ -50,34 +50,21 @@ void TButton::Click() {
   TCustomControl::Click();
 }
 
+intptr_t TButton::StyleWord() const {
+  return TCustomControl::StyleWord() | FButtonStyle.Bits();
+}
+
 // ---- Messages ----------------------------------------------------------------------
 
 void TButton::WndProc(TMessage& message) {
   switch (message.Msg) {
-    case CM_DIALOGKEY: HandleDialogKey(message); return;
-    case CM_DIALOGCHAR: HandleDialogChar(message); return;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      if (!ClickOnDialogKey(*this, message, FActive, FCancel)) TCustomControl::WndProc(message);
+      return;
     case CM_FOCUSCHANGED: HandleFocusChanged(message); return;
+    case BM_SETSTYLE: FButtonStyle.Take(message, *this); return;
     default: break;
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TButton::HandleDialogKey(TMessage& message) {
-  const bool enter = message.WParam == VK_RETURN && FActive;
-  const bool escape = message.WParam == VK_ESCAPE && FCancel;
-  if ((enter || escape) && KeyDataToShiftState(message.LParam).Empty() && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
-  }
-  TCustomControl::WndProc(message);
-}
-
-void TButton::HandleDialogChar(TMessage& message) {
-  if (IsAccel(static_cast<char32_t>(message.WParam), Caption()) && CanFocus()) {
-    Click();
-    message.Result = 1;
-    return;
   }
   TCustomControl::WndProc(message);
 }

@@ -10,14 +10,13 @@
 // hands ModalResult to the form, then runs OnClick.
 #include "CustomControl.h"
 #include "Form.h"
+#include "PushButtonStyle.h"
 
 class TButton : public TCustomControl {
+  VELUMBRA_PUBLISHED_CLASS(TButton)
+
 public:
   explicit TButton(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TButton"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool Default() const { return FDefault; }
   void SetDefault(bool value);
@@ -32,6 +31,7 @@ public:
   bool Down() const;
 
   void Click() override;
+  intptr_t StyleWord() const override;
 
 protected:
   void WndProc(TMessage& message) override;
@@ -52,8 +52,6 @@ protected:
   void DrawButtonText(const std::string& text, TRect rect, unsigned format);
 
 private:
-  void HandleDialogKey(TMessage& message);
-  void HandleDialogChar(TMessage& message);
   void HandleFocusChanged(TMessage& message);
   void SetActive(bool value);
   void ReleaseSpace();
@@ -65,6 +63,7 @@ private:
   bool FCancel = false;
   TModalResult FModalResult = mrNone;
   bool FActive = false;
+  TPushButtonStyle FButtonStyle;
   bool FSpaceDown = false;
   bool FPointerInside = false;
 };

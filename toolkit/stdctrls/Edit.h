@@ -7,12 +7,10 @@
 #include "WinControl.h"
 
 class TEdit : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TEdit)
+
 public:
   explicit TEdit(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TEdit"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value);

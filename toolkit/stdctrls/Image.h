@@ -7,13 +7,11 @@
 #include "Picture.h"
 
 class TImage : public TGraphicControl {
+  VELUMBRA_PUBLISHED_CLASS(TImage)
+
 public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
-
-  std::string ClassName() const override { return "TImage"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TPicture& Picture() { return *FPicture; }
   bool Stretch() const { return FStretch; }

@@ -13,13 +13,11 @@
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 
 class TJvStaticText : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TJvStaticText)
+
 public:
   explicit TJvStaticText(TComponent* AOwner);
   ~TJvStaticText() override;
-
-  std::string ClassName() const override { return "TJvStaticText"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);

@@ -13,12 +13,10 @@ class TWinControl;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TGraphicControl {
+  VELUMBRA_PUBLISHED_CLASS(TLabel)
+
 public:
   explicit TLabel(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TLabel"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);

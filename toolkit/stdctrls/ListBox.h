@@ -21,13 +21,11 @@ class QItemSelectionModel;
 class TListBoxModel;
 
 class TListBox : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TListBox)
+
 public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
-
-  std::string ClassName() const override { return "TListBox"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TStrings& Items() { return *FItems; }
   void SetItems(const std::vector<std::string>& items);

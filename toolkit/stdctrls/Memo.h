@@ -15,13 +15,11 @@
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TMemo : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TMemo)
+
 public:
   explicit TMemo(TComponent* AOwner);
   ~TMemo() override;
-
-  std::string ClassName() const override { return "TMemo"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TStrings& Lines() { return *FLines; }
   void SetLines(const std::vector<std::string>& lines);

@@ -13,12 +13,10 @@
 #include "Page.h"
 
 class TNotebook : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TNotebook)
+
 public:
   explicit TNotebook(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TNotebook"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   int PageCount() const { return static_cast<int>(PageList().size()); }
   TPage* Pages(int index) const { return PageList().at(static_cast<size_t>(index)); }

@@ -4,10 +4,9 @@
 #include "WinControl.h"
 
 class TPage : public TWinControl {
+  VELUMBRA_PUBLISHED_CLASS(TPage)
+
 public:
   explicit TPage(TComponent* AOwner);
 
-  std::string ClassName() const override { return "TPage"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 };

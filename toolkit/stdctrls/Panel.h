@@ -8,12 +8,10 @@
 #include "Form.h"
 
 class TPanel : public TCustomControl {
+  VELUMBRA_PUBLISHED_CLASS(TPanel)
+
 public:
   explicit TPanel(TComponent* AOwner);
-
-  std::string ClassName() const override { return "TPanel"; }
-  static const TPropertyTable& ClassProperties();
-  const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
 
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut value);

@@ -15,16 +15,16 @@
 #include "Panel.h"
 
 void RegisterStdControls() {
-  RegisterClass<TPanel>("TPanel");
-  RegisterClass<TJvStaticText>("TJvStaticText");
-  RegisterClass<TLabel>("TLabel");
-  RegisterClass<TEdit>("TEdit");
-  RegisterClass<TButton>("TButton");
-  RegisterClass<TBitBtn>("TBitBtn");
-  RegisterClass<TListBox>("TListBox");
-  RegisterClass<TMemo>("TMemo");
-  RegisterClass<TImage>("TImage");
-  RegisterClass<TBevel>("TBevel");
-  RegisterClass<TNotebook>("TNotebook");
-  RegisterClass<TPage>("TPage");
+  RegisterClass<TPanel>();
+  RegisterClass<TJvStaticText>();
+  RegisterClass<TLabel>();
+  RegisterClass<TEdit>();
+  RegisterClass<TButton>();
+  RegisterClass<TBitBtn>();
+  RegisterClass<TListBox>();
+  RegisterClass<TMemo>();
+  RegisterClass<TImage>();
+  RegisterClass<TBevel>();
+  RegisterClass<TNotebook>();
+  RegisterClass<TPage>();
 }

@@ -1,0 +1,8 @@
+#include "PushButtonStyle.h"
+
+#include "Control.h"
+
+void TPushButtonStyle::Take(const TMessage& message, TControl& button) {
+  FKind = message.WParam & BS_TYPEMASK;
+  if (message.LParam) button.Invalidate();
+}
