@@ -1,6 +1,8 @@
 # Velumbra: the two everyday commands.
 #   make run    install what is missing, build, start the wizard
-#   make test   install what is missing, build, run every test
+#   make test   install what is missing, check the format, build with warnings
+#               as errors, run every test
+#   make format rewrite every C++ file in the project's format (.clang-format)
 #   make package  build the Debian package build/velumbra_<version>_<arch>.deb
 #   make bench  build, run the speed comparisons
 #   make fuzz   build the fuzz targets with clang, run each for FUZZ_SECONDS
@@ -17,7 +19,7 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
 
-.PHONY: all run test test-asan package bench fuzz build deps deps-build deps-package clean
+.PHONY: all run test test-asan package bench fuzz build deps deps-build deps-package clean format check-format
 
 all: build
 
@@ -44,18 +46,25 @@ run: deps-build
 	  echo "  $(BUILD)/bin/velumbra-album --help"; \
 	  exit 1; \
 	fi
-	@if [ -x $(BUILD)/bin/velumbra ]; then exec $(BUILD)/bin/velumbra; \
-	else echo "The wizard is not built yet; the album engine is: $(BUILD)/bin/velumbra-album --help"; fi
+	@exec $(BUILD)/bin/velumbra
 
+check-format:
+	scripts/check-format
+
+format:
+	scripts/check-format --fix
+
+# The tests' builds turn every warning into an error (a cached setting, so a
+# later `make build` of the same tree keeps it).
 test: deps
+	scripts/check-format
+	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(CMAKE_ARGS)
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-$(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE_ARGS)
-
-test-asan: $(ASAN_BUILD)/CMakeCache.txt
+test-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(ASAN_CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

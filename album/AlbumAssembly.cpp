@@ -1,4 +1,4 @@
-#include "AlbumAssembly.h"
+#include "album/AlbumAssembly.h"
 
 #include <unistd.h>
 
@@ -7,13 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "AlbumFolder.h"
-#include "Exceptions.h"
-#include "FileCopier.h"
-#include "FileHandles.h"
-#include "MessageTexts.h"
-#include "NewFile.h"
-#include "PageFormat.h"
+#include "album/AlbumFolder.h"
+#include "album/FileCopier.h"
+#include "album/PageFormat.h"
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/MessageTexts.h"
+#include "base/NewFile.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ namespace {
 // written, then reported done.
 class TAlbumWriter {
 public:
-  TAlbumWriter(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan,
-               TAlbumProgress& progress, TAlbumRun run)
+  TAlbumWriter(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan, TAlbumProgress& progress,
+               TAlbumRun run)
       : FValues(values), FFolder(folder), FPlan(plan), FProgress(progress), FRun(run) {}
 
   void CopyArrows() {
@@ -50,9 +50,11 @@ public:
       TAlbumFile page{TFileKind::Page, {}, name, TFileAction::Create};
       FProgress.FileStarted(page);
       pageBuffer.Clear();
-      AddPageLines(pageBuffer, {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
-      const bool replaced = FRun.DryRun ? CheckPage(name)
-                                        : pageBuffer.SaveToFolder(FFolder.Handle(), FValues.Folder, name, &FPlan.Sources);
+      AddPageLines(pageBuffer,
+                   {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
+      const bool replaced = FRun.DryRun
+                                ? CheckPage(name)
+                                : pageBuffer.SaveToFolder(FFolder.Handle(), FValues.Folder, name, &FPlan.Sources);
       page.Action = replaced ? TFileAction::Replace : TFileAction::Create;
       FProgress.FileDone(page);
       FProgress.PageWritten(n + 1, count);

@@ -27,9 +27,9 @@
 #include <string>
 #include <string_view>
 
-#include "AlbumPlan.h"
-#include "AlbumValues.h"
-#include "Strings.h"
+#include "album/AlbumPlan.h"
+#include "album/AlbumValues.h"
+#include "base/Strings.h"
 
 enum class TFileKind { Arrow, Picture, Page };
 

@@ -1,8 +1,8 @@
-#include "AlbumFolder.h"
+#include "album/AlbumFolder.h"
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
 
 TAlbumFolder::TAlbumFolder(const std::string& path) : FPath(path), FHandle(path) {
   if (FHandle.Opened() && !FHandle.LockExclusive())

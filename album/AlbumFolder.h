@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "EarlierAlbum.h"
-#include "FolderHandle.h"
+#include "album/EarlierAlbum.h"
+#include "base/FolderHandle.h"
 
 class TAlbumFolder {
 public:

@@ -1,17 +1,17 @@
-#include "AlbumPlan.h"
+#include "album/AlbumPlan.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <algorithm>
 #include <utility>
 
-#include "FileCopier.h"
-#include "NameRegister.h"
-#include "Paths.h"
+#include "album/FileCopier.h"
+#include "album/NameRegister.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -126,7 +126,6 @@ private:
     return TPlannedFile{std::move(candidate), *action};
   }
 
-
   std::optional<TFileAction> Fit(const std::string& candidate, const std::string& path, const TSource& source) const {
     struct stat entry {};
     // Nothing there, or a folder that cannot be looked into (creating the copy
@@ -160,7 +159,8 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder) {
   TAlbumPlan plan;
-  for (std::size_t i = 0; i < ArrowNames.size(); ++i) plan.Arrows[i] = PlanArrow(values.ProgramFolder, ArrowNames[i], folder);
+  for (std::size_t i = 0; i < ArrowNames.size(); ++i)
+    plan.Arrows[i] = PlanArrow(values.ProgramFolder, ArrowNames[i], folder);
 
   std::vector<TSource> sources;
   sources.reserve(values.Pictures.size());

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "AlbumFolder.h"
-#include "AlbumValues.h"
-#include "FileIdentity.h"
+#include "album/AlbumFolder.h"
+#include "album/AlbumValues.h"
+#include "base/FileIdentity.h"
 
 enum class TFileAction { Create, Replace, Keep, Identical, InPlace, Repeat, Remove };
 

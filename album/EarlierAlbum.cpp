@@ -1,4 +1,4 @@
-#include "EarlierAlbum.h"
+#include "album/EarlierAlbum.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "PageFormat.h"
+#include "album/PageFormat.h"
 
 namespace {
 

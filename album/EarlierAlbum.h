@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "FileIdentity.h"
-#include "FolderHandle.h"
+#include "base/FileIdentity.h"
+#include "base/FolderHandle.h"
 
 class TEarlierAlbum {
 public:

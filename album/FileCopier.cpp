@@ -1,4 +1,4 @@
-#include "FileCopier.h"
+#include "album/FileCopier.h"
 
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <memory>
 
-#include "Exceptions.h"
-#include "FileAttributes.h"
-#include "FileHandles.h"
-#include "HandleStream.h"
-#include "MessageTexts.h"
-#include "NewFile.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/FileAttributes.h"
+#include "base/FileHandles.h"
+#include "base/HandleStream.h"
+#include "base/MessageTexts.h"
+#include "base/NewFile.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::string FormDestination(const std::string& source, const std::string& destin
 // The name may lead to the source through any link; such a copy is refused
 // before anything is created.
 bool IsSource(const TFolderHandle& folder, const std::string& name, int sourceHandle) {
-  struct stat target {}, source {};
+  struct stat target {};
+  struct stat source {};
   return folder.Target(name, target) && fstat(sourceHandle, &source) == 0 &&
          TFileIdentity::Of(target) == TFileIdentity::Of(source);
 }

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <string>
 
-#include "FileIdentity.h"
-#include "FolderHandle.h"
+#include "base/FileIdentity.h"
+#include "base/FolderHandle.h"
 
 inline constexpr std::size_t CopyChunkSize = 8192;
 

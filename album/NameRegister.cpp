@@ -1,9 +1,9 @@
-#include "NameRegister.h"
+#include "album/NameRegister.h"
 
 #include <charconv>
 #include <functional>
 
-#include "Paths.h"
+#include "base/Paths.h"
 
 std::string FoldCase(std::string_view name) {
   std::string folded(name);

@@ -1,6 +1,6 @@
-#include "PageFormat.h"
+#include "album/PageFormat.h"
 
-#include "PageText.h"
+#include "album/PageText.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Strings.h"
+#include "base/Strings.h"
 
 struct TPageValues {
   int Number = 0;           // n, from 0

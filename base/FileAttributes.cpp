@@ -1,4 +1,4 @@
-#include "FileAttributes.h"
+#include "base/FileAttributes.h"
 
 #include <sys/stat.h>
 

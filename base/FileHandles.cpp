@@ -1,4 +1,4 @@
-#include "FileHandles.h"
+#include "base/FileHandles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,11 +1,11 @@
-#include "FileStream.h"
+#include "base/FileStream.h"
 
 #include <cerrno>
 
-#include "Exceptions.h"
-#include "FileHandles.h"
-#include "MessageTexts.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
 
 namespace {
 

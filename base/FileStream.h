@@ -3,7 +3,7 @@
 // the sharing rules of FileHandles.h.
 #include <string>
 
-#include "HandleStream.h"
+#include "base/HandleStream.h"
 
 enum class TFileMode { fmOpenRead, fmCreate };
 

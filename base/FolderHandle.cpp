@@ -1,4 +1,4 @@
-#include "FolderHandle.h"
+#include "base/FolderHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "FileHandles.h"
-#include "Paths.h"
+#include "base/FileHandles.h"
+#include "base/Paths.h"
 
 namespace {
 

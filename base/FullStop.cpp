@@ -1,4 +1,4 @@
-#include "FullStop.h"
+#include "base/FullStop.h"
 
 std::string AddFullStop(std::string_view message) {
   std::string shown(message);

@@ -1,12 +1,12 @@
-#include "HandleStream.h"
+#include "base/HandleStream.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
 
 THandleStream::~THandleStream() {
   if (FHandle >= 0) close(FHandle);

@@ -1,4 +1,4 @@
-#include "MessageTexts.h"
+#include "base/MessageTexts.h"
 
 std::string Format(std::string_view format, std::initializer_list<std::string_view> args) {
   std::string out;

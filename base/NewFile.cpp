@@ -1,4 +1,4 @@
-#include "NewFile.h"
+#include "base/NewFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "FileHandles.h"
+#include "base/FileHandles.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ std::string TemporaryName() {
 }
 
 bool SameEntry(int folder, const std::string& name, int handle) {
-  struct stat entry {}, file {};
+  struct stat entry {};
+  struct stat file {};
   return fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && fstat(handle, &file) == 0 &&
          TFileIdentity::Of(entry) == TFileIdentity::Of(file);
 }

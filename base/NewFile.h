@@ -20,8 +20,8 @@
 // written.
 #include <string>
 
-#include "FileIdentity.h"
-#include "FolderHandle.h"
+#include "base/FileIdentity.h"
+#include "base/FolderHandle.h"
 
 enum class TNameUse { CreateOnly, CreateOrReplace };
 

@@ -1,7 +1,7 @@
-#include "StringList.h"
+#include "base/StringList.h"
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
 
 void TStringList::CheckIndex(int index, int limit) {
   if (index < 0 || index >= limit)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Strings.h"
+#include "base/Strings.h"
 
 class TStringList : public TStrings {
 public:

@@ -1,14 +1,14 @@
-#include "Strings.h"
+#include "base/Strings.h"
 
 #include <cerrno>
 #include <vector>
 
-#include "Exceptions.h"
-#include "FileHandles.h"
-#include "FileStream.h"
-#include "MessageTexts.h"
-#include "NewFile.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/FileStream.h"
+#include "base/MessageTexts.h"
+#include "base/NewFile.h"
+#include "base/Paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileIdentity.h"
+#include "base/FileIdentity.h"
 
 class TFolderHandle;
 

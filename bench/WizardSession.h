@@ -4,10 +4,10 @@
 // to its photo page, and a failure the application reports is printed and
 // remembered. Call it once, with the QApplication alive.
 #include <cstdio>
-#include "Application.h"
-#include "ProgramBlock.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "toolkit/Application.h"
+#include "ui/ProgramBlock.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 // Returns the flag a reported failure sets.
 inline const bool& OpenWizardOnItsPhotoPage(const char* program) {

@@ -2,7 +2,7 @@
 // ending as soon as it has painted.
 #include <QApplication>
 #include <QWidget>
-#include "FirstPaint.h"
+#include "bench/FirstPaint.h"
 
 int main(int, char** argv) {
   int qtArgc = 1;

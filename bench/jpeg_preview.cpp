@@ -13,8 +13,8 @@
 #include <cstring>
 #include <random>
 
-#include "Exceptions.h"
-#include "JPEGImage.h"
+#include "base/Exceptions.h"
+#include "toolkit/graphics/JPEGImage.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ QImage PhotoLikeImage(int width, int height) {
       const double u = double(x) / width;
       const double wave = 40 * std::sin(u * 37 + std::sin(v * 11) * 3) * std::cos(v * 23 + u * 5);
       const int n = grain(random);
-      row[x] = qRgb(std::clamp(int(120 + 90 * u + wave) + n, 0, 255),
-                    std::clamp(int(100 + 80 * v - wave) + n, 0, 255),
+      row[x] = qRgb(std::clamp(int(120 + 90 * u + wave) + n, 0, 255), std::clamp(int(100 + 80 * v - wave) + n, 0, 255),
                     std::clamp(int(140 + 60 * std::sin(u * 9 + v * 7) + wave / 2) + n, 0, 255));
     }
   }
@@ -56,8 +55,8 @@ int Preview(const char* file, int width, int height) {
   std::uint64_t sum = 0;
   for (int y = 0; y < box.height(); ++y)
     for (int x = 0; x < box.width(); ++x) sum += box.pixel(x, y) & 0xFFFFFF;
-  std::printf("%.6f\n%dx%d from %dx%d, checksum %llu\n", seconds.count(), box.width(), box.height(), jpeg.Width(), jpeg.Height(),
-              static_cast<unsigned long long>(sum));
+  std::printf("%.6f\n%dx%d from %dx%d, checksum %llu\n", seconds.count(), box.width(), box.height(), jpeg.Width(),
+              jpeg.Height(), static_cast<unsigned long long>(sum));
   return 0;
 }
 

@@ -3,10 +3,10 @@
 // ending as soon as the main window has painted.
 #include <QApplication>
 #include <QTimer>
-#include "Application.h"
-#include "FirstPaint.h"
-#include "ProgramBlock.h"
-#include "Unit1.h"
+#include "bench/FirstPaint.h"
+#include "toolkit/Application.h"
+#include "ui/ProgramBlock.h"
+#include "ui/Unit1.h"
 
 int main(int, char** argv) {
   int qtArgc = 1;

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include "WizardSession.h"
+#include "bench/WizardSession.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
-#include "WizardSession.h"
+#include "bench/WizardSession.h"
 
 namespace {
 

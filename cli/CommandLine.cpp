@@ -1,8 +1,8 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <optional>
 
-#include "MessageTexts.h"
+#include "base/MessageTexts.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct TOptionName {
 };
 
 constexpr TOptionName Options[] = {
-    {"--output", TOption::Output, true}, {"--title", TOption::Title, true},   {"--author", TOption::Author, true},
-    {"--from", TOption::From, true},     {"--help", TOption::Help, false},    {"--version", TOption::Version, false},
-    {"--null", TOption::Null, false},    {"-0", TOption::Null, false},        {"--dry-run", TOption::DryRun, false},
+    {"--output", TOption::Output, true}, {"--title", TOption::Title, true},      {"--author", TOption::Author, true},
+    {"--from", TOption::From, true},     {"--help", TOption::Help, false},       {"--version", TOption::Version, false},
+    {"--null", TOption::Null, false},    {"-0", TOption::Null, false},           {"--dry-run", TOption::DryRun, false},
     {"--clean", TOption::Clean, false},  {"--verbose", TOption::Verbose, false},
 };
 

@@ -1,14 +1,14 @@
-#include "PictureList.h"
+#include "cli/PictureList.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "Exceptions.h"
-#include "FileHandles.h"
-#include "MessageTexts.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -30,12 +30,17 @@ public:
     for (std::size_t i = 0; i < count; ++i) {
       const char c = bytes[i];
       if (FSeparator == TListSeparator::Nul) {
-        if (c == '\0') EndEntry(); else FEntry += c;
+        if (c == '\0')
+          EndEntry();
+        else
+          FEntry += c;
         continue;
       }
       if (c == '\0') return false;
-      if (c == '\r' || (c == '\n' && !FAfterCR)) EndEntry();
-      else if (c != '\n') FEntry += c;
+      if (c == '\r' || (c == '\n' && !FAfterCR))
+        EndEntry();
+      else if (c != '\n')
+        FEntry += c;
       FAfterCR = c == '\r';
     }
     return true;

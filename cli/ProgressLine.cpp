@@ -1,6 +1,6 @@
-#include "ProgressLine.h"
+#include "cli/ProgressLine.h"
 
-#include "MessageTexts.h"
+#include "base/MessageTexts.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ void TProgressLine::Show(const std::string& text, bool last) {
 }
 
 void TProgressLine::Finish(const std::string& folder) {
-  const std::string summary = Format(MessageTexts::SCliSummary, {folder, std::to_string(FPicturesCopied),
-                                                                  std::to_string(FPagesWritten)});
+  const std::string summary =
+      Format(MessageTexts::SCliSummary, {folder, std::to_string(FPicturesCopied), std::to_string(FPagesWritten)});
   std::fprintf(FTerminal, "%s%s\n", ClearLine, summary.c_str());
   std::fflush(FTerminal);
   FLineOpen = false;

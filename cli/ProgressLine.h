@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AlbumAssembly.h"
+#include "album/AlbumAssembly.h"
 
 class TProgressLine : public TAlbumProgress {
 public:

@@ -1,9 +1,9 @@
-#include "RunReport.h"
+#include "cli/RunReport.h"
 
-#include "FullStop.h"
-#include "MessageTexts.h"
-#include "Paths.h"
-#include "TerminalText.h"
+#include "base/FullStop.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
+#include "cli/TerminalText.h"
 
 namespace {
 

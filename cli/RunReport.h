@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "AlbumAssembly.h"
-#include "ProgressLine.h"
+#include "album/AlbumAssembly.h"
+#include "cli/ProgressLine.h"
 
 class TRunReport : public TAlbumProgress {
 public:

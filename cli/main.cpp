@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "AlbumAssembly.h"
-#include "CommandLine.h"
-#include "Exceptions.h"
-#include "FullStop.h"
-#include "MessageTexts.h"
-#include "Paths.h"
-#include "PictureList.h"
-#include "ProgressLine.h"
-#include "RunReport.h"
-#include "StringList.h"
-#include "TerminalText.h"
+#include "album/AlbumAssembly.h"
+#include "base/Exceptions.h"
+#include "base/FullStop.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
+#include "base/StringList.h"
+#include "cli/CommandLine.h"
+#include "cli/PictureList.h"
+#include "cli/ProgressLine.h"
+#include "cli/RunReport.h"
+#include "cli/TerminalText.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 // The message is escaped already where it holds names.
-void Report(const std::string& message) {
-  std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(message).c_str());
-}
+void Report(const std::string& message) { std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(message).c_str()); }
 
 int UsageError(const std::string& problem) {
   Report(EscapeControls(problem));
@@ -67,8 +65,7 @@ int AddListedPictures(const TCommandLine& commandLine, std::vector<std::string>&
   const auto separator = commandLine.NullSeparated ? TListSeparator::Nul : TListSeparator::LineBreak;
   for (const auto& list : commandLine.Lists) {
     try {
-      if (!ReadPictureList(list, separator, pictures))
-        return UsageError(Format(MessageTexts::SCliNulInList, {list}));
+      if (!ReadPictureList(list, separator, pictures)) return UsageError(Format(MessageTexts::SCliNulInList, {list}));
     } catch (const std::exception& error) {
       Report(EscapeControls(Format(MessageTexts::SCliReadingList, {list, error.what()})));
       return ExitFailure;

@@ -1,13 +1,14 @@
-#include "Controls.h"
+#include "controls/Controls.h"
 
-#include "AccessibleButton.h"
-#include "AccessibleRegistry.h"
-#include "ClassRegistry.h"
-#include "OButton.h"
+#include "controls/OButton.h"
+#include "toolkit/ClassRegistry.h"
+#include "toolkit/accessibility/AccessibleButton.h"
+#include "toolkit/accessibility/AccessibleRegistry.h"
 
 void RegisterControls() {
   RegisterClass<TOButton>();
   TAccessibleRegistry::Register<TOButton>([](QWidget* node) {
-    return new TAccessibleButton(node, [](const TControl& c) { return static_cast<const TOButton&>(c).ActsAsDefault(); });
+    return new TAccessibleButton(node,
+                                 [](const TControl& c) { return static_cast<const TOButton&>(c).ActsAsDefault(); });
   });
 }

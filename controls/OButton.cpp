@@ -1,10 +1,10 @@
-#include "OButton.h"
+#include "controls/OButton.h"
 
-#include "Bitmap.h"
-#include "DialogKeyClick.h"
-#include "Form.h"
-#include "PropertyTable.h"
-#include "WinApi.h"
+#include "toolkit/DialogKeyClick.h"
+#include "toolkit/Form.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/WinApi.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 
@@ -27,15 +27,16 @@ TOButton::TOButton(TComponent* AOwner) : TCustomControl(AOwner) {
 TOButton::~TOButton() = default;
 
 const TPropertyTable& TOButton::ClassProperties() {
-  static const TPropertyTable table = TPropertyTable(&TCustomControl::ClassProperties())
-      .Color("ActiveBorderColor", &TOButton::SetActiveBorderColor)
-      .Color("BorderColor", static_cast<void (TOButton::*)(TColor)>(&TOButton::SetBorderColor))
-      .Boolean("Cancel", &TOButton::SetCancel)
-      .Boolean("Default", &TOButton::SetDefault)
-      .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, ModalResultIdents())
-      .Integer("RoundSize", &TOButton::SetRoundSize)
-      .Event("OnMouseEnter", &TOButton::SetOnMouseEnter)
-      .Event("OnMouseLeave", &TOButton::SetOnMouseLeave);
+  static const TPropertyTable table =
+      TPropertyTable(&TCustomControl::ClassProperties())
+          .Color("ActiveBorderColor", &TOButton::SetActiveBorderColor)
+          .Color("BorderColor", static_cast<void (TOButton::*)(TColor)>(&TOButton::SetBorderColor))
+          .Boolean("Cancel", &TOButton::SetCancel)
+          .Boolean("Default", &TOButton::SetDefault)
+          .IntegerOrIdent("ModalResult", &TOButton::SetModalResult, ModalResultIdents())
+          .Integer("RoundSize", &TOButton::SetRoundSize)
+          .Event("OnMouseEnter", &TOButton::SetOnMouseEnter)
+          .Event("OnMouseLeave", &TOButton::SetOnMouseLeave);
   return table;
 }
 
@@ -68,9 +69,7 @@ void TOButton::UpdateButtonStyle(bool IsDefault) {
   if ((GetWindowLong(Handle(), GWL_STYLE) & BS_TYPEMASK) != style) SendMessage(Handle(), BM_SETSTYLE, style, 1);
 }
 
-intptr_t TOButton::StyleWord() const {
-  return TCustomControl::StyleWord() | FButtonStyle.Bits();
-}
+intptr_t TOButton::StyleWord() const { return TCustomControl::StyleWord() | FButtonStyle.Bits(); }
 
 // ---- Paint -------------------------------------------------------------------------
 
@@ -248,8 +247,10 @@ void TOButton::WMMouseMove(TMessage& message) {
 // other control (or none) has it, Enter belongs to the Default button.
 void TOButton::CMFocusChanged(TMessage& message) {
   auto* sender = reinterpret_cast<TControl*>(message.LParam);
-  if (auto* button = dynamic_cast<TOButton*>(sender)) FActsAsDefault = button == this;
-  else FActsAsDefault = FDefault;
+  if (auto* button = dynamic_cast<TOButton*>(sender))
+    FActsAsDefault = button == this;
+  else
+    FActsAsDefault = FDefault;
   UpdateButtonStyle(FActsAsDefault);
   TCustomControl::WndProc(message);
 }

@@ -16,9 +16,9 @@
 //   no       yes  yes     | DISABLED   ActiveBorderColor, 2  1, 1   clGray
 #include <functional>
 #include <memory>
-#include "CustomControl.h"
-#include "ModalResult.h"
-#include "PushButtonStyle.h"
+#include "toolkit/CustomControl.h"
+#include "toolkit/ModalResult.h"
+#include "toolkit/PushButtonStyle.h"
 
 class TBitmap;
 

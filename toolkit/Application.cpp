@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "toolkit/Application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,10 +9,10 @@
 #include <QMetaObject>
 #include <filesystem>
 #include <new>
-#include "Form.h"
-#include "FullStop.h"
-#include "MessageTexts.h"
-#include "TextUtils.h"
+#include "base/FullStop.h"
+#include "base/MessageTexts.h"
+#include "toolkit/Form.h"
+#include "toolkit/TextUtils.h"
 
 TApplicationPointer Application;
 
@@ -100,7 +100,11 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   FTerminated = true;
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [] { if (MessageLoopRunning) QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [] {
+        if (MessageLoopRunning) QCoreApplication::exit(0);
+      },
+      Qt::QueuedConnection);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
@@ -121,8 +125,10 @@ void TApplication::Call(const std::function<void()>& action) noexcept {
 
 void TApplication::HandleException(const Exception& E) noexcept {
   try {
-    if (FOnException) FOnException(this, E);
-    else ShowException(E);
+    if (FOnException)
+      FOnException(this, E);
+    else
+      ShowException(E);
   } catch (...) {
     // The report itself failed; there is nobody left to tell.
   }

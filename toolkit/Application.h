@@ -5,8 +5,8 @@
 // crosses a Qt frame.
 #include <functional>
 #include <string>
-#include "Component.h"
-#include "Exceptions.h"
+#include "base/Exceptions.h"
+#include "toolkit/Component.h"
 
 class TForm;
 

@@ -1,13 +1,13 @@
-#include "Canvas.h"
+#include "toolkit/Canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "Bitmap.h"
-#include "Graphic.h"
-#include "TextUtils.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Graphic.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ TSpan RoundedSpan(int l, int t, int r, int b, int ew, int eh, int y) {
   const double ry = eh / 2.0;
   const double py = y + 0.5;
   double dy = 0;
-  if (py < t + ry) dy = (t + ry) - py;
-  else if (py > b - ry) dy = py - (b - ry);
+  if (py < t + ry)
+    dy = (t + ry) - py;
+  else if (py > b - ry)
+    dy = py - (b - ry);
   if (dy == 0) return {l, r};
   const double ratio = dy / ry;
   if (ratio > 1) return {};
@@ -136,7 +138,8 @@ void TCanvas::RasterRoundRect(const TRect& outer, int w, int h, int penWidth) {
   for (int y = outer.Top; y < outer.Bottom; ++y) {
     const TSpan o = RoundedSpan(outer.Left, outer.Top, outer.Right, outer.Bottom, w, h, y);
     if (o.Right <= o.Left) continue;
-    const TSpan i = RoundedSpan(outer.Left + p, outer.Top + p, outer.Right - p, outer.Bottom - p, w - 2 * p, h - 2 * p, y);
+    const TSpan i =
+        RoundedSpan(outer.Left + p, outer.Top + p, outer.Right - p, outer.Bottom - p, w - 2 * p, h - 2 * p, y);
     if (i.Right <= i.Left) {
       if (framed) FillSpan(y, o.Left, o.Right, penRgb);
       continue;
@@ -358,8 +361,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned format) {
   if (!HasTarget()) return total;
   int y = r.Top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = r.Top + (r.Height() - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = r.Bottom - lineHeight;
+    if (format & DT_VCENTER)
+      y = r.Top + (r.Height() - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = r.Bottom - lineHeight;
   }
   QPainter painter(FTarget);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -370,8 +375,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned format) {
   for (const QString& line : lines) {
     const int width = fm.horizontalAdvance(ResolvePrefixes(line, (format & DT_NOPREFIX) == 0).Text);
     int x = r.Left;
-    if (format & DT_CENTER) x = r.Left + (r.Width() - width) / 2;
-    else if (format & DT_RIGHT) x = r.Right - width;
+    if (format & DT_CENTER)
+      x = r.Left + (r.Width() - width) / 2;
+    else if (format & DT_RIGHT)
+      x = r.Right - width;
     DrawTextLine(painter, line, x, y, format);
     y += lineHeight;
   }

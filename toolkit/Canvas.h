@@ -5,9 +5,9 @@
 // and bottom edges, lines exclude their end point.
 #include <QImage>
 #include <string>
-#include "Colors.h"
-#include "Font.h"
-#include "Geometry.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Font.h"
+#include "toolkit/Geometry.h"
 
 class TGraphic;
 class TBitmap;

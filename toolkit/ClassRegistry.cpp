@@ -1,9 +1,9 @@
-#include "ClassRegistry.h"
+#include "toolkit/ClassRegistry.h"
 
 #include <map>
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "TextUtils.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/TextUtils.h"
 
 namespace {
 

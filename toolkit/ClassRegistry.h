@@ -24,5 +24,6 @@ TComponent* CreateComponentOfClass(std::string_view name, TComponent* owner);
 template <class T>
 void RegisterClass() {
   static_assert(std::is_same_v<typename T::TThisClass, T>, "the class declares its own name (VELUMBRA_CLASS_NAME)");
-  RegisterComponentClass(std::string(T::StaticClassName), [](TComponent* owner) -> TComponent* { return new T(owner); });
+  RegisterComponentClass(std::string(T::StaticClassName),
+                         [](TComponent* owner) -> TComponent* { return new T(owner); });
 }

@@ -1,10 +1,10 @@
-#include "Colors.h"
+#include "toolkit/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <utility>
 #include <vector>
-#include "TextUtils.h"
+#include "toolkit/TextUtils.h"
 
 namespace {
 
@@ -45,27 +45,52 @@ const TSystemColor SystemColors[] = {
     {24, QPalette::Active, QPalette::ToolTipBase, 0xE1FFFF},
 };
 
-TColor FromQColor(const QColor& c) {
-  return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
+TColor FromQColor(const QColor& c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   static const std::vector<std::pair<std::string, TColor>> names = {
-      {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
-      {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
-      {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
-      {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
-      {"clNone", clNone}, {"clDefault", clDefault},
-      {"clScrollBar", clScrollBar}, {"clBackground", clBackground},
-      {"clActiveCaption", clActiveCaption}, {"clInactiveCaption", clInactiveCaption},
-      {"clMenu", clMenu}, {"clWindow", clWindow}, {"clWindowFrame", clWindowFrame},
-      {"clMenuText", clMenuText}, {"clWindowText", clWindowText}, {"clCaptionText", clCaptionText},
-      {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
-      {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight},
-      {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
-      {"clGrayText", clGrayText}, {"clBtnText", clBtnText},
-      {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
-      {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText},
+      {"clBlack", clBlack},
+      {"clMaroon", clMaroon},
+      {"clGreen", clGreen},
+      {"clOlive", clOlive},
+      {"clNavy", clNavy},
+      {"clPurple", clPurple},
+      {"clTeal", clTeal},
+      {"clGray", clGray},
+      {"clSilver", clSilver},
+      {"clRed", clRed},
+      {"clLime", clLime},
+      {"clYellow", clYellow},
+      {"clBlue", clBlue},
+      {"clFuchsia", clFuchsia},
+      {"clAqua", clAqua},
+      {"clWhite", clWhite},
+      {"clNone", clNone},
+      {"clDefault", clDefault},
+      {"clScrollBar", clScrollBar},
+      {"clBackground", clBackground},
+      {"clActiveCaption", clActiveCaption},
+      {"clInactiveCaption", clInactiveCaption},
+      {"clMenu", clMenu},
+      {"clWindow", clWindow},
+      {"clWindowFrame", clWindowFrame},
+      {"clMenuText", clMenuText},
+      {"clWindowText", clWindowText},
+      {"clCaptionText", clCaptionText},
+      {"clActiveBorder", clActiveBorder},
+      {"clInactiveBorder", clInactiveBorder},
+      {"clAppWorkSpace", clAppWorkSpace},
+      {"clHighlight", clHighlight},
+      {"clHighlightText", clHighlightText},
+      {"clBtnFace", clBtnFace},
+      {"clBtnShadow", clBtnShadow},
+      {"clGrayText", clGrayText},
+      {"clBtnText", clBtnText},
+      {"clInactiveCaptionText", clInactiveCaptionText},
+      {"clBtnHighlight", clBtnHighlight},
+      {"cl3DDkShadow", cl3DDkShadow},
+      {"cl3DLight", cl3DLight},
+      {"clInfoText", clInfoText},
       {"clInfoBk", clInfoBk},
   };
   return names;

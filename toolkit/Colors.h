@@ -3,8 +3,8 @@
 // the top byte 0xFF name a system colour by index; they are resolved against
 // the application's palette when drawn (ColorToRGB).
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 
 using TColor = int32_t;
 

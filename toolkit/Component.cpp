@@ -1,7 +1,7 @@
-#include "Component.h"
+#include "toolkit/Component.h"
 
 #include <algorithm>
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 bool IsValidIdent(std::string_view name) {
   auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -21,16 +21,14 @@ TComponent::~TComponent() {
 }
 
 const TPropertyTable& TComponent::ClassProperties() {
-  static const TPropertyTable table = TPropertyTable()
-      .String("Name", &TComponent::SetName)
-      .Integer("Tag", &TComponent::SetTag);
+  static const TPropertyTable table =
+      TPropertyTable().String("Name", &TComponent::SetName).Integer("Tag", &TComponent::SetTag);
   return table;
 }
 
 void TComponent::SetName(const std::string& value) {
   if (value == FName) return;
-  if (!value.empty() && !IsValidIdent(value))
-    throw EComponentError(Format(MessageTexts::SInvalidName, {value}));
+  if (!value.empty() && !IsValidIdent(value)) throw EComponentError(Format(MessageTexts::SInvalidName, {value}));
   if (FOwner && !value.empty()) {
     TComponent* other = FOwner->FindComponent(value);
     if (other && other != this) throw EComponentError(Format(MessageTexts::SDuplicateName, {value}));

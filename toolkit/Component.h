@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "Object.h"
-#include "Published.h"
-#include "Set.h"
+#include "toolkit/Object.h"
+#include "toolkit/Published.h"
+#include "toolkit/Set.h"
 
 enum TComponentStateItem { csLoading, csReading, csDestroying };
 using TComponentState = TSet<TComponentStateItem>;
@@ -36,7 +36,9 @@ public:
   // Among the owned components, by name, ignoring case.
   TComponent* FindComponent(std::string_view name) const;
   template <class T>
-  T* FindComponentOf(std::string_view name) const { return dynamic_cast<T*>(FindComponent(name)); }
+  T* FindComponentOf(std::string_view name) const {
+    return dynamic_cast<T*>(FindComponent(name));
+  }
 
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);

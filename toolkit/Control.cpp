@@ -1,16 +1,16 @@
-#include "Control.h"
+#include "toolkit/Control.h"
 
 #include <QCursor>
 #include <QPainter>
 #include <QWidget>
-#include "AccessibilityHook.h"
-#include "Application.h"
-#include "ControlWidget.h"
-#include "Form.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
-#include "WidgetBridge.h"
-#include "WinControl.h"
+#include "toolkit/AccessibilityHook.h"
+#include "toolkit/Application.h"
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Form.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WidgetBridge.h"
+#include "toolkit/WinControl.h"
 
 namespace {
 
@@ -45,38 +45,38 @@ TControl::~TControl() {
 }
 
 const TPropertyTable& TControl::ClassProperties() {
-  static const TIdentTable aligns = {{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom},
+  static const TIdentTable aligns = {{"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
                                      {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
   static const TIdentTable helpTypes = {{"htKeyword", htKeyword}, {"htContext", htContext}};
-  static const TIdentTable cursors = {{"crDefault", crDefault}, {"crArrow", crArrow}, {"crCross", crCross},
-                                      {"crIBeam", crIBeam}, {"crSizeAll", crSizeAll},
-                                      {"crHourGlass", crHourGlass}, {"crHandPoint", crHandPoint}};
+  static const TIdentTable cursors = {
+      {"crDefault", crDefault}, {"crArrow", crArrow},         {"crCross", crCross},        {"crIBeam", crIBeam},
+      {"crSizeAll", crSizeAll}, {"crHourGlass", crHourGlass}, {"crHandPoint", crHandPoint}};
   static const TPropertyTable table = TPropertyTable(&TComponent::ClassProperties())
-      .Integer("Left", &TControl::SetLeft)
-      .Integer("Top", &TControl::SetTop)
-      .Integer("Width", &TControl::SetWidth)
-      .Integer("Height", &TControl::SetHeight)
-      .Enum("Align", &TControl::SetAlign, aligns)
-      .String("Caption", &TControl::SetCaption)
-      .Boolean("Visible", &TControl::SetVisible)
-      .Boolean("Enabled", &TControl::SetEnabled)
-      .Color("Color", &TControl::SetColor)
-      .Boolean("ParentColor", &TControl::SetParentColor)
-      .Object("Font", static_cast<TFont& (TControl::*)()>(&TControl::Font))
-      .Boolean("ParentFont", &TControl::SetParentFont)
-      .String("Hint", &TControl::SetHint)
-      .Boolean("ShowHint", &TControl::SetShowHint)
-      .Boolean("ParentShowHint", &TControl::SetParentShowHint)
-      .IntegerOrIdent("Cursor", &TControl::SetCursor, cursors)
-      .Integer("HelpContext", &TControl::SetHelpContext)
-      .String("HelpKeyword", &TControl::SetHelpKeyword)
-      .Enum("HelpType", &TControl::SetHelpType, helpTypes)
-      .String("AccessibleName", &TControl::SetAccessibleName)
-      .Event("OnClick", &TControl::SetOnClick)
-      .Event("OnDblClick", &TControl::SetOnDblClick)
-      .Event("OnMouseDown", &TControl::SetOnMouseDown)
-      .Event("OnMouseUp", &TControl::SetOnMouseUp)
-      .Event("OnMouseMove", &TControl::SetOnMouseMove);
+                                          .Integer("Left", &TControl::SetLeft)
+                                          .Integer("Top", &TControl::SetTop)
+                                          .Integer("Width", &TControl::SetWidth)
+                                          .Integer("Height", &TControl::SetHeight)
+                                          .Enum("Align", &TControl::SetAlign, aligns)
+                                          .String("Caption", &TControl::SetCaption)
+                                          .Boolean("Visible", &TControl::SetVisible)
+                                          .Boolean("Enabled", &TControl::SetEnabled)
+                                          .Color("Color", &TControl::SetColor)
+                                          .Boolean("ParentColor", &TControl::SetParentColor)
+                                          .Object("Font", static_cast<TFont& (TControl::*)()>(&TControl::Font))
+                                          .Boolean("ParentFont", &TControl::SetParentFont)
+                                          .String("Hint", &TControl::SetHint)
+                                          .Boolean("ShowHint", &TControl::SetShowHint)
+                                          .Boolean("ParentShowHint", &TControl::SetParentShowHint)
+                                          .IntegerOrIdent("Cursor", &TControl::SetCursor, cursors)
+                                          .Integer("HelpContext", &TControl::SetHelpContext)
+                                          .String("HelpKeyword", &TControl::SetHelpKeyword)
+                                          .Enum("HelpType", &TControl::SetHelpType, helpTypes)
+                                          .String("AccessibleName", &TControl::SetAccessibleName)
+                                          .Event("OnClick", &TControl::SetOnClick)
+                                          .Event("OnDblClick", &TControl::SetOnDblClick)
+                                          .Event("OnMouseDown", &TControl::SetOnMouseDown)
+                                          .Event("OnMouseUp", &TControl::SetOnMouseUp)
+                                          .Event("OnMouseMove", &TControl::SetOnMouseMove);
   return table;
 }
 
@@ -146,8 +146,10 @@ void TControl::HandleMouseButton(TMessage& message, TMouseButton button, bool do
   if (twice) shift.Include(ssDouble);
   if (button == mbLeft) {
     if (FControlStyle.Contains(csCaptureMouse)) FControlState.Include(csLButtonDown);
-    if (twice) DblClick();
-    else if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+    if (twice)
+      DblClick();
+    else if (FControlStyle.Contains(csClickEvents))
+      FControlState.Include(csClicked);
   }
   MouseDown(button, shift, p.X, p.Y);
 }
@@ -345,8 +347,10 @@ void TControl::SetCursor(TCursor value) {
 
 void TControl::ApplyCursorToWidget() {
   if (!FWidget) return;
-  if (FCursor == crDefault) FWidget->unsetCursor();
-  else FWidget->setCursor(QCursor(CursorShape(FCursor)));
+  if (FCursor == crDefault)
+    FWidget->unsetCursor();
+  else
+    FWidget->setCursor(QCursor(CursorShape(FCursor)));
 }
 
 // ---- Painting ----------------------------------------------------------------------

@@ -12,14 +12,14 @@
 // to the children CM_PARENTCOLORCHANGED and CM_PARENTFONTCHANGED.
 #include <memory>
 #include <string>
-#include "Badge.h"
-#include "Colors.h"
-#include "Component.h"
-#include "Events.h"
-#include "Font.h"
-#include "Geometry.h"
-#include "Messages.h"
-#include "Set.h"
+#include "toolkit/Badge.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Component.h"
+#include "toolkit/Events.h"
+#include "toolkit/Font.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Set.h"
 
 class QWidget;
 class QImage;

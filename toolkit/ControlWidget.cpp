@@ -1,7 +1,7 @@
-#include "ControlWidget.h"
+#include "toolkit/ControlWidget.h"
 
-#include "Application.h"
-#include "Control.h"
+#include "toolkit/Application.h"
+#include "toolkit/Control.h"
 
 TControlWidget::TControlWidget(TControl* control, QWidget* parent) : QWidget(parent), FControl(control) {}
 

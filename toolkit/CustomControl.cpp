@@ -1,7 +1,6 @@
-#include "CustomControl.h"
+#include "toolkit/CustomControl.h"
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
 
 TCustomControl::~TCustomControl() = default;
 

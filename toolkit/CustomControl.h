@@ -4,8 +4,8 @@
 // control's look can be tested without a display.
 #include <QImage>
 #include <memory>
-#include "Canvas.h"
-#include "WinControl.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/WinControl.h"
 
 class TCustomControl : public TWinControl {
   VELUMBRA_CLASS_NAME(TCustomControl)

@@ -1,8 +1,8 @@
-#include "DialogKeyClick.h"
+#include "toolkit/DialogKeyClick.h"
 
-#include "Keys.h"
-#include "TextUtils.h"
-#include "WinControl.h"
+#include "toolkit/Keys.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinControl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // neither with a shift key held, and the caption's accelerator clicks the
 // button it marks. Only a button that can take the focus answers; a click
 // answers the message with 1.
-#include "Messages.h"
+#include "toolkit/Messages.h"
 
 class TWinControl;
 

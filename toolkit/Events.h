@@ -3,7 +3,7 @@
 // a lambda, or a method bound with Bind(object, &Class::Method).
 #include <cstdint>
 #include <functional>
-#include "Keys.h"
+#include "toolkit/Keys.h"
 
 class TObject;
 

@@ -1,9 +1,9 @@
-#include "Font.h"
+#include "toolkit/Font.h"
 
 #include <QFont>
 #include <cmath>
-#include "PropertyTable.h"
-#include "TextUtils.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
 
 namespace {
 
@@ -46,8 +46,12 @@ const TFaceMapping* MappingFor(const std::string& name) {
 TFont::TFont() = default;
 
 TFont::TFont(const TFont& other)
-    : TPersistent(), FName(other.FName), FHeight(other.FHeight), FColor(other.FColor),
-      FStyle(other.FStyle), FCharset(other.FCharset) {}
+    : TPersistent(),
+      FName(other.FName),
+      FHeight(other.FHeight),
+      FColor(other.FColor),
+      FStyle(other.FStyle),
+      FCharset(other.FCharset) {}
 
 TFont& TFont::operator=(const TFont& other) {
   Assign(other);
@@ -55,17 +59,18 @@ TFont& TFont::operator=(const TFont& other) {
 }
 
 const TPropertyTable& TFont::ClassProperties() {
-  static const TIdentTable styles = {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
-  static const TIdentTable charsets = {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2},
+  static const TIdentTable styles = {
+      {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
+  static const TIdentTable charsets = {{"ANSI_CHARSET", 0},         {"DEFAULT_CHARSET", 1},   {"SYMBOL_CHARSET", 2},
                                        {"EASTEUROPE_CHARSET", 238}, {"RUSSIAN_CHARSET", 204}, {"GREEK_CHARSET", 161},
-                                       {"TURKISH_CHARSET", 162}, {"BALTIC_CHARSET", 186}, {"OEM_CHARSET", 255}};
+                                       {"TURKISH_CHARSET", 162},    {"BALTIC_CHARSET", 186},  {"OEM_CHARSET", 255}};
   static const TPropertyTable table = TPropertyTable()
-      .String("Name", &TFont::SetName)
-      .Integer("Height", &TFont::SetHeight)
-      .Integer("Size", &TFont::SetSize)
-      .Color("Color", &TFont::SetColor)
-      .Set("Style", &TFont::SetStyle, styles)
-      .IntegerOrIdent("Charset", &TFont::SetCharset, charsets);
+                                          .String("Name", &TFont::SetName)
+                                          .Integer("Height", &TFont::SetHeight)
+                                          .Integer("Size", &TFont::SetSize)
+                                          .Color("Color", &TFont::SetColor)
+                                          .Set("Style", &TFont::SetStyle, styles)
+                                          .IntegerOrIdent("Charset", &TFont::SetCharset, charsets);
   return table;
 }
 

@@ -6,9 +6,9 @@
 // becomes Liberation Sans at 10 pixels, so the designed captions fit.
 #include <functional>
 #include <string>
-#include "Colors.h"
-#include "Object.h"
-#include "Set.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Object.h"
+#include "toolkit/Set.h"
 
 class QFont;
 

@@ -1,14 +1,14 @@
-#include "Form.h"
+#include "toolkit/Form.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include "Application.h"
-#include "ControlWidget.h"
-#include "LayoutReader.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
+#include "toolkit/Application.h"
+#include "toolkit/ControlWidget.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetVisible(false);
@@ -25,33 +25,38 @@ TForm::~TForm() {
 }
 
 const TPropertyTable& TForm::ClassProperties() {
-  static const TIdentTable borderStyles = {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable},
-                                           {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow},
-                                           {"bsSizeToolWin", bsSizeToolWin}};
-  static const TIdentTable borderIcons = {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
-                                          {"biMaximize", biMaximize}, {"biHelp", biHelp}};
-  static const TIdentTable windowStates = {{"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}};
-  static const TIdentTable positions = {{"poDesigned", poDesigned}, {"poDefault", poDefault},
-                                        {"poDefaultPosOnly", poDefaultPosOnly}, {"poDefaultSizeOnly", poDefaultSizeOnly},
-                                        {"poScreenCenter", poScreenCenter}, {"poDesktopCenter", poDesktopCenter},
-                                        {"poMainFormCenter", poMainFormCenter}, {"poOwnerFormCenter", poOwnerFormCenter}};
+  static const TIdentTable borderStyles = {
+      {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+      {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+  static const TIdentTable borderIcons = {
+      {"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}, {"biHelp", biHelp}};
+  static const TIdentTable windowStates = {
+      {"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}};
+  static const TIdentTable positions = {{"poDesigned", poDesigned},
+                                        {"poDefault", poDefault},
+                                        {"poDefaultPosOnly", poDefaultPosOnly},
+                                        {"poDefaultSizeOnly", poDefaultSizeOnly},
+                                        {"poScreenCenter", poScreenCenter},
+                                        {"poDesktopCenter", poDesktopCenter},
+                                        {"poMainFormCenter", poMainFormCenter},
+                                        {"poOwnerFormCenter", poOwnerFormCenter}};
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Enum("BorderStyle", &TForm::SetBorderStyle, borderStyles)
-      .Set("BorderIcons", &TForm::SetBorderIcons, borderIcons)
-      .Enum("WindowState", &TForm::SetWindowState, windowStates)
-      .Enum("Position", &TForm::SetPosition, positions)
-      .Integer("Width", &TForm::SetDesignWidth)
-      .Integer("Height", &TForm::SetDesignHeight)
-      .Boolean("AutoScroll", &TForm::SetAutoScroll)
-      .Integer("ClientWidth", &TForm::SetClientWidth)
-      .Integer("ClientHeight", &TForm::SetClientHeight)
-      .Event("OnCreate", &TForm::SetOnCreate)
-      .Event("OnClose", &TForm::SetOnClose)
-      .Event("OnCloseQuery", &TForm::SetOnCloseQuery)
-      .Ignored("PixelsPerInch")
-      .Ignored("TextHeight")
-      .Ignored("OldCreateOrder")
-      .Ignored("Scaled");
+                                          .Enum("BorderStyle", &TForm::SetBorderStyle, borderStyles)
+                                          .Set("BorderIcons", &TForm::SetBorderIcons, borderIcons)
+                                          .Enum("WindowState", &TForm::SetWindowState, windowStates)
+                                          .Enum("Position", &TForm::SetPosition, positions)
+                                          .Integer("Width", &TForm::SetDesignWidth)
+                                          .Integer("Height", &TForm::SetDesignHeight)
+                                          .Boolean("AutoScroll", &TForm::SetAutoScroll)
+                                          .Integer("ClientWidth", &TForm::SetClientWidth)
+                                          .Integer("ClientHeight", &TForm::SetClientHeight)
+                                          .Event("OnCreate", &TForm::SetOnCreate)
+                                          .Event("OnClose", &TForm::SetOnClose)
+                                          .Event("OnCloseQuery", &TForm::SetOnCloseQuery)
+                                          .Ignored("PixelsPerInch")
+                                          .Ignored("TextHeight")
+                                          .Ignored("OldCreateOrder")
+                                          .Ignored("Scaled");
   return table;
 }
 
@@ -206,8 +211,8 @@ struct TDesignFrame {
 };
 
 const TDesignFrame DesignFrames[] = {
-    {bsNone, 0, 0},      {bsSingle, 3, 19},     {bsSizeable, 4, 19},
-    {bsDialog, 3, 19},   {bsToolWindow, 3, 16}, {bsSizeToolWin, 4, 16},
+    {bsNone, 0, 0},    {bsSingle, 3, 19},     {bsSizeable, 4, 19},
+    {bsDialog, 3, 19}, {bsToolWindow, 3, 16}, {bsSizeToolWin, 4, 16},
 };
 
 TDesignFrame DesignFrameOf(TBorderStyle style) {
@@ -345,8 +350,10 @@ void TForm::SetVisible(bool value) {
 void TForm::Show() {
   SetVisible(true);
   if (!FFocusedControl) {
-    if (FActiveControl && FActiveControl->CanFocus()) FActiveControl->SetFocus();
-    else SelectFirst();
+    if (FActiveControl && FActiveControl->CanFocus())
+      FActiveControl->SetFocus();
+    else
+      SelectFirst();
   } else if (FFocusedControl->HandleAllocated()) {
     FFocusedControl->Widget()->setFocus(Qt::OtherFocusReason);
   }
@@ -371,7 +378,9 @@ void TForm::SetWindowState(TWindowState value) {
   if (!Widget()) return;
   switch (value) {
     case wsMinimized: Widget()->setWindowState(Widget()->windowState() | Qt::WindowMinimized); break;
-    case wsMaximized: Widget()->setWindowState((Widget()->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    case wsMaximized:
+      Widget()->setWindowState((Widget()->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+      break;
     default: Widget()->setWindowState(Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
   }
 }

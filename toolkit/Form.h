@@ -14,17 +14,26 @@
 //     LoadLayout(":/layouts/Unit1.layout");   // reads, then runs OnCreate
 //   }
 #include <string>
-#include "FormClientArea.h"
-#include "ModalResult.h"
-#include "Set.h"
-#include "WinControl.h"
+#include "toolkit/FormClientArea.h"
+#include "toolkit/ModalResult.h"
+#include "toolkit/Set.h"
+#include "toolkit/WinControl.h"
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 
 class TForm : public TWinControl {
   VELUMBRA_PUBLISHED_CLASS(TForm)

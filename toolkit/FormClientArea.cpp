@@ -1,4 +1,4 @@
-#include "FormClientArea.h"
+#include "toolkit/FormClientArea.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

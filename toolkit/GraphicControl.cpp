@@ -1,11 +1,10 @@
-#include "GraphicControl.h"
+#include "toolkit/GraphicControl.h"
 
 #include <QWidget>
-#include "WinApi.h"
-#include "WinControl.h"
+#include "toolkit/WinApi.h"
+#include "toolkit/WinControl.h"
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
 
 TGraphicControl::~TGraphicControl() = default;
 

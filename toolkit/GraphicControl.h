@@ -5,8 +5,8 @@
 // windowed siblings.
 #include <QImage>
 #include <memory>
-#include "Canvas.h"
-#include "Control.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Control.h"
 
 class TGraphicControl : public TControl {
   VELUMBRA_CLASS_NAME(TGraphicControl)

@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include "toolkit/Keys.h"
 
 TShiftState KeyDataToShiftState(intptr_t keyData) {
   TShiftState shift;

@@ -1,7 +1,7 @@
 #pragma once
 // Key codes, shift states and the key data word of the key messages.
 #include <cstdint>
-#include "Set.h"
+#include "toolkit/Set.h"
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;

@@ -1,15 +1,15 @@
-#include "LayoutReader.h"
+#include "toolkit/LayoutReader.h"
 
 #include <QFile>
 #include <charconv>
 #include <limits>
 #include <vector>
-#include "ClassRegistry.h"
-#include "Component.h"
-#include "Control.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
-#include "WinControl.h"
+#include "toolkit/ClassRegistry.h"
+#include "toolkit/Component.h"
+#include "toolkit/Control.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinControl.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ struct TToken {
   int Line = 1;
 };
 
-[[noreturn]] void Syntax(std::string_view detail) {
-  throw ELayoutError(Format(MessageTexts::SLayoutSyntax, {detail}));
-}
+[[noreturn]] void Syntax(std::string_view detail) { throw ELayoutError(Format(MessageTexts::SLayoutSyntax, {detail})); }
 
 std::string Describe(const TToken& token) {
   switch (token.Kind) {
@@ -105,8 +103,8 @@ private:
 
   TToken Identifier(TToken& token) {
     const std::size_t start = FPos;
-    while (FPos < FText.size() &&
-           (IsIdentChar(FText[FPos]) || (FText[FPos] == '.' && FPos + 1 < FText.size() && IsIdentStart(FText[FPos + 1]))))
+    while (FPos < FText.size() && (IsIdentChar(FText[FPos]) ||
+                                   (FText[FPos] == '.' && FPos + 1 < FText.size() && IsIdentStart(FText[FPos + 1]))))
       ++FPos;
     token.Kind = TToken::tkIdent;
     token.Text = std::string(FText.substr(start, FPos - start));
@@ -361,7 +359,8 @@ private:
     if (IsSymbol('-') || IsSymbol('+')) {
       const bool negative = IsSymbol('-');
       Advance();
-      if (FToken.Kind != TToken::tkInteger && FToken.Kind != TToken::tkFloat) Fail(Expected(MessageTexts::SLayoutValue));
+      if (FToken.Kind != TToken::tkInteger && FToken.Kind != TToken::tkFloat)
+        Fail(Expected(MessageTexts::SLayoutValue));
       value = ReadValue();
       if (negative) {
         value.Integer = -value.Integer;
@@ -419,8 +418,10 @@ private:
     Advance();
     while (!IsSymbol(']')) {
       value.Items.push_back(ExpectIdent());
-      if (IsSymbol(',')) Advance();
-      else if (!IsSymbol(']')) Fail(Expected("']'"));
+      if (IsSymbol(','))
+        Advance();
+      else if (!IsSymbol(']'))
+        Fail(Expected("']'"));
     }
     Advance();
     return value;

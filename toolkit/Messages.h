@@ -3,7 +3,7 @@
 // the controls are written against; a control reacts by handling a number in
 // its WndProc switch and ending in the inherited call.
 #include <cstdint>
-#include "Geometry.h"
+#include "toolkit/Geometry.h"
 
 struct TMessage {
   uint32_t Msg = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What a modal window answers: a button hands its ModalResult to its form.
 // The layouts store a button's value as a number or by its name (mrOk).
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;

@@ -1,6 +1,6 @@
-#include "Object.h"
+#include "toolkit/Object.h"
 
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 const TPropertyTable& TPersistent::PropertyTable() const {
   static const TPropertyTable table;

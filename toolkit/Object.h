@@ -2,7 +2,7 @@
 // The root of the component classes: every event handler receives its sender
 // as a TObject.
 #include <string>
-#include "ClassName.h"
+#include "toolkit/graphics/ClassName.h"
 
 class TPropertyTable;
 

@@ -1,4 +1,4 @@
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 #include <limits>
 

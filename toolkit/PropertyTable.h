@@ -22,10 +22,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#include "Colors.h"
-#include "Object.h"
-#include "Published.h"
-#include "Set.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Object.h"
+#include "toolkit/Published.h"
+#include "toolkit/Set.h"
 
 struct TLayoutValue {
   enum TKind { vkInteger, vkFloat, vkString, vkIdent, vkSet, vkList, vkBinary };
@@ -68,7 +68,8 @@ std::vector<std::string> ValueToStrings(const TLayoutValue& value);
 const std::vector<uint8_t>& ValueToBytes(const TLayoutValue& value);
 std::string DescribeValue(const TLayoutValue& value);
 
-using TPropertyWriter = std::function<void(TPersistent& object, const TLayoutValue& value, const TLayoutContext& context)>;
+using TPropertyWriter =
+    std::function<void(TPersistent& object, const TLayoutValue& value, const TLayoutContext& context)>;
 using TPropertyObject = std::function<TPersistent&(TPersistent& object)>;
 
 struct TPropertyInfo {
@@ -96,22 +97,36 @@ public:
   // converters.
   template <class C, class A, class F>
   TPropertyTable& Value(const std::string& name, void (C::*set)(A), F convert) {
-    return Add({name, [set, convert](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
+    return Add({name,
+                [set, convert](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
                   (Cast<C>(o).*set)(convert(v));
-                }, {}});
+                },
+                {}});
   }
   template <class C, class A>
-  TPropertyTable& Integer(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToInteger); }
+  TPropertyTable& Integer(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToInteger);
+  }
   template <class C, class A>
-  TPropertyTable& Boolean(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToBoolean); }
+  TPropertyTable& Boolean(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToBoolean);
+  }
   template <class C, class A>
-  TPropertyTable& String(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToString); }
+  TPropertyTable& String(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToString);
+  }
   template <class C, class A>
-  TPropertyTable& Color(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToColor); }
+  TPropertyTable& Color(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToColor);
+  }
   template <class C, class A>
-  TPropertyTable& Strings(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToStrings); }
+  TPropertyTable& Strings(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToStrings);
+  }
   template <class C, class A>
-  TPropertyTable& Bytes(const std::string& name, void (C::*set)(A)) { return Value(name, set, ValueToBytes); }
+  TPropertyTable& Bytes(const std::string& name, void (C::*set)(A)) {
+    return Value(name, set, ValueToBytes);
+  }
   template <class C, class E>
   TPropertyTable& Enum(const std::string& name, void (C::*set)(E), TIdentTable idents) {
     return Value(name, set, [idents](const TLayoutValue& v) { return static_cast<E>(ValueToEnum(v, idents)); });
@@ -134,10 +149,13 @@ public:
   template <class C, class E>
   TPropertyTable& Event(const std::string& name, void (C::*set)(E)) {
     using THandler = std::decay_t<E>;
-    return Add({name, [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext& c) {
-                  if (v.Kind != TLayoutValue::vkIdent) throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {DescribeValue(v)}));
+    return Add({name,
+                [set](TPersistent& o, const TLayoutValue& v, const TLayoutContext& c) {
+                  if (v.Kind != TLayoutValue::vkIdent)
+                    throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {DescribeValue(v)}));
                   (Cast<C>(o).*set)(c.Handler<THandler>(v.Text));
-                }, {}});
+                },
+                {}});
   }
 
 private:

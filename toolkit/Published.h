@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "TextUtils.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/TextUtils.h"
 
 class TComponent;
 

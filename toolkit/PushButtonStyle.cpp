@@ -1,6 +1,6 @@
-#include "PushButtonStyle.h"
+#include "toolkit/PushButtonStyle.h"
 
-#include "Control.h"
+#include "toolkit/Control.h"
 
 void TPushButtonStyle::Take(const TMessage& message, TControl& button) {
   FKind = message.WParam & BS_TYPEMASK;

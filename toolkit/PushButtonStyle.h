@@ -2,7 +2,7 @@
 // The push-button kind in a button's style word (BS_PUSHBUTTON or
 // BS_DEFPUSHBUTTON), which BM_SETSTYLE sets. Each button holds one and adds
 // its bits to the style word that GetWindowLong reads.
-#include "Messages.h"
+#include "toolkit/Messages.h"
 
 class TControl;
 

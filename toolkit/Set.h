@@ -14,16 +14,32 @@ public:
 
   constexpr bool Contains(E item) const { return (FBits & Bit(item)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
-  constexpr TSet& Include(E item) { FBits |= Bit(item); return *this; }
-  constexpr TSet& Exclude(E item) { FBits &= ~Bit(item); return *this; }
+  constexpr TSet& Include(E item) {
+    FBits |= Bit(item);
+    return *this;
+  }
+  constexpr TSet& Exclude(E item) {
+    FBits &= ~Bit(item);
+    return *this;
+  }
   constexpr uint64_t Bits() const { return FBits; }
-  static constexpr TSet FromBits(uint64_t bits) { TSet s; s.FBits = bits; return s; }
+  static constexpr TSet FromBits(uint64_t bits) {
+    TSet s;
+    s.FBits = bits;
+    return s;
+  }
 
   constexpr TSet operator+(TSet other) const { return FromBits(FBits | other.FBits); }
   constexpr TSet operator-(TSet other) const { return FromBits(FBits & ~other.FBits); }
   constexpr TSet operator*(TSet other) const { return FromBits(FBits & other.FBits); }
-  constexpr TSet& operator+=(TSet other) { FBits |= other.FBits; return *this; }
-  constexpr TSet& operator-=(TSet other) { FBits &= ~other.FBits; return *this; }
+  constexpr TSet& operator+=(TSet other) {
+    FBits |= other.FBits;
+    return *this;
+  }
+  constexpr TSet& operator-=(TSet other) {
+    FBits &= ~other.FBits;
+    return *this;
+  }
   constexpr bool operator==(const TSet&) const = default;
 
 private:

@@ -1,11 +1,9 @@
-#include "TextUtils.h"
+#include "toolkit/TextUtils.h"
 
 #include <QList>
 #include <QString>
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
-}
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && UpperCase(a) == UpperCase(b); }
 
 QString ToQString(std::string_view text) {
   return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));

@@ -4,7 +4,7 @@
 // program's 8-bit strings and Qt's strings.
 #include <string>
 #include <string_view>
-#include "Paths.h"  // UpperCase
+#include "base/Paths.h"  // UpperCase
 
 bool SameText(std::string_view a, std::string_view b);
 

@@ -1,14 +1,14 @@
-#include "WidgetBridge.h"
+#include "toolkit/WidgetBridge.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include "Application.h"
-#include "ControlWidget.h"
-#include "Form.h"
-#include "WinControl.h"
+#include "toolkit/Application.h"
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Form.h"
+#include "toolkit/WinControl.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ char32_t CharacterOf(const QKeyEvent* event) {
 
 bool TWidgetBridge::AnyDispatching() { return DispatchDepth > 0; }
 
-TWidgetBridge::TWidgetBridge(TControl* control, QWidget* widget) : QObject(widget), FControl(control), FWidget(widget) {}
+TWidgetBridge::TWidgetBridge(TControl* control, QWidget* widget)
+    : QObject(widget), FControl(control), FWidget(widget) {}
 
 bool TWidgetBridge::eventFilter(QObject* watched, QEvent* event) {
   if (!FControl || watched != FWidget) return false;

@@ -1,10 +1,10 @@
-#include "WinApi.h"
+#include "toolkit/WinApi.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QWidget>
-#include "Control.h"
-#include "WinControl.h"
+#include "toolkit/Control.h"
+#include "toolkit/WinControl.h"
 
 TPoint GetCursorPos() {
   const QPoint p = QCursor::pos();

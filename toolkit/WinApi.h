@@ -2,8 +2,8 @@
 // The few operating-system services the controls are written against, on Qt.
 #include <QImage>
 #include <string>
-#include "Geometry.h"
-#include "Messages.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/Messages.h"
 
 class QWidget;
 class TWinControl;

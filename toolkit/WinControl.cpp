@@ -1,11 +1,11 @@
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
 
 #include <QWidget>
 #include <algorithm>
 #include <climits>
-#include "Form.h"
-#include "MessageTexts.h"
-#include "PropertyTable.h"
+#include "base/MessageTexts.h"
+#include "toolkit/Form.h"
+#include "toolkit/PropertyTable.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -19,13 +19,13 @@ TWinControl::~TWinControl() {
 
 const TPropertyTable& TWinControl::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TControl::ClassProperties())
-      .Integer("TabOrder", &TWinControl::SetTabOrder)
-      .Boolean("TabStop", &TWinControl::SetTabStop)
-      .Event("OnEnter", &TWinControl::SetOnEnter)
-      .Event("OnExit", &TWinControl::SetOnExit)
-      .Event("OnKeyDown", &TWinControl::SetOnKeyDown)
-      .Event("OnKeyUp", &TWinControl::SetOnKeyUp)
-      .Event("OnKeyPress", &TWinControl::SetOnKeyPress);
+                                          .Integer("TabOrder", &TWinControl::SetTabOrder)
+                                          .Boolean("TabStop", &TWinControl::SetTabStop)
+                                          .Event("OnEnter", &TWinControl::SetOnEnter)
+                                          .Event("OnExit", &TWinControl::SetOnExit)
+                                          .Event("OnKeyDown", &TWinControl::SetOnKeyDown)
+                                          .Event("OnKeyUp", &TWinControl::SetOnKeyUp)
+                                          .Event("OnKeyPress", &TWinControl::SetOnKeyPress);
   return table;
 }
 
@@ -200,8 +200,10 @@ void TWinControl::SetTabOrder(int value) {
   }
   auto& list = Parent()->FTabList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (value < 0 || value >= static_cast<int>(list.size())) list.push_back(this);
-  else list.insert(list.begin() + value, this);
+  if (value < 0 || value >= static_cast<int>(list.size()))
+    list.push_back(this);
+  else
+    list.insert(list.begin() + value, this);
 }
 
 void TWinControl::SetTabStop(bool value) { FTabStop = value; }

@@ -6,7 +6,7 @@
 // (WM_GETDLGCODE): Tab and Shift+Tab move the focus, Enter and Escape are
 // offered to the form's controls as CM_DIALOGKEY, characters as CM_DIALOGCHAR.
 #include <vector>
-#include "Control.h"
+#include "toolkit/Control.h"
 
 class TWinControl : public TControl {
   VELUMBRA_PUBLISHED_CLASS(TWinControl)

@@ -1,13 +1,13 @@
-#include "ProgramBlock.h"
+#include "ui/ProgramBlock.h"
 
-#include "Accessibility.h"
-#include "Application.h"
-#include "Controls.h"
-#include "Dialogs.h"
-#include "GraphicsUnits.h"
-#include "StdControls.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "controls/Controls.h"
+#include "toolkit/Application.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/dialogs/Dialogs.h"
+#include "toolkit/graphics/GraphicsUnits.h"
+#include "toolkit/stdctrls/StdControls.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 void InitializeUnits() {
   RegisterStdControls();

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "ProgramBlock.h"
+#include "ui/ProgramBlock.h"
 
 int main(int /*argc*/, char** argv) {
   // A file size limit then makes "Create" fail with the write error in the

@@ -1,16 +1,16 @@
-#include "ScratchFolder.h"
+#include "ui/ScratchFolder.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
-#include "Exceptions.h"
-#include "FileHandles.h"
-#include "MessageTexts.h"
-#include "Paths.h"
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/MessageTexts.h"
+#include "base/Paths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
 

@@ -2,10 +2,10 @@
 // The main window: a small fixed launcher with the rounded buttons "New Photo
 // Album" (shows the wizard and minimises this window) and "Exit" (closes this
 // window, which ends the program).
-#include "Form.h"
-#include "JvStaticText.h"
-#include "OButton.h"
-#include "Panel.h"
+#include "controls/OButton.h"
+#include "toolkit/Form.h"
+#include "toolkit/stdctrls/JvStaticText.h"
+#include "toolkit/stdctrls/Panel.h"
 
 class TForm1 : public TForm {
   VELUMBRA_CLASS_NAME(TForm1)

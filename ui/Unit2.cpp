@@ -1,16 +1,16 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 #include <memory>
 
-#include "AlbumAssembly.h"
-#include "Application.h"
-#include "FileCopier.h"
-#include "GIFImage.h"
-#include "JPEGImage.h"
-#include "Paths.h"
-#include "Picture.h"
-#include "ScratchFolder.h"
-#include "Unit1.h"
+#include "album/AlbumAssembly.h"
+#include "album/FileCopier.h"
+#include "base/Paths.h"
+#include "toolkit/Application.h"
+#include "toolkit/graphics/GIFImage.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/Picture.h"
+#include "ui/ScratchFolder.h"
+#include "ui/Unit1.h"
 
 TForm2* Form2 = nullptr;
 

@@ -4,19 +4,19 @@
 // of Button5) and "Create", which writes the album from these fields with
 // the memo's lines as the page buffer. Closing the wizard only hides it, so
 // everything in it stays for the next opening, and restores the main window.
-#include "BitBtn.h"
-#include "Bevel.h"
-#include "Button.h"
-#include "Edit.h"
-#include "Form.h"
-#include "Image.h"
-#include "JvBrowseFolder.h"
-#include "Label.h"
-#include "ListBox.h"
-#include "Memo.h"
-#include "Notebook.h"
-#include "OpenPictureDialog.h"
-#include "Panel.h"
+#include "toolkit/Form.h"
+#include "toolkit/dialogs/JvBrowseFolder.h"
+#include "toolkit/dialogs/OpenPictureDialog.h"
+#include "toolkit/stdctrls/Bevel.h"
+#include "toolkit/stdctrls/BitBtn.h"
+#include "toolkit/stdctrls/Button.h"
+#include "toolkit/stdctrls/Edit.h"
+#include "toolkit/stdctrls/Image.h"
+#include "toolkit/stdctrls/Label.h"
+#include "toolkit/stdctrls/ListBox.h"
+#include "toolkit/stdctrls/Memo.h"
+#include "toolkit/stdctrls/Notebook.h"
+#include "toolkit/stdctrls/Panel.h"
 
 class TForm2 : public TForm {
   VELUMBRA_CLASS_NAME(TForm2)

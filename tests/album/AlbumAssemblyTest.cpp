@@ -1,4 +1,4 @@
-#include "AlbumAssembly.h"
+#include "album/AlbumAssembly.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <map>
 
-#include "Exceptions.h"
-#include "PageFormat.h"
-#include "CurrentDirectory.h"
-#include "ProgramFolder.h"
-#include "StringList.h"
-#include "TempFolder.h"
+#include "album/PageFormat.h"
+#include "base/Exceptions.h"
+#include "base/StringList.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -197,8 +197,7 @@ TEST_F(AlbumAssembly, ReadOnlyPageInTheWay) {
   chmod(blocked.c_str(), 0444);
   const std::vector<std::string> pictures = {Picture("pics/a.jpg", 1), Picture("pics/b.jpg", 2),
                                              Picture("pics/c.jpg", 3)};
-  EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)),
-            "Cannot create file \"" + blocked + "\". Permission denied");
+  EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)), "Cannot create file \"" + blocked + "\". Permission denied");
   EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 3, "a.jpg"));
   EXPECT_EQ(TTempFolder::Read(blocked), "old page");
   EXPECT_FALSE(TTempFolder::Exists(Album + "/page2.html"));
@@ -270,7 +269,8 @@ TEST_F(AlbumAssembly, FolderBeyondThePathLimit) {
     std::string bytes;
     const int fd = openat(levels.back(), name, O_RDONLY | O_CLOEXEC);
     char chunk[4096];
-    for (ssize_t done; fd >= 0 && (done = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(done));
+    for (ssize_t done; fd >= 0 && (done = read(fd, chunk, sizeof chunk)) > 0;)
+      bytes.append(chunk, static_cast<std::size_t>(done));
     if (fd >= 0) close(fd);
     return bytes;
   };

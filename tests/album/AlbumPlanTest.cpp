@@ -1,12 +1,12 @@
-#include "AlbumPlan.h"
+#include "album/AlbumPlan.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "NameRegister.h"
-#include "CurrentDirectory.h"
-#include "TempFolder.h"
+#include "album/NameRegister.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileCopier.h"
+#include "album/FileCopier.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "Exceptions.h"
-#include "FileAttributes.h"
-#include "FileStream.h"
-#include "CurrentDirectory.h"
-#include "FileSizeLimit.h"
-#include "TempFolder.h"
+#include "base/Exceptions.h"
+#include "base/FileAttributes.h"
+#include "base/FileStream.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -95,10 +95,8 @@ TEST_F(FileCopier, CopiesFilesThatReportNoSize) {
 
 TEST_F(FileCopier, MissingSourceCreatesNothing) {
   Temp.Write("out/kept.jpg", "kept");
-  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/new.jpg"); },
-                             "Cannot open file src/missing.jpg");
-  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/kept.jpg"); },
-                             "Cannot open file src/missing.jpg");
+  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/new.jpg"); }, "Cannot open file src/missing.jpg");
+  ExpectFailure<EFOpenError>([] { CopyFileTo("src/missing.jpg", "out/kept.jpg"); }, "Cannot open file src/missing.jpg");
   ExpectFailure<EFOpenError>([] { CopyFileTo("src/", "out"); }, "Cannot open file src/");
   EXPECT_FALSE(TTempFolder::Exists(Temp / "out/new.jpg"));
   EXPECT_EQ(TTempFolder::Read(Temp / "out/kept.jpg"), "kept");

@@ -12,12 +12,12 @@
 #include <functional>
 #include <map>
 
-#include "AlbumAssembly.h"
-#include "Exceptions.h"
-#include "PageFormat.h"
-#include "ProgramFolder.h"
-#include "StringList.h"
-#include "TempFolder.h"
+#include "album/AlbumAssembly.h"
+#include "album/PageFormat.h"
+#include "base/Exceptions.h"
+#include "base/StringList.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +41,14 @@ public:
     for (const auto& entry : fs::directory_iterator(folder)) {
       const auto status = fs::symlink_status(entry.path());
       std::string& shown = entries[entry.path().filename().string()];
-      if (fs::is_symlink(status)) shown = "-> " + fs::read_symlink(entry.path()).string();
-      else if (fs::is_directory(status)) shown = "<dir>";
-      else if (fs::is_fifo(status)) shown = "<fifo>";
-      else shown = TTempFolder::Read(entry.path().string());
+      if (fs::is_symlink(status))
+        shown = "-> " + fs::read_symlink(entry.path()).string();
+      else if (fs::is_directory(status))
+        shown = "<dir>";
+      else if (fs::is_fifo(status))
+        shown = "<fifo>";
+      else
+        shown = TTempFolder::Read(entry.path().string());
     }
     return entries;
   }
@@ -81,7 +85,7 @@ public:
 struct THostileCase {
   const char* What;
   std::function<void(HostileFolder&)> Plant;
-  std::string Error;                                         // "" for none; "%" stands for the album folder
+  std::string Error;  // "" for none; "%" stands for the album folder
   std::function<std::map<std::string, std::string>(HostileFolder&)> Expected;  // the album folder afterwards
 };
 
@@ -89,11 +93,10 @@ TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
   const std::string out = Outside + "/file.txt";
   const std::string fifo = "<fifo>";
   const THostileCase cases[] = {
-      {"link to a file at a page",
-       [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/page0.html"); }, "",
+      {"link to a file at a page", [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/page0.html"); }, "",
        [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
-      {"link to a file at the picture's name",
-       [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/a.jpg"); }, "",
+      {"link to a file at the picture's name", [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/a.jpg"); },
+       "",
        [&](HostileFolder& f) {
          auto album = f.AlbumWith("a (2).jpg");
          album["a.jpg"] = "-> " + out;
@@ -138,8 +141,7 @@ TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
          album["a.jpg"] = "<dir>";
          return album;
        }},
-      {"hard link at a page",
-       [&](HostileFolder& f) { fs::create_hard_link(out, f.Album + "/page0.html"); }, "",
+      {"hard link at a page", [&](HostileFolder& f) { fs::create_hard_link(out, f.Album + "/page0.html"); }, "",
        [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
       {"foreign photo at the picture's name",
        [&](HostileFolder& f) { f.Temp.Write("album/a.jpg", "the user's own photo"); }, "",

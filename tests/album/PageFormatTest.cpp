@@ -1,10 +1,10 @@
-#include "PageFormat.h"
+#include "album/PageFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "StringList.h"
+#include "base/StringList.h"
 
 namespace {
 
@@ -46,13 +46,16 @@ TEST(PageFormat, MiddlePageBytes) {
             "<META NAME=\"GENERATOR\" CONTENT=\"Velumbra by Orvanne\">\r\n"
             "</HEAD>\r\n"
             "<BODY BGCOLOR=\"#c4c4c4\">\r\n"
-            "<P><CENTER><A HREF=\"page0.html" + PreviousLinkTail + "\r\n"
-            "<P><CENTER><A HREF=\"page2.html" + NextLinkTail +
-            "<B><FONT FACE=\"Arial\">Holiday</FONT></B></CENTER></P>\r\n"
-            "<P><CENTER><B><FONT FACE=\"Arial\">By: Ann\r\n"
-            "<p></p>\r\n"
-            "<IMG SRC=\"beach.jpg\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>\r\n"
-            "</BODY></HTML>\r\n");
+            "<P><CENTER><A HREF=\"page0.html" +
+                PreviousLinkTail +
+                "\r\n"
+                "<P><CENTER><A HREF=\"page2.html" +
+                NextLinkTail +
+                "<B><FONT FACE=\"Arial\">Holiday</FONT></B></CENTER></P>\r\n"
+                "<P><CENTER><B><FONT FACE=\"Arial\">By: Ann\r\n"
+                "<p></p>\r\n"
+                "<IMG SRC=\"beach.jpg\" ALIGN=\"BOTTOM\" BORDER=\"0\"></FONT></B></CENTER>\r\n"
+                "</BODY></HTML>\r\n");
 }
 
 // Every page of albums of 1, 2, 3 and 11 pictures: 9 lines on page 0 and 10
@@ -118,8 +121,10 @@ TEST(PageFormat, PictureNameOfPageReadsOurPagesBack) {
     const char* What;
     std::string Text;
   } foreign[] = {
-      {"no generator line", "<HTML>\r\n<META NAME=\"GENERATOR\" CONTENT=\"other\">\r\n" + page.substr(page.find("</HEAD>"))},
-      {"line breaks of another system", [&] {
+      {"no generator line",
+       "<HTML>\r\n<META NAME=\"GENERATOR\" CONTENT=\"other\">\r\n" + page.substr(page.find("</HEAD>"))},
+      {"line breaks of another system",
+       [&] {
          std::string text = page;
          for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
          return text;

@@ -1,4 +1,4 @@
-#include "PageText.h"
+#include "album/PageText.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <map>
 
-#include "AlbumAssembly.h"
-#include "PageFormat.h"
-#include "ProgramFolder.h"
-#include "StringList.h"
-#include "TempFolder.h"
+#include "album/AlbumAssembly.h"
+#include "album/PageFormat.h"
+#include "base/StringList.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,8 @@ protected:
     Program = TProgramFolder(Temp).Path();
     Album = Temp.MakeFolder("album");
     Temp.MakeFolder("pics");
-    for (int i = 0; i < 8; ++i) Pictures.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg", PatternBytes(2000 + i, i + 1)));
+    for (int i = 0; i < 8; ++i)
+      Pictures.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg", PatternBytes(2000 + i, i + 1)));
   }
 
   TRecordingProgress Create(const std::string& title, std::size_t count, TAlbumRun run = {}) {
@@ -87,11 +88,12 @@ TEST_F(Rerun, UnchangedPicturesAreKeptAndPagesRewritten) {
   const auto progress = Create("New title", 3);
 
   const auto after = State();
-  for (const char* name : {"left.bmp", "right.bmp", "p0.jpg", "p1.jpg", "p2.jpg"}) EXPECT_EQ(after.at(name), before.at(name)) << name;
+  for (const char* name : {"left.bmp", "right.bmp", "p0.jpg", "p1.jpg", "p2.jpg"})
+    EXPECT_EQ(after.at(name), before.at(name)) << name;
   EXPECT_EQ(after.at("page1.html").Bytes, Page(1, 3, "New title", "p1.jpg"));
-  EXPECT_EQ(progress.Files, (std::vector<std::string>{"keep left.bmp", "keep right.bmp", "keep p0.jpg", "keep p1.jpg",
-                                                      "keep p2.jpg", "replace page0.html", "replace page1.html",
-                                                      "replace page2.html"}));
+  EXPECT_EQ(progress.Files,
+            (std::vector<std::string>{"keep left.bmp", "keep right.bmp", "keep p0.jpg", "keep p1.jpg", "keep p2.jpg",
+                                      "replace page0.html", "replace page1.html", "replace page2.html"}));
 }
 
 // An edited photo has a new time, even when its size stays: its copy is
@@ -167,14 +169,15 @@ TEST_F(Rerun, CleanRemovesOnlyTheEarlierAlbumsStalePages) {
   const auto progress = Create("Four", 4, {.Clean = true});
 
   const auto after = State();
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(after.at(PageFileName(n)).Bytes, Page(n, 4, "Four", "p" + std::to_string(n) + ".jpg"));
+  for (int n = 0; n < 4; ++n)
+    EXPECT_EQ(after.at(PageFileName(n)).Bytes, Page(n, 4, "Four", "p" + std::to_string(n) + ".jpg"));
   for (int n = 4; n < 8; ++n) EXPECT_FALSE(after.contains(PageFileName(n))) << n;
   EXPECT_EQ(after.at("page9.html").Bytes, "<HTML>the user's own page</HTML>\r\n");
   for (int i = 4; i < 8; ++i) EXPECT_TRUE(after.contains("p" + std::to_string(i) + ".jpg")) << "copies stay";
   EXPECT_EQ(progress.Stale, (std::vector<std::string>{"p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg"}));
-  EXPECT_EQ(std::vector<std::string>(progress.Files.end() - 4, progress.Files.end()),
-            (std::vector<std::string>{"remove page4.html", "remove page5.html", "remove page6.html",
-                                      "remove page7.html"}));
+  EXPECT_EQ(
+      std::vector<std::string>(progress.Files.end() - 4, progress.Files.end()),
+      (std::vector<std::string>{"remove page4.html", "remove page5.html", "remove page6.html", "remove page7.html"}));
 }
 
 }  // namespace

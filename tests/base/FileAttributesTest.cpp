@@ -1,8 +1,8 @@
-#include "FileAttributes.h"
+#include "base/FileAttributes.h"
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

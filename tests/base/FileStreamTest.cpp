@@ -1,10 +1,10 @@
-#include "FileStream.h"
+#include "base/FileStream.h"
 
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "CurrentDirectory.h"
-#include "TempFolder.h"
+#include "base/Exceptions.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

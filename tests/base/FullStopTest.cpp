@@ -1,4 +1,4 @@
-#include "FullStop.h"
+#include "base/FullStop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MessageTexts.h"
+#include "base/MessageTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Paths.h"
+#include "base/Paths.h"
 
 #include <gtest/gtest.h>
 
-#include "CurrentDirectory.h"
-#include "TempFolder.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ TEST(Paths, FileNameFolderAndExtensionParts) {
   }
 }
 
-TEST(Paths, UpperCaseChangesAsciiLettersOnly) {
-  EXPECT_EQ(UpperCase("abc.Jpg-\xc3\xa9z"), "ABC.JPG-\xc3\xa9Z");
-}
+TEST(Paths, UpperCaseChangesAsciiLettersOnly) { EXPECT_EQ(UpperCase("abc.Jpg-\xc3\xa9z"), "ABC.JPG-\xc3\xa9Z"); }
 
 TEST(Paths, IncludeTrailingPathDelimiterAddsOneSeparator) {
   EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
@@ -66,7 +64,8 @@ TEST(Paths, ExpandFileNameIsLexical) {
       {"no step above the root", "/a/b/../../../..", "/"},
       {"an absolute path is only cleaned", "/a//b/", "/a/b/"},
       {"the root doubled", "//", "/"},
-      {"dots inside a name are no step", "Please select a folder.../left.bmp", cwd + "/Please select a folder.../left.bmp"},
+      {"dots inside a name are no step", "Please select a folder.../left.bmp",
+       cwd + "/Please select a folder.../left.bmp"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) {

@@ -1,13 +1,13 @@
-#include "Strings.h"
+#include "base/Strings.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "Exceptions.h"
-#include "CurrentDirectory.h"
-#include "FileSizeLimit.h"
-#include "TempFolder.h"
+#include "base/Exceptions.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(Strings, SharedOperationsGoThroughTheVirtualOnes) {
   EXPECT_EQ(lines.Add("b"), 1);
   lines.Put(0, "c");
   lines.Clear();
-  EXPECT_EQ(lines.Calls, (std::vector<std::string>{"Insert 0", "Insert 1", "Delete 0", "Insert 0", "Delete 1",
-                                                   "Delete 0"}));
+  EXPECT_EQ(lines.Calls,
+            (std::vector<std::string>{"Insert 0", "Insert 1", "Delete 0", "Insert 0", "Delete 1", "Delete 0"}));
   EXPECT_TRUE(lines.Lines.empty());
 }
 

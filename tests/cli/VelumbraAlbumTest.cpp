@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "AlbumAssembly.h"
-#include "CurrentDirectory.h"
-#include "ProcessRunner.h"
-#include "ProgramFolder.h"
-#include "StringList.h"
-#include "TempFolder.h"
+#include "album/AlbumAssembly.h"
+#include "base/StringList.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -91,7 +91,8 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
       {"an unknown short option", {"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
       {"a value for --help", {"--output", "album", "--help=1"}, "unknown option --help=1."},
       {"a value for --null", {"--output", "album", "--null=1"}, "unknown option --null=1."},
-      {"a terminal control sequence is shown escaped", {"--output", "album", "--bo\033[2Jgus"},
+      {"a terminal control sequence is shown escaped",
+       {"--output", "album", "--bo\033[2Jgus"},
        "unknown option --bo\\033[2Jgus."},
       {"an option twice", {"--output", "album", "--output", "album"}, "option --output is given more than once."},
   };
@@ -106,8 +107,8 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
-  const TProcessResult run = Run({"--title", "Caf\xc3\xa9 & <co>", "--output", "album", "pics/a.jpg", "--author=Ann",
-                        "--", "pics/b c#.jpg"});
+  const TProcessResult run =
+      Run({"--title", "Caf\xc3\xa9 & <co>", "--output", "album", "pics/a.jpg", "--author=Ann", "--", "pics/b c#.jpg"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "");
@@ -122,7 +123,8 @@ TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
 TEST_F(VelumbraAlbum, PicturesFromListsFollowTheArguments) {
   const std::string c = Temp.Write("pics/c.jpg", "c");
   Temp.Write("list.txt", "pics/b c#.jpg\r\n\r\n" + c + "\r\n");
-  const TProcessResult run = Run({"--output", "album", "--from", "-", "--from", "list.txt", "pics/a.jpg"}, "pics/c.jpg\n");
+  const TProcessResult run =
+      Run({"--output", "album", "--from", "-", "--from", "list.txt", "pics/a.jpg"}, "pics/c.jpg\n");
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(FilesIn(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", "pics/c.jpg", "pics/b c#.jpg", c}));
 }
@@ -173,8 +175,8 @@ TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
   std::filesystem::remove(Program + "right.bmp");
   const TProcessResult run = Run({"--output", "album"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: copying " + Program + "right.bmp to album/right.bmp: Cannot open file " + Program +
-                         "right.bmp.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + Program + "right.bmp to album/right.bmp: Cannot open file " +
+                         Program + "right.bmp.\n");
 }
 
 TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
@@ -207,8 +209,8 @@ TEST_F(VelumbraAlbum, NulSeparatedLists) {
 
   const TProcessResult lines = Run({"--output", "album", "--from", "nul.list"});
   EXPECT_EQ(lines.ExitCode, 2);
-  EXPECT_EQ(lines.Err, "velumbra-album: nul.list holds a NUL byte; read NUL-separated lists with --null.\n" + UsageLine +
-                           TryHelp);
+  EXPECT_EQ(lines.Err,
+            "velumbra-album: nul.list holds a NUL byte; read NUL-separated lists with --null.\n" + UsageLine + TryHelp);
   EXPECT_TRUE(FilesIn(Temp / "album").empty());
 
   const TProcessResult nul = Run({"--output", "album", "-0", "--from", "-"}, TTempFolder::Read(Temp / "nul.list"));
@@ -283,7 +285,8 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
   verbose.insert(verbose.begin(), "--verbose");
   EXPECT_EQ(Run(verbose).Out, dry.Out);
   EXPECT_EQ(Run(dryArgs).Out, "keep left.bmp from " + Program + "left.bmp (same size and time)\n" +
-                                  "keep right.bmp from " + Program + "right.bmp (same size and time)\n"
+                                  "keep right.bmp from " + Program +
+                                  "right.bmp (same size and time)\n"
                                   "keep a (2).jpg from pics/a.jpg (same size and time)\n"
                                   "keep a (3).jpg from other/a.jpg (same size and time)\n"
                                   "skip a (2).jpg from pics/a.jpg (listed before)\n"

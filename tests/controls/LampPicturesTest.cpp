@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include "Colors.h"
-#include "WinApi.h"
+#include "toolkit/Colors.h"
+#include "toolkit/WinApi.h"
 
 // The four compiled-in lamp pictures hold exactly the designed pixel rows
 // (resources/tools/make_lamps.py writes them from the same rows).
 TEST(LampPictures, MatchTheDesignedRows) {
-  const std::map<char, TColor> legend = {{'.', clBlack}, {'s', clSilver}, {'g', clGray}, {'t', clTeal}, {'n', clNavy},
+  const std::map<char, TColor> legend = {{'.', clBlack}, {'s', clSilver}, {'g', clGray},  {'t', clTeal}, {'n', clNavy},
                                          {'b', clBlue},  {'a', clAqua},   {'h', clWhite}, {'o', clOlive}};
   const std::map<std::string, std::vector<std::string>> lamps = {
-      {"OFF", {"..sgggs..", ".sgtbnns.", "sgtttnnns", "gnbtnnbnn", "gnnnnttnn", "snnbttttn", "snnttttbn", ".snntbtn.", "...nnnn.."}},
-      {"ON", {"..sgggs..", ".sgtntns.", "sgttttnts", "gtttattnt", "gnttaattn", "sttahatnn", "snttaatnn", ".snntntn.", "...nnnt.."}},
-      {"DOWN", {"...ssss...", "..ssaats..", ".saaatbas.", "saaaaaaab.", "sbaaahaat.", "stbahhhaa.", "sbaahhaaa.", ".saaaaaa..",
-                "...taaa...", ".........."}},
-      {"DISABLED", {"..ggggg...", ".ggggggg..", "gggssgggg.", "ggghsggggh", "ggggggggoh", "gggggggggh", "gggggggggh",
-                    ".gggggggh.", "..hogggh..", "...hhhh..."}},
+      {"OFF",
+       {"..sgggs..", ".sgtbnns.", "sgtttnnns", "gnbtnnbnn", "gnnnnttnn", "snnbttttn", "snnttttbn", ".snntbtn.",
+        "...nnnn.."}},
+      {"ON",
+       {"..sgggs..", ".sgtntns.", "sgttttnts", "gtttattnt", "gnttaattn", "sttahatnn", "snttaatnn", ".snntntn.",
+        "...nnnt.."}},
+      {"DOWN",
+       {"...ssss...", "..ssaats..", ".saaatbas.", "saaaaaaab.", "sbaaahaat.", "stbahhhaa.", "sbaahhaaa.", ".saaaaaa..",
+        "...taaa...", ".........."}},
+      {"DISABLED",
+       {"..ggggg...", ".ggggggg..", "gggssgggg.", "ggghsggggh", "ggggggggoh", "gggggggggh", "gggggggggh", ".gggggggh.",
+        "..hogggh..", "...hhhh..."}},
   };
   for (const auto& [name, rows] : lamps) {
     SCOPED_TRACE(name);

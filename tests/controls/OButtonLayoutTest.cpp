@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Controls.h"
-#include "Form.h"
-#include "OButton.h"
+#include "controls/Controls.h"
+#include "controls/OButton.h"
+#include "toolkit/Form.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
 #include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
-#include "Application.h"
-#include "Form.h"
-#include "OButton.h"
-#include "WinApi.h"
+#include "controls/OButton.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/WinApi.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ protected:
       const TColor expected = source == clBlack ? face : source;
       const TColor actual = QRgbToColor(image.pixel(left + x, top + y));
       if (actual != expected)
-        return ::testing::AssertionFailure() << name << " pixel " << x << "," << y << " is " << std::hex << actual
-                                             << " not " << expected;
+        return ::testing::AssertionFailure()
+               << name << " pixel " << x << "," << y << " is " << std::hex << actual << " not " << expected;
     }
   return ::testing::AssertionSuccess();
 }
@@ -136,10 +136,14 @@ TEST_F(OButtonTest, ConstructorSetsTheDeclaredDefaults) {
 
 TEST_F(OButtonTest, DrawsEveryRowOfTheStateTable) {
   const TRow rows[] = {
-      {true, false, false, "OFF", false, false, Ink},      {true, false, true, "OFF", false, false, Ink},
-      {true, true, false, "ON", true, false, Ink},         {true, true, true, "DOWN", true, true, Ink},
-      {false, false, false, "DISABLED", false, false, clGray}, {false, false, true, "DISABLED", false, false, clGray},
-      {false, true, false, "DISABLED", true, false, clGray},   {false, true, true, "DISABLED", true, true, clGray},
+      {true, false, false, "OFF", false, false, Ink},
+      {true, false, true, "OFF", false, false, Ink},
+      {true, true, false, "ON", true, false, Ink},
+      {true, true, true, "DOWN", true, true, Ink},
+      {false, false, false, "DISABLED", false, false, clGray},
+      {false, false, true, "DISABLED", false, false, clGray},
+      {false, true, false, "DISABLED", true, false, clGray},
+      {false, true, true, "DISABLED", true, true, clGray},
   };
   const TRect plainCaption = CaptionBox(Painted(), Ink);
   ASSERT_GT(plainCaption.Right, plainCaption.Left);
@@ -246,8 +250,10 @@ TEST_F(OButtonTest, DefaultDrawsTheCaptionBoldOnly) {
 
 TEST_F(OButtonTest, OnlyTheLeftButtonPressesAndAReleaseInsideClicksBeforeMouseUp) {
   std::vector<std::string> events;
-  Button->SetOnMouseDown([&](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("down" + std::to_string(b)); });
-  Button->SetOnMouseUp([&](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("up" + std::to_string(b)); });
+  Button->SetOnMouseDown(
+      [&](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("down" + std::to_string(b)); });
+  Button->SetOnMouseUp(
+      [&](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("up" + std::to_string(b)); });
   Button->SetOnClick([&](TObject*) { events.push_back(Button->Pressed() ? "click pressed" : "click released"); });
   for (uint32_t down : {WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
     Button->Perform(down, 0, MakeLParam(20, 10));
@@ -305,10 +311,14 @@ TEST_F(OButtonTest, EnterAndEscapeClickOnlyWithoutModifiers) {
     TShiftState Shift;
     bool Clicks;
   } cases[] = {
-      {"Enter", VK_RETURN, {}, true},          {"Shift+Enter", VK_RETURN, {ssShift}, false},
-      {"Ctrl+Enter", VK_RETURN, {ssCtrl}, false}, {"Alt+Enter", VK_RETURN, {ssAlt}, false},
-      {"Escape", VK_ESCAPE, {}, true},         {"Shift+Escape", VK_ESCAPE, {ssShift}, false},
-      {"Ctrl+Escape", VK_ESCAPE, {ssCtrl}, false}, {"Alt+Escape", VK_ESCAPE, {ssAlt}, false},
+      {"Enter", VK_RETURN, {}, true},
+      {"Shift+Enter", VK_RETURN, {ssShift}, false},
+      {"Ctrl+Enter", VK_RETURN, {ssCtrl}, false},
+      {"Alt+Enter", VK_RETURN, {ssAlt}, false},
+      {"Escape", VK_ESCAPE, {}, true},
+      {"Shift+Escape", VK_ESCAPE, {ssShift}, false},
+      {"Ctrl+Escape", VK_ESCAPE, {ssCtrl}, false},
+      {"Alt+Escape", VK_ESCAPE, {ssAlt}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

@@ -1,4 +1,4 @@
-#include "DialogFilter.h"
+#include "toolkit/dialogs/DialogFilter.h"
 
 #include <gtest/gtest.h>
 

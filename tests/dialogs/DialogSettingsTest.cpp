@@ -3,19 +3,19 @@
 // user's configuration folder when it is made and writes them back when it
 // goes, Cancel included; this test program, as every one with Qt, runs with a
 // fresh home of its own (tests/support/QtTestMain.cpp).
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
-#include "JvBrowseFolder.h"
-#include "ModalDriver.h"
-#include "OpenPictureDialog.h"
-#include "TempFolder.h"
+#include "tests/dialogs/ModalDriver.h"
+#include "tests/support/TempFolder.h"
+#include "toolkit/dialogs/JvBrowseFolder.h"
+#include "toolkit/dialogs/OpenPictureDialog.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct TLook {
 
 class DialogSettings : public testing::Test {
 protected:
-  DialogSettings() : FOwner(nullptr), FPictures(new TOpenPictureDialog(&FOwner)), FFolders(new TJvBrowseFolder(&FOwner)) {
+  DialogSettings()
+      : FOwner(nullptr), FPictures(new TOpenPictureDialog(&FOwner)), FFolders(new TJvBrowseFolder(&FOwner)) {
     FPictures->SetInitialDir(FStart.Path());
   }
   static QString ConfigFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
@@ -40,7 +41,8 @@ protected:
     QDirIterator it(ConfigFolder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       QFile file(it.next());
-      files[file.fileName().toStdString()] = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "unreadable";
+      files[file.fileName().toStdString()] =
+          file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "unreadable";
     }
     return files;
   }
@@ -53,8 +55,8 @@ protected:
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QString place = QUrl::fromLocalFile(QString::fromStdString(FPlanted.Path())).toString();
-    file.write(QStringLiteral("[FileDialog]\nhistory=%1\nlastVisited=%1\nshortcuts=%1\nviewMode=List\n")
-                   .arg(place).toUtf8());
+    file.write(
+        QStringLiteral("[FileDialog]\nhistory=%1\nlastVisited=%1\nshortcuts=%1\nviewMode=List\n").arg(place).toUtf8());
   }
 
   TLook OpenAndCancel(const std::function<bool()>& execute) {
@@ -67,8 +69,12 @@ protected:
     EXPECT_TRUE(FDriver.ActionRan());
     return look;
   }
-  TLook OpenAndCancelPictures() { return OpenAndCancel([this] { return FPictures->Execute(); }); }
-  TLook OpenAndCancelFolders() { return OpenAndCancel([this] { return FFolders->Execute(); }); }
+  TLook OpenAndCancelPictures() {
+    return OpenAndCancel([this] { return FPictures->Execute(); });
+  }
+  TLook OpenAndCancelFolders() {
+    return OpenAndCancel([this] { return FFolders->Execute(); });
+  }
 
   void ExpectNothingPlanted(const TLook& look) const {
     const QString planted = QDir::cleanPath(QString::fromStdString(FPlanted.Path()));

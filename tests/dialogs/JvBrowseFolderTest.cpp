@@ -1,5 +1,6 @@
-#include "JvBrowseFolder.h"
+#include "toolkit/dialogs/JvBrowseFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -7,10 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
-#include <gtest/gtest.h>
 
-#include "ModalDriver.h"
-#include "TempFolder.h"
+#include "tests/dialogs/ModalDriver.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ protected:
   // leaves chosen (or cancels when the step says so).
   bool Run(const std::function<void(QFileDialog&)>& step, TOpening* opening = nullptr) {
     FDriver.WhenShown([&](QFileDialog& dialog) {
-      if (opening) *opening = {dialog.directory().absolutePath(), dialog.selectedFiles(),
-                               dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text()};
+      if (opening)
+        *opening = {dialog.directory().absolutePath(), dialog.selectedFiles(),
+                    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text()};
       step(dialog);
     });
     const bool result = FBrowser->Execute();
@@ -111,9 +112,18 @@ TEST_F(JvBrowseFolder, CancelOrCloseKeepsTheLastChoice) {
   ASSERT_TRUE(Run([&](QFileDialog& dialog) { Choose(dialog, first); }));
   const QString other = Folder("other");
   const std::function<void(QFileDialog&)> ways[] = {
-      [&](QFileDialog& dialog) { dialog.selectFile(other); dialog.reject(); },
-      [&](QFileDialog& dialog) { dialog.selectFile(other); QTest::keyClick(&dialog, Qt::Key_Escape); },
-      [&](QFileDialog& dialog) { dialog.selectFile(other); dialog.close(); },
+      [&](QFileDialog& dialog) {
+        dialog.selectFile(other);
+        dialog.reject();
+      },
+      [&](QFileDialog& dialog) {
+        dialog.selectFile(other);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      },
+      [&](QFileDialog& dialog) {
+        dialog.selectFile(other);
+        dialog.close();
+      },
   };
   for (const auto& way : ways) {
     EXPECT_FALSE(Run(way));

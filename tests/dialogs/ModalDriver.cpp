@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "tests/dialogs/ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,8 +34,10 @@ void TModalDriver::CloseIfStillOpen(QWidget* dialog) {
   FLeftOpen = true;
   while (QWidget* modal = QApplication::activeModalWidget()) {
     qWarning("left open: %s \"%s\"", modal->metaObject()->className(), qPrintable(modal->windowTitle()));
-    if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
-    else modal->close();
+    if (auto* box = qobject_cast<QDialog*>(modal))
+      box->reject();
+    else
+      modal->close();
     if (modal == dialog) break;
   }
 }

@@ -1,17 +1,17 @@
-#include "OpenPictureDialog.h"
+#include "toolkit/dialogs/OpenPictureDialog.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
-#include <algorithm>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include "ModalDriver.h"
-#include "PicturePreviewPane.h"
-#include "PictureFixtures.h"
+#include "tests/dialogs/ModalDriver.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/dialogs/PicturePreviewPane.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ TEST_F(OpenPictureDialog, SeveralChosenFilesComeInTheDialogsOrderAsFullPaths) {
     Accept(dialog);
   });
   ASSERT_TRUE(FDialog->Execute());
-  EXPECT_EQ(Lines(FDialog->Files()), (std::vector<std::string>{PathOf("frames.gif"), PathOf("red.jpg"), PathOf("UPPER.JPG")}));
+  EXPECT_EQ(Lines(FDialog->Files()),
+            (std::vector<std::string>{PathOf("frames.gif"), PathOf("red.jpg"), PathOf("UPPER.JPG")}));
   EXPECT_EQ(FDialog->FileName(), PathOf("frames.gif"));
 }
 
@@ -193,7 +194,8 @@ TEST_F(OpenPictureDialog, ThePreviewBesideTheListShowsTheHighlightedFile) {
     ASSERT_TRUE(WaitForListing(dialog));
     WaitFor([&] { return ListedNames(dialog).size() == 8; });
     QAbstractItemView* list = FileView(dialog);
-    besideTheList = pane->isVisible() && pane->mapTo(&dialog, QPoint(0, 0)).x() >= list->mapTo(&dialog, QPoint(list->width(), 0)).x();
+    besideTheList = pane->isVisible() &&
+                    pane->mapTo(&dialog, QPoint(0, 0)).x() >= list->mapTo(&dialog, QPoint(list->width(), 0)).x();
     for (const char* name : {"red.jpg", "shot.png", "bitmap.BMP", "damaged.jpg", "frames.gif", "sub"}) {
       EXPECT_TRUE(Highlight(dialog, name)) << name;
       seen.push_back({pane->SizeCaption(), pane->Image().isNull() ? "" : QuarterNames(pane->Image())});

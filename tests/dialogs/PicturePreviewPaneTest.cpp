@@ -1,9 +1,9 @@
-#include "PicturePreviewPane.h"
+#include "toolkit/dialogs/PicturePreviewPane.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
-#include "PictureFixtures.h"
+#include "tests/graphics/PictureFixtures.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(PicturePreviewPane, ShowsTheFirstImageOfAGif) {
 TEST_F(PicturePreviewPane, ShowsNothingForFilesItCannotRead) {
   const QByteArray jpeg = JpegBytes(QuartersImage(64, 48));
   const std::pair<std::string, QByteArray> unreadable[] = {
-      {"shot.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},   // no decoder for the extension
+      {"shot.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},  // no decoder for the extension
       {"garbage.jpg", QByteArray("not a picture at all")},
       {"cut.jpg", Truncated(jpeg, 0.3)},
       {"empty.gif", QByteArray()},
@@ -88,7 +88,8 @@ TEST_F(PicturePreviewPane, ShowsNothingForFilesItCannotRead) {
 
 TEST_F(PicturePreviewPane, ShowsNothingForAFolderOrAMissingFile) {
   const QString jpeg = Write("good.jpg", JpegBytes(QuartersImage(64, 48)));
-  for (const QString& path : {QString::fromStdString(FFolder.Path("")), QString::fromStdString(FFolder.Path("gone.jpg")), QString()}) {
+  for (const QString& path :
+       {QString::fromStdString(FFolder.Path("")), QString::fromStdString(FFolder.Path("gone.jpg")), QString()}) {
     FPane.ShowFile(jpeg);
     FPane.ShowFile(path);
     EXPECT_TRUE(FPane.Image().isNull()) << path.toStdString();

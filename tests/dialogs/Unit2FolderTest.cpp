@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include "ModalDriver.h"
-#include "TempFolder.h"
-#include "WizardFixture.h"
+#include "tests/dialogs/ModalDriver.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/WizardFixture.h"
 
 namespace {
 

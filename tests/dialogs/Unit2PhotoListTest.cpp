@@ -1,18 +1,18 @@
 // The wizard's photo list: "Add Photos..." through the real picture dialog,
 // "Delete Selected Photos...", and the preview of the focus entry with its
 // scratch copies in the program folder, by mouse and keyboard.
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QListView>
 #include <cstdio>
-#include <sys/stat.h>
 
-#include "Application.h"
-#include "FileFormatsList.h"
-#include "ModalDriver.h"
-#include "Paths.h"
-#include "PictureFixtures.h"
-#include "TempFolder.h"
-#include "WizardFixture.h"
+#include "base/Paths.h"
+#include "tests/dialogs/ModalDriver.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/WizardFixture.h"
+#include "toolkit/Application.h"
+#include "toolkit/graphics/FileFormatsList.h"
 
 namespace {
 
@@ -63,9 +63,11 @@ protected:
   // stretched over the whole box shows its four quarters there.
   std::string PreviewCorners() {
     const QImage preview = Preview();
-    if (preview.size() != QSize(225, 153)) return "size " + std::to_string(preview.width()) + "x" + std::to_string(preview.height());
+    if (preview.size() != QSize(225, 153))
+      return "size " + std::to_string(preview.width()) + "x" + std::to_string(preview.height());
     std::string names;
-    for (QPoint p : {QPoint(3, 3), QPoint(221, 3), QPoint(3, 149), QPoint(221, 149)}) names += ColourName(preview.pixel(p));
+    for (QPoint p : {QPoint(3, 3), QPoint(221, 3), QPoint(3, 149), QPoint(221, 149)})
+      names += ColourName(preview.pixel(p));
     return names;
   }
   // Runs "Add Photos..." with the real dialog; the step chooses.
@@ -128,7 +130,8 @@ TEST_F(Unit2PhotoList, CancelChangesNothing) {
   ClickEntry(0);
   const QImage preview = Preview();
   Pictures.Write("sentinel", "old");
-  std::filesystem::copy_file(Pictures / "sentinel", ProgramFolder + "temp.jpg", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(Pictures / "sentinel", ProgramFolder + "temp.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   AddPhotos([&](QFileDialog& dialog) {
     dialog.selectFile(QString::fromStdString(Bitmap));
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -256,7 +259,8 @@ TEST_F(Unit2PhotoList, AReadOnlyScratchFileStopsThePreviewButNotTheAdding) {
   List({Jpeg, Bitmap});
   ClickEntry(1);
   Pictures.Write("sentinel", "locked");
-  std::filesystem::copy_file(Pictures / "sentinel", ProgramFolder + "temp.jpg", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(Pictures / "sentinel", ProgramFolder + "temp.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   chmod((ProgramFolder + "temp.jpg").c_str(), 0444);
   ClickEntry(0);
   AddPhotos([&](QFileDialog& dialog) { Choose(dialog, {Gif}); });
@@ -272,8 +276,11 @@ TEST_F(Unit2PhotoList, ArrowKeysMoveThePreview) {
   List({Jpeg, Bitmap, Gif});
   ClickEntry(0);
   ASSERT_EQ(PreviewCorners(), "RGBW");
-  const std::pair<Qt::Key, std::string> steps[] = {
-      {Qt::Key_Down, "GRWB"}, {Qt::Key_Down, "GGGG"}, {Qt::Key_Up, "GRWB"}, {Qt::Key_Home, "RGBW"}, {Qt::Key_End, "GGGG"}};
+  const std::pair<Qt::Key, std::string> steps[] = {{Qt::Key_Down, "GRWB"},
+                                                   {Qt::Key_Down, "GGGG"},
+                                                   {Qt::Key_Up, "GRWB"},
+                                                   {Qt::Key_Home, "RGBW"},
+                                                   {Qt::Key_End, "GGGG"}};
   for (const auto& [key, corners] : steps) {
     Key(key);
     Settle();

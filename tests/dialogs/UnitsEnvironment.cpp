@@ -2,7 +2,7 @@
 // formats, as at start-up.
 #include <gtest/gtest.h>
 
-#include "ProgramBlock.h"
+#include "ui/ProgramBlock.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <fstream>
 
-#include "Exceptions.h"
-#include "FaultFixture.h"
-#include "PermissionsEnforced.h"
-#include "SmallDisk.h"
+#include "base/Exceptions.h"
+#include "tests/faults/FaultFixture.h"
+#include "tests/faults/PermissionsEnforced.h"
+#include "tests/faults/SmallDisk.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ constexpr std::size_t KiB = 1024;
 class AlbumFaults : public TFaultFixture {
 protected:
   // Runs the album into the folder and returns the error's class and message.
-  std::string FailureOf(const std::string& album, const std::vector<std::string>& pictures,
-                        TActingProgress& progress) {
+  std::string FailureOf(const std::string& album, const std::vector<std::string>& pictures, TActingProgress& progress) {
     TStringList buffer;
     try {
       CreateAlbum({album, AlbumTitle, AlbumAuthor, pictures, Program}, buffer, &progress);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AlbumAssembly.h"
-#include "PageFormat.h"
-#include "ProgramFolder.h"
-#include "StringList.h"
-#include "TempFolder.h"
+#include "album/AlbumAssembly.h"
+#include "album/PageFormat.h"
+#include "base/StringList.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 inline const std::string AlbumTitle = "Harbour";
 inline const std::string AlbumAuthor = "Ines";

@@ -1,4 +1,4 @@
-#include "PermissionsEnforced.h"
+#include "tests/faults/PermissionsEnforced.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "SmallDisk.h"
+#include "tests/faults/SmallDisk.h"
 
 #include <sched.h>
 #include <sys/mount.h>

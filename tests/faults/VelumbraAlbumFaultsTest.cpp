@@ -13,9 +13,9 @@
 
 #include <cerrno>
 
-#include "FaultFixture.h"
-#include "ProcessRunner.h"
-#include "SmallDisk.h"
+#include "tests/faults/FaultFixture.h"
+#include "tests/faults/SmallDisk.h"
+#include "tests/support/ProcessRunner.h"
 
 namespace {
 
@@ -49,14 +49,15 @@ protected:
   // pipe is drained and the run goes on. Gives up (exit code -2) if the
   // program never gets there.
   TProcessResult RunActingAfterFirstPicture(const std::string& album, const std::vector<std::string>& pictures,
-                                  const std::function<void()>& action) {
+                                            const std::function<void()>& action) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0 || fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) != 4096) return {-2, "", "no pipe"};
     std::string arrowLines;
     for (const char* arrow : {"left.bmp", "right.bmp"})
       arrowLines += std::string("create ") + arrow + " from " + Program + arrow + "\n";
     const std::string filler(4096 - arrowLines.size(), 'x');
-    if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return {-2, "", "no fill"};
+    if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()))
+      return {-2, "", "no fill"};
     auto args = Arguments(album, pictures);
     args.insert(args.begin(), "--verbose");
     const pid_t child = Start(args, pipeEnds[1]);
@@ -65,7 +66,8 @@ protected:
     if (waiting) action();
     std::string out;
     char chunk[4096];
-    for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(done));
+    for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+      out.append(chunk, static_cast<std::size_t>(done));
     close(pipeEnds[0]);
     TProcessResult run = Finish(child);
     if (!waiting) run.ExitCode = -2;

@@ -1,7 +1,7 @@
 // libFuzzer target for the stored-layout reader.
 #include <QApplication>
 
-#include "LayoutHarness.h"
+#include "tests/fuzz/LayoutHarness.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,5 @@
 // libFuzzer target for the album page writer.
-#include "PageHarness.h"
+#include "tests/fuzz/PageHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   AbortOnFinding(CheckPageBytes(data, size));

@@ -2,7 +2,7 @@
 // VELUMBRA_FUZZ_FORMAT (TFuzzPictureFormat::Jpeg, ...).
 #include <QGuiApplication>
 
-#include "PictureHarness.h"
+#include "tests/fuzz/PictureHarness.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <vector>
 
-#include "LayoutHarness.h"
-#include "PageHarness.h"
-#include "PictureHarness.h"
+#include "tests/fuzz/LayoutHarness.h"
+#include "tests/fuzz/PageHarness.h"
+#include "tests/fuzz/PictureHarness.h"
 
 namespace {
 
@@ -57,9 +57,8 @@ std::vector<TTarget> Targets() {
                             TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
     targets.push_back(PictureTarget(format));
   targets.push_back({"layout", &CheckLayoutBytes});
-  targets.push_back({"page", [](const std::uint8_t* data, std::size_t size, std::string*) {
-                       return CheckPageBytes(data, size);
-                     }});
+  targets.push_back(
+      {"page", [](const std::uint8_t* data, std::size_t size, std::string*) { return CheckPageBytes(data, size); }});
   return targets;
 }
 
@@ -102,7 +101,8 @@ const TFinding Findings[] = {
     {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
     // 9488 x 14864 pixels: loads, and is only ever decoded at a reduced scale.
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},
-    {"layout", "float-beyond-double.layout", "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
+    {"layout", "float-beyond-double.layout",
+     "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
 };
 
 TEST(FuzzFindings, EachFoundInputGivesItsOutcome) {

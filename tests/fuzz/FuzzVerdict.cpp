@@ -1,11 +1,11 @@
-#include "FuzzVerdict.h"
+#include "tests/fuzz/FuzzVerdict.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
-#include "Exceptions.h"
+#include "base/Exceptions.h"
 
 bool MatchesMessageFormat(std::string_view message, std::string_view format) {
   constexpr std::string_view Hole = "%s";

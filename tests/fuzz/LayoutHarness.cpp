@@ -1,23 +1,23 @@
-#include "LayoutHarness.h"
+#include "tests/fuzz/LayoutHarness.h"
 
 #include <memory>
 #include <string_view>
 
-#include "Controls.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "LayoutReader.h"
-#include "MessageTexts.h"
-#include "StdControls.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "controls/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/dialogs/Dialogs.h"
+#include "toolkit/stdctrls/StdControls.h"
 
 namespace {
 
 // The handlers the program's windows publish, so that layouts like theirs
 // bind; they do nothing here.
 constexpr std::string_view NotifyHandlers[] = {
-    "FormCreate",  "OButton2Click", "OButton3Click", "Button1Click",  "Button2Click",
-    "Button3Click", "Button4Click", "Button5Click", "ListBox1Click", "BitBtn1Click",
+    "FormCreate",   "OButton2Click", "OButton3Click", "Button1Click",  "Button2Click",
+    "Button3Click", "Button4Click",  "Button5Click",  "ListBox1Click", "BitBtn1Click",
 };
 
 class TFuzzForm : public TForm {
@@ -46,7 +46,8 @@ TFuzzVerdict CheckLayoutBytes(const std::uint8_t* data, std::size_t size, std::s
       ReadLayout(text, form.get());
     } catch (const ELayoutError& e) {
       if (refusal) *refusal = e.Message();
-      if (!MatchesMessageFormat(e.Message(), MessageTexts::SLayoutAt)) return "unexpected message \"" + e.Message() + "\"";
+      if (!MatchesMessageFormat(e.Message(), MessageTexts::SLayoutAt))
+        return "unexpected message \"" + e.Message() + "\"";
     }
     return {};
   } catch (...) {

@@ -5,7 +5,7 @@
 // either builds the form or raises ELayoutError "Error reading <object> at
 // line <n>: ..."; the form is then destroyed with everything the layout
 // created. Needs a QApplication.
-#include "FuzzVerdict.h"
+#include "tests/fuzz/FuzzVerdict.h"
 
 // Registers the standard controls, the dialogs and the rounded button; call
 // once before the first layout.

@@ -1,10 +1,10 @@
-#include "PageHarness.h"
+#include "tests/fuzz/PageHarness.h"
 
 #include <string>
 #include <vector>
 
-#include "PageFormat.h"
-#include "StringList.h"
+#include "album/PageFormat.h"
+#include "base/StringList.h"
 
 namespace {
 
@@ -34,9 +34,11 @@ std::u32string CodePointsOf(std::string_view text) {
   std::u32string points;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5        ? 4
-                                                                        : 0;
+    const int length = lead < 0x80                   ? 1
+                       : lead >= 0xC2 && lead < 0xE0 ? 2
+                       : lead >= 0xE0 && lead < 0xF0 ? 3
+                       : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                     : 0;
     if (length == 0 || i + length > text.size()) break;
     char32_t point = length == 1 ? lead : lead & (0x7F >> length);
     bool valid = true;
@@ -94,8 +96,8 @@ bool ReadPercentEncoded(std::string_view encoded, std::string& bytes) {
   auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     const char c = encoded[i];
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
     if (unreserved) {
       bytes += c;
       continue;
@@ -125,8 +127,8 @@ TFuzzVerdict CheckHtml(std::string_view html, const std::string& raw, const char
   return {};
 }
 
-TFuzzVerdict CheckText(const std::string& line, std::string_view before, std::string_view after,
-                       const std::string& raw, const char* what) {
+TFuzzVerdict CheckText(const std::string& line, std::string_view before, std::string_view after, const std::string& raw,
+                       const char* what) {
   std::string_view html;
   if (!Between(line, before, after, html)) return std::string(what) + " is not where it belongs";
   return CheckHtml(html, raw, what);
@@ -156,8 +158,7 @@ TFuzzVerdict CheckPage(const TPageValues& page, const std::string& text) {
   const std::vector<std::string> lines = SplitLines(text, verdict);
   if (!verdict.empty()) return verdict;
   const std::size_t expected = page.Number == 0 ? 9 : 10;
-  if (lines.size() != expected)
-    return std::to_string(lines.size()) + " lines instead of " + std::to_string(expected);
+  if (lines.size() != expected) return std::to_string(lines.size()) + " lines instead of " + std::to_string(expected);
   const std::size_t body = expected - 5;
   if (auto v = CheckText(lines[0], "<TITLE>", "</TITLE>", page.Title, "the title in the head"); !v.empty()) return v;
   if (auto v = CheckText(lines[body], "<FONT FACE=\"Arial\">", "</FONT></B></CENTER></P>", page.Title,

@@ -8,6 +8,6 @@
 // each ended by CR LF, and gives back exactly the title, the author and the
 // picture name when its references and escapes are read the way a browser
 // reads them.
-#include "FuzzVerdict.h"
+#include "tests/fuzz/FuzzVerdict.h"
 
 TFuzzVerdict CheckPageBytes(const std::uint8_t* data, std::size_t size);

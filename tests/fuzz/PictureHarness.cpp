@@ -1,4 +1,4 @@
-#include "PictureHarness.h"
+#include "tests/fuzz/PictureHarness.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,15 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AutodeskGraphic.h"
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "GIFImage.h"
-#include "Icon.h"
-#include "JPEGImage.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
-#include "SGIGraphic.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/AutodeskGraphic.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/GIFImage.h"
+#include "toolkit/graphics/Icon.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/PictureFile.h"
+#include "toolkit/graphics/SGIGraphic.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ const std::vector<TFormatEntry>& Formats() {
       {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}},
       {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
       {TFuzzPictureFormat::Sgi, "sgi", &TSGIGraphic::NewInstance, {SInvalidSGIImage, SPictureTooLarge}},
-      {TFuzzPictureFormat::Autodesk, "autodesk", &TAutodeskGraphic::NewInstance,
+      {TFuzzPictureFormat::Autodesk,
+       "autodesk",
+       &TAutodeskGraphic::NewInstance,
        {SInvalidAutodeskImage, SPictureTooLarge}},
   };
   return formats;
@@ -101,7 +103,8 @@ TFuzzVerdict CheckLoaded(const TFormatEntry& entry, const TGraphic& graphic) {
   const auto copy = graphic.Clone();
   if (copy->Width() != width || copy->Height() != height) return "copy differs in size";
   if (auto verdict = CheckDrawing(graphic, 16, 16); !verdict.empty()) return verdict;
-  if (width * height <= MaxRedrawPixels) return CheckDrawing(*copy, static_cast<int>(width / 2 + 1), static_cast<int>(height / 2 + 1));
+  if (width * height <= MaxRedrawPixels)
+    return CheckDrawing(*copy, static_cast<int>(width / 2 + 1), static_cast<int>(height / 2 + 1));
   return {};
 }
 
@@ -109,7 +112,8 @@ TFuzzVerdict CheckLoaded(const TFormatEntry& entry, const TGraphic& graphic) {
 
 std::string_view FuzzPictureFormatName(TFuzzPictureFormat format) { return EntryOf(format).Name; }
 
-TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* data, std::size_t size, std::string* refusal) {
+TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* data, std::size_t size,
+                               std::string* refusal) {
   static TMemoryFile file;
   const TFormatEntry& entry = EntryOf(format);
   const std::string& path = file.Hold(data, size);

@@ -7,7 +7,7 @@
 // finding.
 #include <string_view>
 
-#include "FuzzVerdict.h"
+#include "tests/fuzz/FuzzVerdict.h"
 
 enum class TFuzzPictureFormat { Jpeg, Gif, Bmp, Ico, Sgi, Autodesk };
 

@@ -1,8 +1,8 @@
 // TAutodeskGraphic: palette levels and pixels of a cel.
 #include <gtest/gtest.h>
 
-#include "AutodeskGraphic.h"
-#include "PictureFixtures.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/AutodeskGraphic.h"
 
 TEST(AutodeskGraphic, ReadsPaletteAndPixelsFromTheTop) {
   const std::vector<QRgb> palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};

@@ -2,9 +2,9 @@
 // reads them.
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // TExtraGraphic: pictures read through the outside library.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "ExtraGraphic.h"
-#include "NViewLibrary.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/ExtraGraphic.h"
+#include "toolkit/graphics/NViewLibrary.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // rows.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "GIFImage.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/GIFImage.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TGIFImage LoadGif(const QByteArray& bytes) {
 
 std::string Column(const QImage& image, int x) {
   std::string names;
-  for (int y = 0; y < image.height(); ++y) names += qAlpha(image.pixel(x, y)) == 0 ? '.' : ColourName(image.pixel(x, y));
+  for (int y = 0; y < image.height(); ++y)
+    names += qAlpha(image.pixel(x, y)) == 0 ? '.' : ColourName(image.pixel(x, y));
   return names;
 }
 

@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "GraphicsUnits.h"
-#include "JPEGImage.h"
-#include "NViewLibrary.h"
-#include "Picture.h"
+#include "toolkit/graphics/GraphicsUnits.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/NViewLibrary.h"
+#include "toolkit/graphics/Picture.h"
 
 namespace {
 
@@ -124,20 +124,15 @@ TEST_P(GraphicsUnitsDecoder, ResultsForTheExtensionInAnyCase) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GraphicsUnitsDecoder,
-                         testing::Values(TDecoderCase{"bmp", "TBitmap", "TBitmap"},
-                                         TDecoderCase{"jpg", "TJPEGImage", "TExtraGraphic"},
-                                         TDecoderCase{"jpeg", "TJPEGImage", "TJPEGImage"},
-                                         TDecoderCase{"gif", "TGIFImage", "TExtraGraphic"},
-                                         TDecoderCase{"ico", "TIcon", "TIcon"},
-                                         TDecoderCase{"wmf", "TMetafile", "TMetafile"},
-                                         TDecoderCase{"emf", "TMetafile", "TMetafile"},
-                                         TDecoderCase{"bw", "TSGIGraphic", "TSGIGraphic"},
-                                         TDecoderCase{"rgb", "TSGIGraphic", "TSGIGraphic"},
-                                         TDecoderCase{"cel", "TAutodeskGraphic", "TAutodeskGraphic"},
-                                         TDecoderCase{"pic", "TAutodeskGraphic", "TAutodeskGraphic"},
-                                         TDecoderCase{"pcx", "", "TExtraGraphic"},
-                                         TDecoderCase{"tga", "", "TExtraGraphic"},
-                                         TDecoderCase{"png", "", ""},
-                                         TDecoderCase{"jpe", "", ""}),
-                         [](const testing::TestParamInfo<TDecoderCase>& info) { return std::string(info.param.Extension); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, GraphicsUnitsDecoder,
+    testing::Values(TDecoderCase{"bmp", "TBitmap", "TBitmap"}, TDecoderCase{"jpg", "TJPEGImage", "TExtraGraphic"},
+                    TDecoderCase{"jpeg", "TJPEGImage", "TJPEGImage"}, TDecoderCase{"gif", "TGIFImage", "TExtraGraphic"},
+                    TDecoderCase{"ico", "TIcon", "TIcon"}, TDecoderCase{"wmf", "TMetafile", "TMetafile"},
+                    TDecoderCase{"emf", "TMetafile", "TMetafile"}, TDecoderCase{"bw", "TSGIGraphic", "TSGIGraphic"},
+                    TDecoderCase{"rgb", "TSGIGraphic", "TSGIGraphic"},
+                    TDecoderCase{"cel", "TAutodeskGraphic", "TAutodeskGraphic"},
+                    TDecoderCase{"pic", "TAutodeskGraphic", "TAutodeskGraphic"},
+                    TDecoderCase{"pcx", "", "TExtraGraphic"}, TDecoderCase{"tga", "", "TExtraGraphic"},
+                    TDecoderCase{"png", "", ""}, TDecoderCase{"jpe", "", ""}),
+    [](const testing::TestParamInfo<TDecoderCase>& info) { return std::string(info.param.Extension); });

@@ -2,9 +2,9 @@
 // smallest covering one for a small box.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "Icon.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/Icon.h"
 
 namespace {
 

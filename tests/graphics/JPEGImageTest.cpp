@@ -2,9 +2,9 @@
 // the shared decoded data of copies.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "JPEGImage.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/JPEGImage.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ TEST(JPEGImage, ChoosesTheSmallestScaleThatCoversTheBox) {
       {"a box as large as the picture", 6000, 4000, 6000, 4000, 1},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(TJPEGImage::CoveringScaleDenominator(c.ImageWidth, c.ImageHeight, c.BoxWidth, c.BoxHeight),
-              c.Denominator)
+    EXPECT_EQ(TJPEGImage::CoveringScaleDenominator(c.ImageWidth, c.ImageHeight, c.BoxWidth, c.BoxHeight), c.Denominator)
         << c.What;
 }
 

@@ -1,9 +1,9 @@
 // TMetafile: metafiles are recognised and refused with a clear message.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "Metafile.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/Metafile.h"
 
 TEST(Metafile, NamesWhatCannotBeReadHere) {
   QByteArray placeable("\xD7\xCD\xC6\x9A", 4);

@@ -1,16 +1,18 @@
-#include "PictureFixtures.h"
+#include "tests/graphics/PictureFixtures.h"
 
+#include <gif_lib.h>
+#include <jpeglib.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
-#include <gif_lib.h>
 #include <stdexcept>
 
-std::string TFixtureFolder::Path(const std::string& name) const { return name.empty() ? FFolder.Path() : FFolder / name; }
+std::string TFixtureFolder::Path(const std::string& name) const {
+  return name.empty() ? FFolder.Path() : FFolder / name;
+}
 
 std::string TFixtureFolder::Write(const std::string& name, const QByteArray& bytes) const {
   const std::string path = FFolder.Write(name, bytes.toStdString());
@@ -29,8 +31,9 @@ QImage QuartersImage(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const bool right = x >= width / 2, bottom = y >= height / 2;
-      image.setPixel(x, y, !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0))
-                                   : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255)));
+      image.setPixel(
+          x, y,
+          !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0)) : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255)));
     }
   return image;
 }
@@ -46,8 +49,8 @@ char ColourName(QRgb colour) {
     char Name;
     QRgb Colour;
   };
-  static constexpr TNamed Colours[] = {{'R', 0xFFFF0000}, {'G', 0xFF00FF00}, {'B', 0xFF0000FF},
-                                       {'W', 0xFFFFFFFF}, {'K', 0xFF000000}};
+  static constexpr TNamed Colours[] = {
+      {'R', 0xFFFF0000}, {'G', 0xFF00FF00}, {'B', 0xFF0000FF}, {'W', 0xFFFFFFFF}, {'K', 0xFF000000}};
   char best = '?';
   int bestDistance = 1 << 30;
   for (const TNamed& named : Colours) {
@@ -121,13 +124,9 @@ QByteArray IconDib(const QImage& source) {
 
 }  // namespace
 
-QByteArray BmpBytes(const QImage& image) {
-  return Encode(image, "BMP");
-}
+QByteArray BmpBytes(const QImage& image) { return Encode(image, "BMP"); }
 
-QByteArray JpegBytes(const QImage& image, int quality) {
-  return Encode(image, "JPEG", quality);
-}
+QByteArray JpegBytes(const QImage& image, int quality) { return Encode(image, "JPEG", quality); }
 
 QByteArray ProgressiveJpegBytes(const QImage& image) {
   QByteArray bytes;
@@ -218,8 +217,10 @@ QByteArray GifBytes(int screenWidth, int screenHeight, const std::vector<TGifFra
     }
     EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, frame.Interlaced, nullptr);
     std::vector<int> rows;
-    if (frame.Interlaced) rows = InterlacedRows(frame.Height);
-    else for (int y = 0; y < frame.Height; ++y) rows.push_back(y);
+    if (frame.Interlaced)
+      rows = InterlacedRows(frame.Height);
+    else
+      for (int y = 0; y < frame.Height; ++y) rows.push_back(y);
     for (const int y : rows) {
       std::vector<GifPixelType> line(frame.Pixels.begin() + y * frame.Width,
                                      frame.Pixels.begin() + (y + 1) * frame.Width);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A folder of fixture files that disappears with the test.
 class TFixtureFolder {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <QDir>
-#include <random>
-#include <algorithm>
 #include <sys/stat.h>
+#include <QDir>
+#include <algorithm>
+#include <random>
 
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "GraphicsUnits.h"
-#include "Picture.h"
-#include "PictureFixtures.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/GraphicsUnits.h"
+#include "toolkit/graphics/Picture.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ std::string MessageOf(const std::function<void()>& action) {
   return "(no error)";
 }
 
-std::string JpegError(int code) {
-  return "JPEG error #" + std::to_string(code);
-}
+std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); }
 
 }  // namespace
 
@@ -132,9 +130,7 @@ struct TDamagedCase {
   std::string Message;
 };
 
-std::ostream& operator<<(std::ostream& out, const TDamagedCase& c) {
-  return out << c.Name;
-}
+std::ostream& operator<<(std::ostream& out, const TDamagedCase& c) { return out << c.Name; }
 
 class PictureDamaged : public PictureTest, public testing::WithParamInterface<TDamagedCase> {};
 
@@ -158,7 +154,8 @@ QByteArray SmallBmp() { return BmpBytes(QuartersImage(16, 12)); }
 QByteArray SmallJpeg() {
   QImage image(96, 64, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * x + y) % 256, (x ^ y) * 3 % 256));
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * x + y) % 256, (x ^ y) * 3 % 256));
   return JpegBytes(image);
 }
 QByteArray SmallGif() {
@@ -193,31 +190,30 @@ const std::string BadCel = "Autodesk image is not valid";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PictureDamaged,
-    testing::Values(
-        TDamagedCase{"empty.bmp", [] { return QByteArray(); }, BadBitmap},
-        TDamagedCase{"cut.bmp", [] { return Truncated(SmallBmp(), 0.6); }, BadBitmap},
-        TDamagedCase{"signature.bmp", [] { return FlipBit(SmallBmp(), 0, 0); }, BadBitmap},
-        TDamagedCase{"offset.bmp", [] { return FlipBit(SmallBmp(), 13, 0); }, BadBitmap},
-        TDamagedCase{"bits.bmp", [] { return FlipBit(SmallBmp(), 28, 0); }, BadBitmap},
-        TDamagedCase{"huge.bmp", HugeBmp, "Picture is too large (100000 x 100000 pixels)"},
-        TDamagedCase{"empty.jpg", [] { return QByteArray(); }, JpegError(JERR_INPUT_EMPTY)},
-        TDamagedCase{"cut.jpg", [] { return Truncated(SmallJpeg(), 0.6); }, JpegError(JWRN_HIT_MARKER)},
-        TDamagedCase{"soi.jpg", [] { return FlipBit(SmallJpeg(), 1, 0); }, JpegError(JERR_NO_SOI)},
-        TDamagedCase{"text.jpeg", [] { return QByteArray("not a picture"); }, JpegError(JERR_NO_SOI)},
-        TDamagedCase{"empty.gif", [] { return QByteArray(); }, "Unknown GIF version"},
-        TDamagedCase{"version.gif", [] { return FlipBit(SmallGif(), 4, 0); }, "Unknown GIF version"},
-        TDamagedCase{"cut.gif", [] { return Truncated(SmallGif(), 0.6); }, BadGif},
-        TDamagedCase{"huge.gif", HugeGif, "Picture is too large (65535 x 65535 pixels)"},
-        TDamagedCase{"empty.ico", [] { return QByteArray(); }, BadIcon},
-        TDamagedCase{"cut.ico", [] { return Truncated(SmallIcon(), 0.6); }, BadIcon},
-        TDamagedCase{"type.ico", [] { return FlipBit(SmallIcon(), 2, 1); }, BadIcon},
-        TDamagedCase{"empty.rgb", [] { return QByteArray(); }, BadSgi},
-        TDamagedCase{"cut.rgb", [] { return Truncated(SmallSgi(), 0.6); }, BadSgi},
-        TDamagedCase{"magic.bw", [] { return FlipBit(SmallSgi(), 1, 0); }, BadSgi},
-        TDamagedCase{"empty.cel", [] { return QByteArray(); }, BadCel},
-        TDamagedCase{"cut.cel", [] { return Truncated(SmallCel(), 0.9); }, BadCel},
-        TDamagedCase{"magic.pic", [] { return FlipBit(SmallCel(), 0, 0); }, BadCel},
-        TDamagedCase{"text.wmf", [] { return QByteArray("not a metafile"); }, "Metafile is not valid"}),
+    testing::Values(TDamagedCase{"empty.bmp", [] { return QByteArray(); }, BadBitmap},
+                    TDamagedCase{"cut.bmp", [] { return Truncated(SmallBmp(), 0.6); }, BadBitmap},
+                    TDamagedCase{"signature.bmp", [] { return FlipBit(SmallBmp(), 0, 0); }, BadBitmap},
+                    TDamagedCase{"offset.bmp", [] { return FlipBit(SmallBmp(), 13, 0); }, BadBitmap},
+                    TDamagedCase{"bits.bmp", [] { return FlipBit(SmallBmp(), 28, 0); }, BadBitmap},
+                    TDamagedCase{"huge.bmp", HugeBmp, "Picture is too large (100000 x 100000 pixels)"},
+                    TDamagedCase{"empty.jpg", [] { return QByteArray(); }, JpegError(JERR_INPUT_EMPTY)},
+                    TDamagedCase{"cut.jpg", [] { return Truncated(SmallJpeg(), 0.6); }, JpegError(JWRN_HIT_MARKER)},
+                    TDamagedCase{"soi.jpg", [] { return FlipBit(SmallJpeg(), 1, 0); }, JpegError(JERR_NO_SOI)},
+                    TDamagedCase{"text.jpeg", [] { return QByteArray("not a picture"); }, JpegError(JERR_NO_SOI)},
+                    TDamagedCase{"empty.gif", [] { return QByteArray(); }, "Unknown GIF version"},
+                    TDamagedCase{"version.gif", [] { return FlipBit(SmallGif(), 4, 0); }, "Unknown GIF version"},
+                    TDamagedCase{"cut.gif", [] { return Truncated(SmallGif(), 0.6); }, BadGif},
+                    TDamagedCase{"huge.gif", HugeGif, "Picture is too large (65535 x 65535 pixels)"},
+                    TDamagedCase{"empty.ico", [] { return QByteArray(); }, BadIcon},
+                    TDamagedCase{"cut.ico", [] { return Truncated(SmallIcon(), 0.6); }, BadIcon},
+                    TDamagedCase{"type.ico", [] { return FlipBit(SmallIcon(), 2, 1); }, BadIcon},
+                    TDamagedCase{"empty.rgb", [] { return QByteArray(); }, BadSgi},
+                    TDamagedCase{"cut.rgb", [] { return Truncated(SmallSgi(), 0.6); }, BadSgi},
+                    TDamagedCase{"magic.bw", [] { return FlipBit(SmallSgi(), 1, 0); }, BadSgi},
+                    TDamagedCase{"empty.cel", [] { return QByteArray(); }, BadCel},
+                    TDamagedCase{"cut.cel", [] { return Truncated(SmallCel(), 0.9); }, BadCel},
+                    TDamagedCase{"magic.pic", [] { return FlipBit(SmallCel(), 0, 0); }, BadCel},
+                    TDamagedCase{"text.wmf", [] { return QByteArray("not a metafile"); }, "Metafile is not valid"}),
     [](const testing::TestParamInfo<TDamagedCase>& info) {
       std::string name = info.param.Name;
       for (char& c : name)

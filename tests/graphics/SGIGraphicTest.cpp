@@ -1,9 +1,9 @@
 // TSGIGraphic: verbatim and run-length files of one to four channels.
 #include <gtest/gtest.h>
 
-#include "Exceptions.h"
-#include "PictureFixtures.h"
-#include "SGIGraphic.h"
+#include "base/Exceptions.h"
+#include "tests/graphics/PictureFixtures.h"
+#include "toolkit/graphics/SGIGraphic.h"
 
 namespace {
 

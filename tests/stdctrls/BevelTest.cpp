@@ -1,7 +1,7 @@
 // The lowered box bevel, as over the wizard's preview: shadow above and left,
 // highlight below and right, nothing inside, so the picture beneath shows.
-#include "Bevel.h"
-#include "FormFixture.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/Bevel.h"
 
 class BevelTest : public TFormFixture {};
 
@@ -13,7 +13,7 @@ TEST_F(BevelTest, LoweredBoxIsAFrameWithNothingInside) {
   bevel->Repaint();
   const QImage& image = *bevel->PaintedImage();
   const std::vector<std::pair<QPoint, TColor>> lines = {
-      {{0, 0}, clBtnShadow},     {{223, 0}, clBtnShadow},  {{0, 152}, clBtnShadow},
+      {{0, 0}, clBtnShadow},      {{223, 0}, clBtnShadow},    {{0, 152}, clBtnShadow},
       {{224, 0}, clBtnHighlight}, {{1, 152}, clBtnHighlight}, {{224, 152}, clBtnHighlight},
   };
   for (const auto& [point, color] : lines)

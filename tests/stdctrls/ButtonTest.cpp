@@ -1,10 +1,11 @@
 // Push buttons: the default frame that follows the focus, Enter and Escape
 // through the form, Space, the mouse, and the bitmap button of kind OK.
 #include <QTest>
-#include "BitBtn.h"
-#include "Edit.h"
-#include "FormFixture.h"
-#include "WinApi.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/WinApi.h"
+#include "toolkit/stdctrls/BitBtn.h"
+#include "toolkit/stdctrls/Edit.h"
+#include "toolkit/stdctrls/StdControls.h"
 
 class ButtonTest : public TFormFixture {
 protected:
@@ -19,7 +20,8 @@ protected:
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
     for (TButton* b : {static_cast<TButton*>(Ok), Other, Cancel})
-      b->SetOnClick([this, b](TObject*) { Clicked.push_back(b->Caption() + (Form->ModalResult() == mrOk ? "/ok" : "")); });
+      b->SetOnClick(
+          [this, b](TObject*) { Clicked.push_back(b->Caption() + (Form->ModalResult() == mrOk ? "/ok" : "")); });
     ShowForm();
   }
   static TColor Pixel(TControl* control, int x, int y) {
@@ -130,4 +132,21 @@ TEST(BitBtn, KindSetsCaptionUnlessLoaded) {
   loaded.SetKind(bkOK);
   EXPECT_EQ(loaded.Caption(), "Create");
   EXPECT_TRUE(loaded.Default());
+}
+
+// A layout gives a push button's ModalResult by number or by the name of the
+// value, as it does for the rounded button.
+TEST(ButtonLayout, ModalResultIsReadByNumberOrName) {
+  RegisterStdControls();
+  TForm form(nullptr);
+  form.LoadLayoutText(R"(object Form1: TForm
+  object ByName: TButton
+    ModalResult = mrCancel
+  end
+  object ByNumber: TButton
+    ModalResult = 6
+  end
+end)");
+  EXPECT_EQ(form.FindComponentOf<TButton>("ByName")->ModalResult(), mrCancel);
+  EXPECT_EQ(form.FindComponentOf<TButton>("ByNumber")->ModalResult(), mrYes);
 }

@@ -1,7 +1,7 @@
 // The edit box: its text, typed or set, has no length limit.
 #include <QLineEdit>
-#include "Edit.h"
-#include "FormFixture.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/Edit.h"
 
 class EditTest : public TFormFixture {
 protected:

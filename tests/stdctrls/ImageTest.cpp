@@ -1,8 +1,8 @@
 // Pictures: at their natural size from the top-left corner, or stretched to
 // fill the box; a new picture repaints.
-#include "Bitmap.h"
-#include "FormFixture.h"
-#include "Image.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/stdctrls/Image.h"
 
 namespace {
 

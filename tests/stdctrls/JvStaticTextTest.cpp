@@ -1,8 +1,8 @@
 // The static text as a frame, as in the main window: two raised one-pixel
 // edges, a transparent inside, and its children placed inside the edges.
-#include "Button.h"
-#include "FormFixture.h"
-#include "JvStaticText.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/Button.h"
+#include "toolkit/stdctrls/JvStaticText.h"
 
 class JvStaticTextTest : public TFormFixture {};
 
@@ -23,7 +23,7 @@ TEST_F(JvStaticTextTest, RaisedTileIsATransparentFrameAroundItsChildren) {
   frame->Repaint();
   const QImage& image = *frame->PaintedImage();
   const std::vector<std::pair<QPoint, TColor>> edge = {
-      {{0, 0}, cl3DLight},      {{1, 1}, clBtnHighlight}, {{214, 128}, cl3DDkShadow},
+      {{0, 0}, cl3DLight},       {{1, 1}, clBtnHighlight}, {{214, 128}, cl3DDkShadow},
       {{213, 127}, clBtnShadow}, {{100, 0}, cl3DLight},    {{0, 60}, cl3DLight},
   };
   for (const auto& [point, color] : edge)

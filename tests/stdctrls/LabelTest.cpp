@@ -1,7 +1,7 @@
 // The label paints its face in the parent's colour and its text in the
 // font's colour, and nothing beyond its text.
-#include "FormFixture.h"
-#include "Label.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/Label.h"
 
 class LabelTest : public TFormFixture {};
 
@@ -17,8 +17,10 @@ TEST_F(LabelTest, PaintsItsTextOnTheFace) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const TColor pixel = QRgbToColor(image.pixel(x, y));
-      if (pixel == ColorToRGB(clWindowText)) ++text;
-      else if (pixel == ColorToRGB(clBtnFace)) ++face;
+      if (pixel == ColorToRGB(clWindowText))
+        ++text;
+      else if (pixel == ColorToRGB(clBtnFace))
+        ++face;
     }
   EXPECT_GT(text, 50);
   EXPECT_EQ(text + face, image.width() * image.height());

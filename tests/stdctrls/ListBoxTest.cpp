@@ -3,9 +3,9 @@
 // from the selection; type-ahead.
 #include <QListView>
 #include <QTest>
-#include "FormFixture.h"
-#include "ListBox.h"
-#include "StringList.h"
+#include "base/StringList.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/ListBox.h"
 
 class ListBoxTest : public TFormFixture {
 protected:

@@ -1,11 +1,11 @@
 // The memo: lines kept in memory and handed to the widget when it paints;
 // typing read back; word wrap only on screen; no scroll bars.
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
-#include "FormFixture.h"
-#include "Memo.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/Memo.h"
 
 class MemoTest : public TFormFixture {
 protected:
@@ -24,7 +24,8 @@ protected:
 TEST_F(MemoTest, LinesReachTheWidgetWhenItPaints) {
   for (int page = 0; page < 1000; ++page) {
     Memo->Lines().Clear();
-    for (int line = 0; line < 10; ++line) Memo->Lines().Add("page " + std::to_string(page) + " line " + std::to_string(line));
+    for (int line = 0; line < 10; ++line)
+      Memo->Lines().Add("page " + std::to_string(page) + " line " + std::to_string(line));
   }
   EXPECT_TRUE(Memo->LinesPending());
   EXPECT_EQ(Memo->WidgetText(), "");

@@ -1,9 +1,9 @@
 // The panel with BorderStyle bsSingle: a sunken two-pixel border around a
 // client area that holds its children; aligned to the client, it fills the
 // form.
-#include "FormFixture.h"
-#include "ListBox.h"
-#include "Panel.h"
+#include "tests/support/FormFixture.h"
+#include "toolkit/stdctrls/ListBox.h"
+#include "toolkit/stdctrls/Panel.h"
 
 class PanelTest : public TFormFixture {};
 
@@ -21,9 +21,8 @@ TEST_F(PanelTest, SingleBorderFramesItsClientArea) {
   panel->Repaint();
   const QImage& image = *panel->PaintedImage();
   const std::vector<std::pair<QPoint, TColor>> edge = {
-      {{0, 0}, clBtnShadow},    {{1, 1}, cl3DDkShadow},    {{208, 152}, clBtnHighlight},
-      {{207, 151}, cl3DLight},  {{100, 0}, clBtnShadow},   {{0, 100}, clBtnShadow},
-      {{100, 152}, clBtnHighlight}, {{100, 100}, clBtnFace},
+      {{0, 0}, clBtnShadow},   {{1, 1}, cl3DDkShadow},  {{208, 152}, clBtnHighlight}, {{207, 151}, cl3DLight},
+      {{100, 0}, clBtnShadow}, {{0, 100}, clBtnShadow}, {{100, 152}, clBtnHighlight}, {{100, 100}, clBtnFace},
   };
   for (const auto& [point, color] : edge)
     EXPECT_EQ(QRgbToColor(image.pixel(point)), ColorToRGB(color)) << point.x() << "," << point.y();

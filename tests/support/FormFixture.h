@@ -4,9 +4,9 @@
 // test puts on it, shown when the test says so and gone with the test.
 #include <gtest/gtest.h>
 
-#include "Application.h"
-#include "Form.h"
-#include "UserInput.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
 
 class TFormFixture : public ::testing::Test, public TUserInput {
 protected:

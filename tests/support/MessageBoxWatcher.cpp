@@ -1,4 +1,4 @@
-#include "MessageBoxWatcher.h"
+#include "tests/support/MessageBoxWatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +17,8 @@ void TMessageBoxWatcher::Look() {
   FText = box->text().toStdString();
   FIcon = box->icon();
   FButtons = static_cast<int>(box->buttons().size());
-  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-  else box->accept();
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+    ok->click();
+  else
+    box->accept();
 }

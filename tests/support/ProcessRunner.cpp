@@ -1,4 +1,4 @@
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -116,7 +116,8 @@ TProcessResult TProcessRunner::RunOnTerminal(const std::vector<std::string>& arg
   TProcessResult result;
   if (child < 0) return {-1, "", "<no child: forkpty failed>\n"};
   char chunk[4096];
-  for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;) result.Out.append(chunk, static_cast<std::size_t>(done));
+  for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;)
+    result.Out.append(chunk, static_cast<std::size_t>(done));
   close(terminal);
   WaitForExit(child, result.ExitCode);
   return result;

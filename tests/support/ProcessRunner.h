@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // What a child left: its exit code (-1 when a signal ended it), its standard
 // output (unless sent elsewhere) and its standard error.

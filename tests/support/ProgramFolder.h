@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 class TProgramFolder {
 public:

@@ -2,11 +2,11 @@
 // platform unless another one is asked for, and a fresh home of the
 // program's own, so that no setting of the user's reaches a test and
 // whatever a test wrote there would show.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,12 +1,12 @@
-#include "UserInput.h"
+#include "tests/support/UserInput.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
-#include "Control.h"
-#include "WinApi.h"
+#include "toolkit/Control.h"
+#include "toolkit/WinApi.h"
 
 void TUserInput::Click(TControl* control) {
   ASSERT_NE(control->Widget(), nullptr);

@@ -1,13 +1,13 @@
 // The application object: its title, the error box every escaping exception
 // ends in, the handler that may take the box's place, and the message loop
 // that only Terminate ends.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "Application.h"
-#include "Form.h"
-#include "MessageBoxWatcher.h"
+#include "tests/support/MessageBoxWatcher.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
 
 TEST(Application, TitleComesFromTheExecutableName) {
   const struct {

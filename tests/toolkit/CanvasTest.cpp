@@ -1,8 +1,8 @@
-#include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 
-#include "Bitmap.h"
-#include "Canvas.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
-#include "Application.h"
-#include "Form.h"
-#include "Probe.h"
+#include "tests/toolkit/Probe.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include <QFontInfo>
 #include <gtest/gtest.h>
+#include <QFontInfo>
 
-#include "Font.h"
+#include "toolkit/Font.h"
 
 TEST(Font, MapsTheLayoutFontToLiberationSansAtTenPixels) {
   TFont font;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
-#include "Form.h"
-#include "Probe.h"
+#include "tests/toolkit/Probe.h"
+#include "toolkit/Form.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ TEST_F(FormTest, KeysFromQtFollowTheSteps) {
   QTest::keyClick(window, Qt::Key_Tab);
   QTest::keyClick(window, 'K', Qt::ShiftModifier);
   // The release of Tab reaches the newly focused control, as does Shift.
-  EXPECT_EQ(Log, (std::vector<std::string>{"keydown 75", "keypress k", "keyup 75", "exit-step A", "enter-step B",
-                                           "keyup 9", "keydown 16 shift", "keydown 75 shift", "keypress K", "keyup 75",
-                                           "keyup 16"}));
+  EXPECT_EQ(Log,
+            (std::vector<std::string>{"keydown 75", "keypress k", "keyup 75", "exit-step A", "enter-step B", "keyup 9",
+                                      "keydown 16 shift", "keydown 75 shift", "keypress K", "keyup 75", "keyup 16"}));
   EXPECT_EQ(QApplication::focusWidget(), b->Widget());
 }

@@ -2,8 +2,8 @@
 // window state that follows the real window, the close query and close action.
 #include <QScrollArea>
 #include <QScrollBar>
-#include "FormFixture.h"
-#include "Probe.h"
+#include "tests/support/FormFixture.h"
+#include "tests/toolkit/Probe.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include "ClassRegistry.h"
-#include "Form.h"
-#include "LayoutReader.h"
-#include "Probe.h"
-#include "PropertyTable.h"
+#include "tests/toolkit/Probe.h"
+#include "toolkit/ClassRegistry.h"
+#include "toolkit/Form.h"
+#include "toolkit/LayoutReader.h"
+#include "toolkit/PropertyTable.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ public:
   static const TPropertyTable& ClassProperties() {
     static const TIdentTable kinds = {{"lkPlain", 0}, {"lkFancy", 1}};
     static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-        .Strings("Items.Strings", &TLayoutProbe::SetItems)
-        .Bytes("Picture.Data", &TLayoutProbe::SetData)
-        .Enum("Kind", &TLayoutProbe::SetKind, kinds)
-        .Set("Options", &TLayoutProbe::SetOptions, kinds);
+                                            .Strings("Items.Strings", &TLayoutProbe::SetItems)
+                                            .Bytes("Picture.Data", &TLayoutProbe::SetData)
+                                            .Enum("Kind", &TLayoutProbe::SetKind, kinds)
+                                            .Set("Options", &TLayoutProbe::SetOptions, kinds);
     return table;
   }
   const TPropertyTable& PropertyTable() const override { return ClassProperties(); }
@@ -210,8 +210,10 @@ TEST_F(LayoutReader, ReportsDamagedText) {
     const char* Message;
   } cases[] = {
       {"empty", "", "Error reading TLayoutForm at line 1: Invalid layout: object expected but end of text found"},
-      {"no name", "object", "Error reading TLayoutForm at line 1: Invalid layout: identifier expected but end of text found"},
-      {"no end", "object F: TLayoutForm", "Error reading F at line 1: Invalid layout: end expected but end of text found"},
+      {"no name", "object",
+       "Error reading TLayoutForm at line 1: Invalid layout: identifier expected but end of text found"},
+      {"no end", "object F: TLayoutForm",
+       "Error reading F at line 1: Invalid layout: end expected but end of text found"},
       {"no value", "object F: TLayoutForm\n Left =",
        "Error reading F at line 2: Invalid layout: property value expected but end of text found"},
       {"no equals sign", "object F: TLayoutForm\n Left 3\nend",
@@ -248,8 +250,7 @@ TEST_F(LayoutReader, SurvivesEveryTruncationAndRandomDamage) {
   std::mt19937 random(3);
   for (int round = 0; round < 300; ++round) {
     std::string damaged = text;
-    for (int flips = 0; flips < 3; ++flips)
-      damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
+    for (int flips = 0; flips < 3; ++flips) damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
     TLayoutForm form(nullptr);
     try {
       form.LoadLayoutText(damaged);

@@ -3,7 +3,7 @@
 // layer's protocols.
 #include <string>
 #include <vector>
-#include "CustomControl.h"
+#include "toolkit/CustomControl.h"
 
 class TProbe : public TCustomControl {
 public:

@@ -4,9 +4,9 @@
 // describe, and the events for focus, caption and page changes.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include "AccessibleTree.h"
-#include "Label.h"
-#include "WizardFixture.h"
+#include "tests/ui/WizardFixture.h"
+#include "toolkit/accessibility/AccessibleTree.h"
+#include "toolkit/stdctrls/Label.h"
 
 namespace {
 
@@ -67,10 +67,8 @@ TEST_F(TWizardTest, MainWindowReadsAsTwoPushButtonsInAFrame) {
   Form1->Show();
   Settle();
   const std::vector<TNode> expected = {
-      {0, QAccessible::Window, "Velumbra"},
-      {1, QAccessible::Pane, ""},
-      {2, QAccessible::Pane, ""},
-      {3, QAccessible::PushButton, "New Photo Album"},
+      {0, QAccessible::Window, "Velumbra"}, {1, QAccessible::Pane, ""},
+      {2, QAccessible::Pane, ""},           {3, QAccessible::PushButton, "New Photo Album"},
       {3, QAccessible::PushButton, "Exit"},
   };
   EXPECT_EQ(TreeOf(Form1), expected);
@@ -83,14 +81,16 @@ TEST_F(TWizardTest, MainWindowReadsAsTwoPushButtonsInAFrame) {
     bool Focused;
     bool Default;
   };
-  for (const TButtonState& b : {TButtonState{Form1->OButton2, true, true}, TButtonState{Form1->OButton3, false, false}}) {
+  for (const TButtonState& b :
+       {TButtonState{Form1->OButton2, true, true}, TButtonState{Form1->OButton3, false, false}}) {
     const QAccessible::State state = Node(b.Button)->state();
     EXPECT_TRUE(state.focusable) << b.Button->Name();
     EXPECT_EQ(bool(state.focused), b.Focused) << b.Button->Name();
     EXPECT_EQ(bool(state.defaultButton), b.Default) << b.Button->Name();
     EXPECT_FALSE(state.disabled) << b.Button->Name();
   }
-  for (TControl* control : std::vector<TControl*>{Form1->Panel1, Form1->JvStaticText1, Form1->OButton2, Form1->OButton3})
+  for (TControl* control :
+       std::vector<TControl*>{Form1->Panel1, Form1->JvStaticText1, Form1->OButton2, Form1->OButton3})
     EXPECT_EQ(Node(control)->rect(), ScreenRect(control)) << control->Name();
   EXPECT_EQ(Node(Form1->OButton3)->rect().size(), QSize(113, 25));
 
@@ -146,7 +146,8 @@ TEST_F(TWizardTest, EveryWizardPageReadsInOrderWithNamedFields) {
 TEST_F(TWizardTest, RectanglesAreThePaintedControlsOnTheScreen) {
   OpenWizard();
   TurnTo(1);
-  for (TControl* control : std::vector<TControl*>{Form2->Notebook1, Form2->Label4, Form2->Image2, Form2->Panel1, Form2->Button3}) {
+  for (TControl* control :
+       std::vector<TControl*>{Form2->Notebook1, Form2->Label4, Form2->Image2, Form2->Panel1, Form2->Button3}) {
     const QRect rect = Node(control)->rect();
     EXPECT_EQ(rect, ScreenRect(control)) << control->Name();
   }

@@ -2,7 +2,7 @@
 // the wizard's handlers is reported, and the window goes on taking input.
 // (The title and the error box are the application object's own, tested
 // with it in tests/toolkit.)
-#include "WizardFixture.h"
+#include "tests/ui/WizardFixture.h"
 
 TEST_F(TWizardTest, HandlerExceptionReachesTheApplication) {
   OpenWizard();

@@ -1,9 +1,9 @@
 // Start-up in order, the loop, and the shutdown by "Exit".
 #include <QTimer>
-#include "CurrentDirectory.h"
-#include "GraphicsUnits.h"
-#include "TempFolder.h"
-#include "WizardFixture.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/WizardFixture.h"
+#include "toolkit/graphics/GraphicsUnits.h"
 
 TEST_F(TWizardTest, StartUpBuildsBothWindowsFromTheirLayouts) {
   EXPECT_EQ(Application->MainForm(), Form1);

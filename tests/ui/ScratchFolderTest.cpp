@@ -1,18 +1,18 @@
 // The scratch copies' folder: the program folder when the user may write it,
 // else the user's own store below the cache folder, made private and never
 // taken from a link or from another user.
-#include "ScratchFolder.h"
+#include "ui/ScratchFolder.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
 #include <functional>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "Exceptions.h"
-#include "TempFolder.h"
+#include "base/Exceptions.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,12 +22,16 @@ class TScopedVariable {
 public:
   TScopedVariable(const char* name, const char* value) : FName(name) {
     if (const char* old = std::getenv(name)) FOld = old, FHadOld = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~TScopedVariable() {
-    if (FHadOld) setenv(FName, FOld.c_str(), 1);
-    else unsetenv(FName);
+    if (FHadOld)
+      setenv(FName, FOld.c_str(), 1);
+    else
+      unsetenv(FName);
   }
 
 private:
@@ -104,15 +108,19 @@ TEST_F(ScratchFolderTest, ALinkOrAFileAtTheStoresNameIsRefused) {
   const TScopedVariable cache("XDG_CACHE_HOME", Path("cache").c_str());
   QDir().mkpath(QString::fromStdString(Path("cache")));
   QDir().mkpath(QString::fromStdString(Path("elsewhere")));
-  for (const auto& plant : {std::function<void()>([&] { symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()); }),
-                            std::function<void()>([&] { QFile file(QString::fromStdString(Path("cache/velumbra")));
-                                                        file.open(QIODevice::WriteOnly); })}) {
+  for (const auto& plant :
+       {std::function<void()>([&] { symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()); }),
+        std::function<void()>([&] {
+          QFile file(QString::fromStdString(Path("cache/velumbra")));
+          file.open(QIODevice::WriteOnly);
+        })}) {
     plant();
     try {
       ScratchFolder(ReadOnlyProgramFolder(), "temp.jpg");
       ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.Message().rfind("Cannot create file \"" + Path("cache/velumbra/temp.jpg") + "\".", 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().rfind("Cannot create file \"" + Path("cache/velumbra/temp.jpg") + "\".", 0), 0u)
+          << e.Message();
     }
     unlink(Path("cache/velumbra").c_str());
   }

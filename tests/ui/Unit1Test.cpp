@@ -1,6 +1,6 @@
 // The main window: a fixed launcher whose closing, by "Exit" or otherwise,
 // ends the application.
-#include "WizardFixture.h"
+#include "tests/ui/WizardFixture.h"
 
 TEST_F(TWizardTest, MainWindowIsFixedWithMinimiseOnly) {
   Form1->Show();

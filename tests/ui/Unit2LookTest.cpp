@@ -1,7 +1,7 @@
 // The wizard as its layout draws it: labels that fit their designed widths,
 // the preview framed by the bevel, the welcome picture, a sizeable window
 // that scrolls. (Each control's own drawing is tested in tests/stdctrls.)
-#include "WizardFixture.h"
+#include "tests/ui/WizardFixture.h"
 
 // The labels size themselves to their single line; in the mapped font every
 // one fits the width it was designed with.

@@ -1,14 +1,14 @@
 // The album wizard as a user meets it: opening, the forward-only pages,
 // "Create", closing and reopening, the keys, and failures reaching the box.
 #include <filesystem>
-#include "StringList.h"
-#include "AlbumAssembly.h"
-#include "MessageBoxWatcher.h"
-#include "Paths.h"
-#include "ProcessRunner.h"
-#include "ProgramFolder.h"
-#include "TempFolder.h"
-#include "WizardFixture.h"
+#include "album/AlbumAssembly.h"
+#include "base/Paths.h"
+#include "base/StringList.h"
+#include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/WizardFixture.h"
 
 namespace {
 
@@ -232,7 +232,8 @@ TEST_F(TWizardFlowTest, MissingArrowIsReportedInTheErrorBox) {
   MakePictures();
   const TProcessRunner copy(TProgramFolder(Temp, TProgramFolder::WithoutArrows).Install(Application->ExeName()));
   TProcessSetup setup;
-  setup.Environment = {"VELUMBRA_TEST_ALBUM=" + Album, "VELUMBRA_TEST_PICTURE=" + PictureA, "QT_QPA_PLATFORM=offscreen"};
+  setup.Environment = {"VELUMBRA_TEST_ALBUM=" + Album, "VELUMBRA_TEST_PICTURE=" + PictureA,
+                       "QT_QPA_PLATFORM=offscreen"};
   const TProcessResult child = copy.Run({"--gtest_filter=TWizardFlowTest.CreateInTheProgramFolderGiven"}, setup);
   EXPECT_EQ(child.ExitCode, 0) << child.Err;
   const std::string& output = child.Out;
@@ -257,7 +258,8 @@ TEST_F(TWizardFlowTest, CreateInTheProgramFolderGiven) {
   Click(Form2->BitBtn1);
   Settle();
   std::printf("BOX|%s|%s|\n", box.Title().c_str(), box.Text().c_str());
-  std::printf("AFTER|%s|page %d|\n", Form2->Widget()->isVisible() ? "visible" : "hidden", Form2->Notebook1->PageIndex());
+  std::printf("AFTER|%s|page %d|\n", Form2->Widget()->isVisible() ? "visible" : "hidden",
+              Form2->Notebook1->PageIndex());
 }
 
 // ---- Focus and keys ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "WizardFixture.h"
+#include "tests/ui/WizardFixture.h"
 
 void TWizardTest::SetUp() {
   InitializeUnits();

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "Application.h"
-#include "ProgramBlock.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "UserInput.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Application.h"
+#include "ui/ProgramBlock.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 class TWizardTest : public ::testing::Test, public TUserInput {
 protected:

@@ -1,24 +1,24 @@
-#include "Accessibility.h"
+#include "toolkit/accessibility/Accessibility.h"
 
 #include <QAccessible>
 #include <QWidget>
-#include "AccessibleButton.h"
-#include "AccessibleForm.h"
-#include "AccessibleGraphic.h"
-#include "AccessibleLabel.h"
-#include "AccessibleRegistry.h"
-#include "AccessibleTree.h"
-#include "Bevel.h"
-#include "BitBtn.h"
-#include "Button.h"
-#include "Form.h"
-#include "Image.h"
-#include "JvStaticText.h"
-#include "Label.h"
-#include "Notebook.h"
-#include "Page.h"
-#include "Panel.h"
-#include "TextUtils.h"
+#include "toolkit/Form.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/accessibility/AccessibleButton.h"
+#include "toolkit/accessibility/AccessibleForm.h"
+#include "toolkit/accessibility/AccessibleGraphic.h"
+#include "toolkit/accessibility/AccessibleLabel.h"
+#include "toolkit/accessibility/AccessibleRegistry.h"
+#include "toolkit/accessibility/AccessibleTree.h"
+#include "toolkit/stdctrls/Bevel.h"
+#include "toolkit/stdctrls/BitBtn.h"
+#include "toolkit/stdctrls/Button.h"
+#include "toolkit/stdctrls/Image.h"
+#include "toolkit/stdctrls/JvStaticText.h"
+#include "toolkit/stdctrls/Label.h"
+#include "toolkit/stdctrls/Notebook.h"
+#include "toolkit/stdctrls/Page.h"
+#include "toolkit/stdctrls/Panel.h"
 
 namespace {
 
@@ -91,8 +91,10 @@ void TAccessibility::Changed(TControl* control, TAccessibleChange change) {
   switch (change) {
     case acWidgetCreated: NameQtWidget(control); break;
     case acNameChanged:
-      if (IsSelfDrawn(control)) Emit(control, QAccessible::NameChanged);
-      else NameQtWidget(control);
+      if (IsSelfDrawn(control))
+        Emit(control, QAccessible::NameChanged);
+      else
+        NameQtWidget(control);
       break;
     case acTextChanged:
       // A window's title change is announced by Qt; an edit box's text is
@@ -104,7 +106,8 @@ void TAccessibility::Changed(TControl* control, TAccessibleChange change) {
     case acVisibleChanged:
       // A node lists only its visible children: to a screen reader a control
       // shown or hidden (a notebook's page) is a child added or removed.
-      if (control->Parent()) Emit(control, control->Visible() ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+      if (control->Parent())
+        Emit(control, control->Visible() ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
       break;
     case acEnabledChanged:
       if (IsSelfDrawn(control)) EmitEnabledChange(control);

@@ -16,7 +16,7 @@
 //   edit box, memo, list box     Qt's own             AccessibleName, else the
 //                                                     labels whose FocusControl
 //                                                     it is
-#include "AccessibilityHook.h"
+#include "toolkit/AccessibilityHook.h"
 
 class QAccessibleInterface;
 class QObject;

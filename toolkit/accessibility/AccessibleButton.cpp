@@ -1,13 +1,13 @@
-#include "AccessibleButton.h"
+#include "toolkit/accessibility/AccessibleButton.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
-#include "AccessibleTree.h"
-#include "Application.h"
-#include "TextUtils.h"
-#include "WinControl.h"
+#include "toolkit/Application.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/accessibility/AccessibleTree.h"
 
 TAccessibleButton::TAccessibleButton(QWidget* node, TDefaultTest isDefault)
     : TAccessibleControl(node, QAccessible::PushButton, true), FIsDefault(isDefault) {}
@@ -36,8 +36,10 @@ QStringList TAccessibleButton::actionNames() const {
 }
 
 void TAccessibleButton::doAction(const QString& actionName) {
-  if (actionName == pressAction()) Press();
-  else if (actionName == setFocusAction()) Focus();
+  if (actionName == pressAction())
+    Press();
+  else if (actionName == setFocusAction())
+    Focus();
 }
 
 QStringList TAccessibleButton::keyBindingsForAction(const QString& actionName) const {

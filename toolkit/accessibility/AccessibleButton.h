@@ -6,7 +6,7 @@
 // the button takes the same path as from the keyboard (the default-button
 // and modal-result rules, errors shown by the application), and a handler
 // that opens a dialog does not hold the screen reader's call open.
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 class TAccessibleButton : public TAccessibleControl {
 public:

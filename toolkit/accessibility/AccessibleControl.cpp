@@ -1,12 +1,12 @@
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 #include <QApplication>
 #include <QWidget>
-#include "AccessibleTree.h"
-#include "Control.h"
-#include "Label.h"
-#include "TextUtils.h"
-#include "WinControl.h"
+#include "toolkit/Control.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/accessibility/AccessibleTree.h"
+#include "toolkit/stdctrls/Label.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ TControl* TAccessibleControl::Control() const { return ControlOfAccessibleNode(w
 
 bool TAccessibleControl::isValid() const { return QAccessibleWidget::isValid() && Control(); }
 
-std::string TAccessibleControl::Name(const TControl& control) const { return AccessibleNameOf(&control, FCaptionIsName); }
+std::string TAccessibleControl::Name(const TControl& control) const {
+  return AccessibleNameOf(&control, FCaptionIsName);
+}
 
 QString TAccessibleControl::text(QAccessible::Text t) const {
   const TControl* control = Control();

@@ -1,6 +1,6 @@
-#include "AccessibleForm.h"
+#include "toolkit/accessibility/AccessibleForm.h"
 
-#include "Form.h"
+#include "toolkit/Form.h"
 
 TAccessibleForm::TAccessibleForm(QWidget* node) : TAccessibleControl(node, QAccessible::Window, true) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // A form: a frame (a dialog for the dialog border) named by its caption,
 // whose children are its controls.
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 class TAccessibleForm : public TAccessibleControl {
 public:

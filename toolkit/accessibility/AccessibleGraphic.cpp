@@ -1,7 +1,7 @@
-#include "AccessibleGraphic.h"
+#include "toolkit/accessibility/AccessibleGraphic.h"
 
-#include "Graphic.h"
-#include "Image.h"
+#include "toolkit/graphics/Graphic.h"
+#include "toolkit/stdctrls/Image.h"
 
 TAccessibleGraphic::TAccessibleGraphic(QWidget* node) : TAccessibleControl(node, QAccessible::Graphic, false) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // A picture box: a graphic named by what it shows (its AccessibleName), with
 // the size and place of the picture in it.
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 class TAccessibleGraphic : public TAccessibleControl, public QAccessibleImageInterface {
 public:

@@ -1,8 +1,8 @@
-#include "AccessibleLabel.h"
+#include "toolkit/accessibility/AccessibleLabel.h"
 
-#include "AccessibleTree.h"
-#include "Label.h"
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/accessibility/AccessibleTree.h"
+#include "toolkit/stdctrls/Label.h"
 
 TAccessibleLabel::TAccessibleLabel(QWidget* node) : TAccessibleControl(node, QAccessible::StaticText, true) {}
 

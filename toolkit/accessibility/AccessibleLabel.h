@@ -2,7 +2,7 @@
 // A label or static text: named by its caption. It labels the control it
 // describes (its FocusControl). A static text without a caption that holds
 // controls only frames them, and is a panel.
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 class TAccessibleLabel : public TAccessibleControl {
 public:

@@ -1,7 +1,7 @@
-#include "AccessibleRegistry.h"
+#include "toolkit/accessibility/AccessibleRegistry.h"
 
 #include <QAccessible>
-#include "AccessibleControl.h"
+#include "toolkit/accessibility/AccessibleControl.h"
 
 std::vector<TAccessibleRegistry::TEntry>& TAccessibleRegistry::Entries() {
   static std::vector<TEntry> entries;

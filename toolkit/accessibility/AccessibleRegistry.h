@@ -12,7 +12,7 @@
 #include <functional>
 #include <typeindex>
 #include <vector>
-#include "Control.h"
+#include "toolkit/Control.h"
 
 class TAccessibleRegistry {
 public:
@@ -26,7 +26,8 @@ public:
                  .Fits = [](const TControl& control) { return dynamic_cast<const C*>(&control) != nullptr; },
                  .Make = std::move(maker),
                  .Exposed = {}};
-    if (exposed) entry.Exposed = [exposed](const TControl& control) { return exposed(dynamic_cast<const C&>(control)); };
+    if (exposed)
+      entry.Exposed = [exposed](const TControl& control) { return exposed(dynamic_cast<const C&>(control)); };
     Add(std::move(entry));
   }
 

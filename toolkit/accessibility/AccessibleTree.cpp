@@ -1,16 +1,16 @@
-#include "AccessibleTree.h"
+#include "toolkit/accessibility/AccessibleTree.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
-#include "AccessibleRegistry.h"
-#include "ControlWidget.h"
-#include "Form.h"
-#include "Label.h"
-#include "TextUtils.h"
-#include "WinApi.h"
-#include "WinControl.h"
+#include "toolkit/ControlWidget.h"
+#include "toolkit/Form.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinApi.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/accessibility/AccessibleRegistry.h"
+#include "toolkit/stdctrls/Label.h"
 
 namespace {
 
@@ -99,8 +99,10 @@ std::string StripAccelerator(const std::string& caption) {
   std::string text;
   text.reserve(caption.size());
   for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    else if (caption[i] == '&') continue;
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    else if (caption[i] == '&')
+      continue;
     text += caption[i];
   }
   return text;

@@ -1,4 +1,4 @@
-#include "DialogSupport.h"
+#include "toolkit/dialogs/DialogSupport.h"
 
 #include <QEvent>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
 
 QWidget* OwnerWindow(const TComponent* component) {
   for (TComponent* owner = component ? component->Owner() : nullptr; owner; owner = owner->Owner()) {

@@ -1,9 +1,9 @@
-#include "Dialogs.h"
+#include "toolkit/dialogs/Dialogs.h"
 
-#include "ClassRegistry.h"
-#include "JvBrowseFolder.h"
-#include "OpenDialog.h"
-#include "OpenPictureDialog.h"
+#include "toolkit/ClassRegistry.h"
+#include "toolkit/dialogs/JvBrowseFolder.h"
+#include "toolkit/dialogs/OpenDialog.h"
+#include "toolkit/dialogs/OpenPictureDialog.h"
 
 void RegisterDialogs() {
   RegisterClass<TOpenDialog>();

@@ -1,4 +1,4 @@
-#include "JvBrowseFolder.h"
+#include "toolkit/dialogs/JvBrowseFolder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,9 +8,9 @@
 #include <QStorageInfo>
 #include <QUrl>
 
-#include "DialogSupport.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/dialogs/DialogSupport.h"
 
 namespace {
 
@@ -21,8 +21,10 @@ const TIdentTable& PositionIdents() {
 }
 
 const TIdentTable& RootDirectoryIdents() {
-  static const TIdentTable idents = {{"fdRootFolder", fdRootFolder}, {"fdHome", fdHome},
-                                     {"fdDesktop", fdDesktop},       {"fdDocuments", fdDocuments},
+  static const TIdentTable idents = {{"fdRootFolder", fdRootFolder},
+                                     {"fdHome", fdHome},
+                                     {"fdDesktop", fdDesktop},
+                                     {"fdDocuments", fdDocuments},
                                      {"fdPictures", fdPictures}};
   return idents;
 }
@@ -46,9 +48,7 @@ const TIdentTable& OptionIdents() {
   return idents;
 }
 
-QString StandardFolder(QStandardPaths::StandardLocation location) {
-  return QStandardPaths::writableLocation(location);
-}
+QString StandardFolder(QStandardPaths::StandardLocation location) { return QStandardPaths::writableLocation(location); }
 
 // The usual places: the root, the user's own folders that exist, and the
 // removable and mounted volumes.
@@ -157,9 +157,7 @@ void TJvBrowseFolder::ApplyStartFolder(QFileDialog& dialog) const {
 
 void TJvBrowseFolder::PlaceDialog(QFileDialog& dialog) const {
   switch (FPosition) {
-    case fpScreenCenter:
-      CenterOnScreen(dialog);
-      break;
+    case fpScreenCenter: CenterOnScreen(dialog); break;
     case fpFormCenter:
       if (QWidget* owner = dialog.parentWidget()) {
         if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
@@ -168,8 +166,7 @@ void TJvBrowseFolder::PlaceDialog(QFileDialog& dialog) const {
         dialog.move(frame.topLeft());
       }
       break;
-    case fpDefault:
-      break;
+    case fpDefault: break;
   }
 }
 

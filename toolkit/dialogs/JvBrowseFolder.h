@@ -22,8 +22,8 @@
 //   Title           the browser's window caption; empty keeps Qt's own
 #include <string>
 
-#include "Component.h"
-#include "Set.h"
+#include "toolkit/Component.h"
+#include "toolkit/Set.h"
 
 class QFileDialog;
 class QString;

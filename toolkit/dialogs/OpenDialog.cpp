@@ -1,14 +1,14 @@
-#include "OpenDialog.h"
+#include "toolkit/dialogs/OpenDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "DialogFilter.h"
-#include "DialogSupport.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/dialogs/DialogFilter.h"
+#include "toolkit/dialogs/DialogSupport.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ void TOpenDialog::ApplyStartFolder(QFileDialog& dialog) const {
 
 void TOpenDialog::TakeChoice(const QFileDialog& dialog) {
   FFiles.Clear();
-  for (const QString& file : dialog.selectedFiles()) FFiles.Add(FromQPath(QDir::cleanPath(QFileInfo(file).absoluteFilePath())));
+  for (const QString& file : dialog.selectedFiles())
+    FFiles.Add(FromQPath(QDir::cleanPath(QFileInfo(file).absoluteFilePath())));
   FFileName = FFiles.Count() > 0 ? FFiles[0] : std::string();
   const int filterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
   if (filterIndex >= 0) FFilterIndex = filterIndex + 1;

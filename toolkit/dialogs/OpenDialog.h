@@ -17,9 +17,9 @@
 //   box and no other counterpart for them.
 #include <string>
 
-#include "Component.h"
-#include "Set.h"
-#include "StringList.h"
+#include "base/StringList.h"
+#include "toolkit/Component.h"
+#include "toolkit/Set.h"
 
 class QFileDialog;
 

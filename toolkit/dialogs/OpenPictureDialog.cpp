@@ -1,10 +1,10 @@
-#include "OpenPictureDialog.h"
+#include "toolkit/dialogs/OpenPictureDialog.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QSplitter>
 
-#include "PicturePreviewPane.h"
+#include "toolkit/dialogs/PicturePreviewPane.h"
 
 namespace {
 

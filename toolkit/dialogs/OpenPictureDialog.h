@@ -1,7 +1,7 @@
 #pragma once
 // The open dialog for pictures: the open dialog with a preview pane beside
 // the file list that shows the highlighted file (TPicturePreviewPane).
-#include "OpenDialog.h"
+#include "toolkit/dialogs/OpenDialog.h"
 
 class TOpenPictureDialog : public TOpenDialog {
   VELUMBRA_CLASS_NAME(TOpenPictureDialog)

@@ -1,11 +1,11 @@
-#include "PicturePreviewPane.h"
+#include "toolkit/dialogs/PicturePreviewPane.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <exception>
 
-#include "DialogSupport.h"
-#include "Picture.h"
+#include "toolkit/dialogs/DialogSupport.h"
+#include "toolkit/graphics/Picture.h"
 
 namespace {
 
@@ -63,9 +63,7 @@ bool TPicturePreviewPane::LoadPicture(const QString& path) {
   }
 }
 
-QRect TPicturePreviewPane::BoxRect() const {
-  return {QPoint(Margin, Margin), BoxSize()};
-}
+QRect TPicturePreviewPane::BoxRect() const { return {QPoint(Margin, Margin), BoxSize()}; }
 
 QRect TPicturePreviewPane::CaptionRect() const {
   const QRect box = BoxRect();

@@ -1,11 +1,11 @@
-#include "AutodeskGraphic.h"
+#include "toolkit/graphics/AutodeskGraphic.h"
 
 #include <QList>
 
-#include "ByteReader.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ constexpr std::int64_t PaletteBytes = 768;
 constexpr int BitsPerPixel = 8;
 constexpr int Uncompressed = 0;
 
-[[noreturn]] void RaiseInvalidAutodesk() {
-  throw EInvalidGraphic(std::string(MessageTexts::SInvalidAutodeskImage));
-}
+[[noreturn]] void RaiseInvalidAutodesk() { throw EInvalidGraphic(std::string(MessageTexts::SInvalidAutodeskImage)); }
 
 // Levels are 0 to 63; a palette with larger values was written with 8-bit
 // levels and is taken as it is.
@@ -33,9 +31,7 @@ QList<QRgb> ReadPalette(const QByteArray& data) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TAutodeskGraphic::NewInstance() {
-  return std::make_unique<TAutodeskGraphic>();
-}
+std::unique_ptr<TGraphic> TAutodeskGraphic::NewInstance() { return std::make_unique<TAutodeskGraphic>(); }
 
 void TAutodeskGraphic::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
@@ -60,6 +56,4 @@ void TAutodeskGraphic::LoadFromFile(const std::string& fileName) {
   SetImage(std::move(image));
 }
 
-std::unique_ptr<TGraphic> TAutodeskGraphic::Clone() const {
-  return std::make_unique<TAutodeskGraphic>(*this);
-}
+std::unique_ptr<TGraphic> TAutodeskGraphic::Clone() const { return std::make_unique<TAutodeskGraphic>(*this); }

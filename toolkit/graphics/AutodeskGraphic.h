@@ -1,7 +1,7 @@
 #pragma once
 // Autodesk Animator cels and pictures (.cel, .pic): a 32-byte header, a
 // 256-colour palette of 6-bit VGA levels and 8-bit pixels, rows from the top.
-#include "RasterGraphic.h"
+#include "toolkit/graphics/RasterGraphic.h"
 
 class TAutodeskGraphic : public TRasterGraphic {
   VELUMBRA_CLASS_NAME(TAutodeskGraphic)

@@ -1,18 +1,16 @@
-#include "Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
-#include "ByteReader.h"
-#include "DibHeader.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/DibHeader.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
 constexpr std::int64_t FileHeaderBytes = 14;
 
-[[noreturn]] void RaiseInvalidBitmap() {
-  throw EInvalidGraphic(std::string(MessageTexts::SInvalidBitmap));
-}
+[[noreturn]] void RaiseInvalidBitmap() { throw EInvalidGraphic(std::string(MessageTexts::SInvalidBitmap)); }
 
 // The file header ("BM", size, offset of the pixels) and the info header must
 // describe pixel data that is really there before Qt's reader is trusted with
@@ -27,17 +25,14 @@ void CheckBitmapFile(const QByteArray& data) {
   if (!header) RaiseInvalidBitmap();
   CheckPictureSize(header->Width, header->Height);
   const std::int64_t tablesEnd = FileHeaderBytes + header->HeaderSize + header->ColorTableBytes;
-  if (pixelOffset < tablesEnd || !DibPixelsComplete(data, pixelOffset, data.size(), *header))
-    RaiseInvalidBitmap();
+  if (pixelOffset < tablesEnd || !DibPixelsComplete(data, pixelOffset, data.size(), *header)) RaiseInvalidBitmap();
 }
 
 }  // namespace
 
 TBitmap::TBitmap(QImage image) : TRasterGraphic(std::move(image)) {}
 
-std::unique_ptr<TGraphic> TBitmap::NewInstance() {
-  return std::make_unique<TBitmap>();
-}
+std::unique_ptr<TGraphic> TBitmap::NewInstance() { return std::make_unique<TBitmap>(); }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
@@ -47,6 +42,4 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   SetImage(std::move(image));
 }
 
-std::unique_ptr<TGraphic> TBitmap::Clone() const {
-  return std::make_unique<TBitmap>(Image());
-}
+std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(Image()); }

@@ -1,7 +1,7 @@
 #pragma once
 // A device-independent bitmap held as a QImage. Loaded from BMP files, from the
 // program's resources, or handed over by other code.
-#include "RasterGraphic.h"
+#include "toolkit/graphics/RasterGraphic.h"
 
 class TBitmap : public TRasterGraphic {
   VELUMBRA_CLASS_NAME(TBitmap)

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #define VELUMBRA_CLASS_NAME(Class)                            \
- public:                                                      \
+public:                                                       \
   using TThisClass = Class;                                   \
   static constexpr std::string_view StaticClassName = #Class; \
   std::string ClassName() const override { return std::string(StaticClassName); }

@@ -1,12 +1,10 @@
-#include "DibHeader.h"
+#include "toolkit/graphics/DibHeader.h"
 
-#include "ByteReader.h"
+#include "toolkit/graphics/ByteReader.h"
 
 namespace {
 
-bool ValidBitCount(int bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
+bool ValidBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
 bool CompressionFitsBitCount(std::uint32_t compression, int bits) {
   switch (compression) {
@@ -101,15 +99,12 @@ std::optional<TDibHeader> ReadDibHeader(const QByteArray& data, std::int64_t off
     header = ReadCoreHeader(in);
   else if (KnownInfoHeaderSize(size) && in.Remaining() >= size - 4)
     header = ReadInfoHeader(in, size);
-  if (!header || header->Width <= 0 || header->Height <= 0 || header->Height % heightFactor != 0)
-    return std::nullopt;
+  if (!header || header->Width <= 0 || header->Height <= 0 || header->Height % heightFactor != 0) return std::nullopt;
   header->Height /= heightFactor;
   return header;
 }
 
-std::int64_t DibRowBytes(std::int64_t width, int bitCount) {
-  return (width * bitCount + 31) / 32 * 4;
-}
+std::int64_t DibRowBytes(std::int64_t width, int bitCount) { return (width * bitCount + 31) / 32 * 4; }
 
 bool DibPixelsComplete(const QByteArray& data, std::int64_t start, std::int64_t end, const TDibHeader& header) {
   if (start < 0 || start > end || end > data.size()) return false;

@@ -1,4 +1,4 @@
-#include "ExifOrientation.h"
+#include "toolkit/graphics/ExifOrientation.h"
 
 #include <QTransform>
 #include <cstring>
@@ -54,9 +54,7 @@ int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) {
   return 1;
 }
 
-bool OrientationSwapsSides(int orientation) {
-  return orientation >= 5 && orientation <= 8;
-}
+bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
 QImage ApplyOrientation(const QImage& stored, int orientation) {
   // Orientation -> mirror the stored picture left-right first, then turn it
@@ -66,8 +64,7 @@ QImage ApplyOrientation(const QImage& stored, int orientation) {
     int Degrees;
   };
   static constexpr TStep Steps[9] = {
-      {false, 0}, {false, 0}, {true, 0}, {false, 180}, {true, 180},
-      {true, 270}, {false, 90}, {true, 90}, {false, 270},
+      {false, 0}, {false, 0}, {true, 0}, {false, 180}, {true, 180}, {true, 270}, {false, 90}, {true, 90}, {false, 270},
   };
   if (orientation < 2 || orientation > 8) return stored;
   const TStep step = Steps[orientation];

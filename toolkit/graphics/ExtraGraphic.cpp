@@ -1,15 +1,13 @@
-#include "ExtraGraphic.h"
+#include "toolkit/graphics/ExtraGraphic.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "NViewLibrary.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/NViewLibrary.h"
 
-std::unique_ptr<TGraphic> TExtraGraphic::NewInstance() {
-  return std::make_unique<TExtraGraphic>();
-}
+std::unique_ptr<TGraphic> TExtraGraphic::NewInstance() { return std::make_unique<TExtraGraphic>(); }
 
 void TExtraGraphic::LoadFromFile(const std::string& fileName) {
   const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(fileName)));
@@ -20,6 +18,4 @@ void TExtraGraphic::LoadFromFile(const std::string& fileName) {
   SetImage(std::move(image));
 }
 
-std::unique_ptr<TGraphic> TExtraGraphic::Clone() const {
-  return std::make_unique<TExtraGraphic>(*this);
-}
+std::unique_ptr<TGraphic> TExtraGraphic::Clone() const { return std::make_unique<TExtraGraphic>(*this); }

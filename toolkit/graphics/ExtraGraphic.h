@@ -1,7 +1,7 @@
 #pragma once
 // Pictures read through the optional outside library NViewLib.dll (the "jpg",
 // "gif", "pcx" and "tga" files it was registered for).
-#include "RasterGraphic.h"
+#include "toolkit/graphics/RasterGraphic.h"
 
 class TExtraGraphic : public TRasterGraphic {
   VELUMBRA_CLASS_NAME(TExtraGraphic)

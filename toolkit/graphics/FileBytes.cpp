@@ -1,14 +1,14 @@
-#include "FileBytes.h"
+#include "toolkit/graphics/FileBytes.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 

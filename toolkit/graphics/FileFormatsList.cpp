@@ -1,8 +1,8 @@
-#include "FileFormatsList.h"
+#include "toolkit/graphics/FileFormatsList.h"
 
-#include "Bitmap.h"
-#include "Icon.h"
-#include "Metafile.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Icon.h"
+#include "toolkit/graphics/Metafile.h"
 
 std::string LowerCaseAscii(std::string_view text) {
   std::string lower(text);

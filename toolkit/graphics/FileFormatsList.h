@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Graphic.h"
+#include "toolkit/graphics/Graphic.h"
 
 struct TFileFormat {
   std::string Extension;  // lower case, without the dot

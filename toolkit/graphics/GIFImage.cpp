@@ -1,13 +1,13 @@
-#include "GIFImage.h"
+#include "toolkit/graphics/GIFImage.h"
 
+#include <gif_lib.h>
 #include <algorithm>
 #include <cstring>
-#include <gif_lib.h>
 #include <vector>
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -15,13 +15,10 @@ constexpr int GraphicControlExtension = 0xF9;
 constexpr int TransparentFlag = 0x01;
 constexpr int NoTransparency = -1;
 
-[[noreturn]] void RaiseInvalidGif() {
-  throw EGIFError(std::string(MessageTexts::SGIFDecodeError));
-}
+[[noreturn]] void RaiseInvalidGif() { throw EGIFError(std::string(MessageTexts::SGIFDecodeError)); }
 
 void CheckVersion(const QByteArray& data) {
-  if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a"))
-    throw EGIFError(std::string(MessageTexts::SGIFVersion));
+  if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a")) throw EGIFError(std::string(MessageTexts::SGIFVersion));
 }
 
 struct TMemoryInput {
@@ -126,9 +123,7 @@ QImage ReadFirstImage(GifFileType* gif) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TGIFImage::NewInstance() {
-  return std::make_unique<TGIFImage>();
-}
+std::unique_ptr<TGraphic> TGIFImage::NewInstance() { return std::make_unique<TGIFImage>(); }
 
 void TGIFImage::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
@@ -137,6 +132,4 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
   SetImage(ReadFirstImage(gif.Get()));
 }
 
-std::unique_ptr<TGraphic> TGIFImage::Clone() const {
-  return std::make_unique<TGIFImage>(*this);
-}
+std::unique_ptr<TGraphic> TGIFImage::Clone() const { return std::make_unique<TGIFImage>(*this); }

@@ -1,7 +1,7 @@
 #pragma once
 // A GIF picture: the first image of the file, placed on the logical screen,
 // with its transparent colour (if any) transparent. Animation is not played.
-#include "RasterGraphic.h"
+#include "toolkit/graphics/RasterGraphic.h"
 
 class TGIFImage : public TRasterGraphic {
   VELUMBRA_CLASS_NAME(TGIFImage)

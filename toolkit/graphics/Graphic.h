@@ -4,7 +4,7 @@
 #include <QImage>
 #include <memory>
 #include <string>
-#include "ClassName.h"
+#include "toolkit/graphics/ClassName.h"
 
 class TGraphic {
 public:

@@ -1,11 +1,11 @@
-#include "GraphicsUnits.h"
+#include "toolkit/graphics/GraphicsUnits.h"
 
-#include "AutodeskGraphic.h"
-#include "ExtraGraphic.h"
-#include "GIFImage.h"
-#include "JPEGImage.h"
-#include "NViewLibrary.h"
-#include "SGIGraphic.h"
+#include "toolkit/graphics/AutodeskGraphic.h"
+#include "toolkit/graphics/ExtraGraphic.h"
+#include "toolkit/graphics/GIFImage.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/NViewLibrary.h"
+#include "toolkit/graphics/SGIGraphic.h"
 
 void RegisterGraphicsUnit(TFileFormatsList&) {
   // The list registered the graphics unit's formats when it was created.
@@ -16,9 +16,7 @@ void RegisterJpegUnit(TFileFormatsList& list) {
   list.Add("jpg", "JPEG Image File", TJPEGImage::NewInstance);
 }
 
-void RegisterGifUnit(TFileFormatsList& list) {
-  list.Add("gif", "CompuServe GIF Image", TGIFImage::NewInstance);
-}
+void RegisterGifUnit(TFileFormatsList& list) { list.Add("gif", "CompuServe GIF Image", TGIFImage::NewInstance); }
 
 void RegisterGraphicExUnit(TFileFormatsList& list, const std::string& libraryPath) {
   list.Add("bw", "SGI black/white images", TSGIGraphic::NewInstance);

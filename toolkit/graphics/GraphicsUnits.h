@@ -18,8 +18,8 @@
 // follow them.
 #include <string>
 
-#include "FileFormatsList.h"
-#include "NViewLib.h"
+#include "toolkit/graphics/FileFormatsList.h"
+#include "toolkit/graphics/NViewLib.h"
 
 void RegisterGraphicsUnit(TFileFormatsList& list = TFileFormatsList::Global());
 void RegisterJpegUnit(TFileFormatsList& list = TFileFormatsList::Global());

@@ -1,23 +1,21 @@
-#include "Icon.h"
+#include "toolkit/graphics/Icon.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 
-#include "ByteReader.h"
-#include "DibHeader.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/DibHeader.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
 constexpr std::int64_t DirectoryBytes = 6;
 constexpr std::int64_t EntryBytes = 16;
 
-[[noreturn]] void RaiseInvalidIcon() {
-  throw EInvalidGraphic(std::string(MessageTexts::SInvalidIcon));
-}
+[[noreturn]] void RaiseInvalidIcon() { throw EInvalidGraphic(std::string(MessageTexts::SInvalidIcon)); }
 
 bool IsPng(const QByteArray& data, std::int64_t offset) {
   return data.mid(offset, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
@@ -85,17 +83,11 @@ std::vector<QImage> ReadIconImages(const QByteArray& data) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TIcon::NewInstance() {
-  return std::make_unique<TIcon>();
-}
+std::unique_ptr<TGraphic> TIcon::NewInstance() { return std::make_unique<TIcon>(); }
 
-int TIcon::Width() const {
-  return FImages.empty() ? 0 : FImages.back().width();
-}
+int TIcon::Width() const { return FImages.empty() ? 0 : FImages.back().width(); }
 
-int TIcon::Height() const {
-  return FImages.empty() ? 0 : FImages.back().height();
-}
+int TIcon::Height() const { return FImages.empty() ? 0 : FImages.back().height(); }
 
 void TIcon::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
@@ -103,9 +95,7 @@ void TIcon::LoadFromFile(const std::string& fileName) {
   FImages = ReadIconImages(data);
 }
 
-std::unique_ptr<TGraphic> TIcon::Clone() const {
-  return std::make_unique<TIcon>(*this);
-}
+std::unique_ptr<TGraphic> TIcon::Clone() const { return std::make_unique<TIcon>(*this); }
 
 QImage TIcon::ImageForSize(int width, int height) const {
   for (const QImage& image : FImages)

@@ -3,7 +3,7 @@
 // the largest, and a small box gets the smallest image that still covers it.
 #include <vector>
 
-#include "Graphic.h"
+#include "toolkit/graphics/Graphic.h"
 
 class TIcon : public TGraphic {
   VELUMBRA_CLASS_NAME(TIcon)

@@ -1,15 +1,17 @@
-#include "JPEGDecoder.h"
+#include "toolkit/graphics/JPEGDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+
 #include <jpeglib.h>
+// After jpeglib.h, whose configuration turns on the arithmetic-coding codes.
 #include <jerror.h>
 
-#include "Exceptions.h"
-#include "ExifOrientation.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ExifOrientation.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -83,8 +85,7 @@ extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
   }
 }
 
-void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const std::uint8_t* data,
-                     std::size_t size) {
+void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const std::uint8_t* data, std::size_t size) {
   source.Pub.next_input_byte = data;
   source.Pub.bytes_in_buffer = size;
   source.Pub.init_source = InitSource;
@@ -129,7 +130,8 @@ void ReadRows(jpeg_decompress_struct& cinfo, QImage& image, JSAMPLE* cmykRow) {
 // Runs the library under its error manager. Everything the library may jump
 // over lives in cinfo, errors, source, frame and the row buffer, which all outlive the
 // jump; nothing here throws. Returns 0 or the error code.
-int RunDecoder(const std::uint8_t* data, std::size_t size, int scaleDenominator, TJPEGFrame& frame, std::vector<JSAMPLE>& cmykRow) {
+int RunDecoder(const std::uint8_t* data, std::size_t size, int scaleDenominator, TJPEGFrame& frame,
+               std::vector<JSAMPLE>& cmykRow) {
   jpeg_decompress_struct cinfo;
   TErrorManager errors;
   TMemorySource source;
@@ -160,8 +162,8 @@ int RunDecoder(const std::uint8_t* data, std::size_t size, int scaleDenominator,
     jpeg_destroy_decompress(&cinfo);
     return TooLargeCode;
   }
-  frame.Image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                       QImage::Format_RGB32);
+  frame.Image =
+      QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB32);
   if (frame.Image.isNull()) ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
   if (cmyk) cmykRow.resize(std::size_t{cinfo.output_width} * 4);
 
@@ -177,17 +179,15 @@ int RunDecoder(const std::uint8_t* data, std::size_t size, int scaleDenominator,
 
 }  // namespace
 
-int ScaledJPEGSide(int side, int scaleDenominator) {
-  return (side + scaleDenominator - 1) / scaleDenominator;
-}
+int ScaledJPEGSide(int side, int scaleDenominator) { return (side + scaleDenominator - 1) / scaleDenominator; }
 
 TJPEGFrame DecodeJPEG(const std::uint8_t* data, std::size_t size, int scaleDenominator) {
   TJPEGFrame frame;
   std::vector<JSAMPLE> cmykRow;
   const int code = RunDecoder(data, size, scaleDenominator, frame, cmykRow);
   if (code == TooLargeCode)
-    throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge,
-                                 {std::to_string(frame.Width), std::to_string(frame.Height)}));
+    throw EInvalidGraphic(
+        Format(MessageTexts::SPictureTooLarge, {std::to_string(frame.Width), std::to_string(frame.Height)}));
   if (code != 0) throw EJPEG(Format(MessageTexts::SJPEGError, {std::to_string(code)}));
   return frame;
 }

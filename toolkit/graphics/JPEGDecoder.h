@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct TJPEGFrame {
-  int Width = 0;   // full size as stored, before orientation
+  int Width = 0;  // full size as stored, before orientation
   int Height = 0;
   int Orientation = 1;  // EXIF orientation, 1 to 8
-  QImage Image;    // the stored picture at the requested scale, not turned
+  QImage Image;         // the stored picture at the requested scale, not turned
 };
 
 // Raises EJPEG "JPEG error #n" with the library's message code when the data

@@ -1,12 +1,12 @@
-#include "JPEGImage.h"
+#include "toolkit/graphics/JPEGImage.h"
 
 #include <array>
 
-#include "Exceptions.h"
-#include "ExifOrientation.h"
-#include "FileBytes.h"
-#include "JPEGDecoder.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "toolkit/graphics/ExifOrientation.h"
+#include "toolkit/graphics/FileBytes.h"
+#include "toolkit/graphics/JPEGDecoder.h"
+#include "toolkit/graphics/PictureFile.h"
 
 // Decoded pictures are kept per scale, upright. Only the 1/8 picture from
 // loading and the last other scale asked for are kept, so a drawing at full
@@ -26,9 +26,7 @@ constexpr int LoadScale = 8;
 constexpr std::array<int, 3> ReducedScales = {8, 4, 2};
 }  // namespace
 
-std::unique_ptr<TGraphic> TJPEGImage::NewInstance() {
-  return std::make_unique<TJPEGImage>();
-}
+std::unique_ptr<TGraphic> TJPEGImage::NewInstance() { return std::make_unique<TJPEGImage>(); }
 
 int TJPEGImage::Width() const {
   if (!FData) return 0;
@@ -40,9 +38,7 @@ int TJPEGImage::Height() const {
   return OrientationSwapsSides(FData->Orientation) ? FData->StoredWidth : FData->StoredHeight;
 }
 
-int TJPEGImage::Orientation() const {
-  return FData ? FData->Orientation : 1;
-}
+int TJPEGImage::Orientation() const { return FData ? FData->Orientation : 1; }
 
 void TJPEGImage::LoadFromFile(const std::string& fileName) {
   auto data = std::make_shared<TData>();
@@ -55,9 +51,7 @@ void TJPEGImage::LoadFromFile(const std::string& fileName) {
   FData = std::move(data);
 }
 
-std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
-  return std::make_unique<TJPEGImage>(*this);
-}
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const { return std::make_unique<TJPEGImage>(*this); }
 
 int TJPEGImage::CoveringScaleDenominator(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
   for (const int denominator : ReducedScales)
@@ -69,12 +63,12 @@ int TJPEGImage::CoveringScaleDenominator(int imageWidth, int imageHeight, int bo
 int TJPEGImage::ScaleDenominatorFor(int width, int height) const {
   if (!FData) return LoadScale;
   const bool swap = OrientationSwapsSides(FData->Orientation);
-  int denominator = CoveringScaleDenominator(FData->StoredWidth, FData->StoredHeight, swap ? height : width,
-                                             swap ? width : height);
+  int denominator =
+      CoveringScaleDenominator(FData->StoredWidth, FData->StoredHeight, swap ? height : width, swap ? width : height);
   // A picture beyond the size limit is drawn from the largest scale within it.
-  while (denominator < LoadScale &&
-         std::int64_t{ScaledJPEGSide(FData->StoredWidth, denominator)} *
-                 ScaledJPEGSide(FData->StoredHeight, denominator) > MaxPicturePixels)
+  while (denominator < LoadScale && std::int64_t{ScaledJPEGSide(FData->StoredWidth, denominator)} *
+                                            ScaledJPEGSide(FData->StoredHeight, denominator) >
+                                        MaxPicturePixels)
     denominator *= 2;
   return denominator;
 }

@@ -5,7 +5,7 @@
 // into a box decodes at the smallest DCT scale that still covers the box, so a
 // preview of a large photo costs about one 1/8 decode and never allocates the
 // full-size picture. EXIF orientation is honoured: sizes and pixels are upright.
-#include "Graphic.h"
+#include "toolkit/graphics/Graphic.h"
 
 class TJPEGImage : public TGraphic {
   VELUMBRA_CLASS_NAME(TJPEGImage)

@@ -1,9 +1,9 @@
-#include "Metafile.h"
+#include "toolkit/graphics/Metafile.h"
 
-#include "ByteReader.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -14,8 +14,10 @@ constexpr std::int64_t PlaceableHeaderBytes = 22;
 
 bool IsWindowsMetafile(const QByteArray& data) {
   TByteReader in(data);
-  if (in.U32LE() != PlaceableKey) in.Seek(0);
-  else in.Seek(PlaceableHeaderBytes);
+  if (in.U32LE() != PlaceableKey)
+    in.Seek(0);
+  else
+    in.Seek(PlaceableHeaderBytes);
   const int type = in.U16LE();
   const int headerWords = in.U16LE();
   const int version = in.U16LE();
@@ -32,23 +34,15 @@ bool IsEnhancedMetafile(const QByteArray& data) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TMetafile::NewInstance() {
-  return std::make_unique<TMetafile>();
-}
+std::unique_ptr<TGraphic> TMetafile::NewInstance() { return std::make_unique<TMetafile>(); }
 
 void TMetafile::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
-  if (IsEnhancedMetafile(data))
-    throw EInvalidGraphic(Format(MessageTexts::SUnsupportedFormat, {"Enhanced metafile"}));
-  if (IsWindowsMetafile(data))
-    throw EInvalidGraphic(Format(MessageTexts::SUnsupportedFormat, {"Windows metafile"}));
+  if (IsEnhancedMetafile(data)) throw EInvalidGraphic(Format(MessageTexts::SUnsupportedFormat, {"Enhanced metafile"}));
+  if (IsWindowsMetafile(data)) throw EInvalidGraphic(Format(MessageTexts::SUnsupportedFormat, {"Windows metafile"}));
   throw EInvalidGraphic(std::string(MessageTexts::SInvalidMetafile));
 }
 
-std::unique_ptr<TGraphic> TMetafile::Clone() const {
-  return std::make_unique<TMetafile>();
-}
+std::unique_ptr<TGraphic> TMetafile::Clone() const { return std::make_unique<TMetafile>(); }
 
-QImage TMetafile::ImageForSize(int, int) const {
-  return {};
-}
+QImage TMetafile::ImageForSize(int, int) const { return {}; }

@@ -2,7 +2,7 @@
 // Windows metafiles (.wmf) and enhanced metafiles (.emf). They are recorded
 // drawing commands of the Windows graphics interface, which has no
 // counterpart here: a file is recognised and refused with a clear message.
-#include "Graphic.h"
+#include "toolkit/graphics/Graphic.h"
 
 class TMetafile : public TGraphic {
   VELUMBRA_CLASS_NAME(TMetafile)

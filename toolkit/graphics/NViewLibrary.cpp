@@ -1,11 +1,11 @@
-#include "NViewLibrary.h"
+#include "toolkit/graphics/NViewLibrary.h"
 
-#include <QLocale>
 #include <dlfcn.h>
+#include <QLocale>
 #include <map>
 #include <memory>
 
-#include "PictureFile.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ TNViewLibrary* ActiveLibrary = nullptr;
 
 bool BitmapIsSound(const NViewLibBitmap& bitmap) {
   return bitmap.Pixels && bitmap.Width > 0 && bitmap.Height > 0 &&
-         std::int64_t{bitmap.Width} * bitmap.Height <= MaxPicturePixels && bitmap.Stride >= 4 * std::int64_t{bitmap.Width};
+         std::int64_t{bitmap.Width} * bitmap.Height <= MaxPicturePixels &&
+         bitmap.Stride >= 4 * std::int64_t{bitmap.Width};
 }
 
 QImage CopyBitmap(const NViewLibBitmap& bitmap) {
@@ -42,13 +43,9 @@ TNViewLibrary* TNViewLibrary::Open(const std::string& path) {
   return library.get();
 }
 
-TNViewLibrary* TNViewLibrary::Active() {
-  return ActiveLibrary;
-}
+TNViewLibrary* TNViewLibrary::Active() { return ActiveLibrary; }
 
-void TNViewLibrary::SetActive(TNViewLibrary* library) {
-  ActiveLibrary = library;
-}
+void TNViewLibrary::SetActive(TNViewLibrary* library) { ActiveLibrary = library; }
 
 QImage TNViewLibrary::Load(const std::string& fileName) const {
   NViewLibBitmap* bitmap = FLoad(fileName.c_str());
@@ -58,10 +55,6 @@ QImage TNViewLibrary::Load(const std::string& fileName) const {
   return image;
 }
 
-bool TNViewLibrary::SetLanguage(const std::string& language) const {
-  return FSetLanguage(language.c_str()) != 0;
-}
+bool TNViewLibrary::SetLanguage(const std::string& language) const { return FSetLanguage(language.c_str()) != 0; }
 
-std::string DefaultLanguageName() {
-  return QLocale::languageToString(QLocale::system().language()).toStdString();
-}
+std::string DefaultLanguageName() { return QLocale::languageToString(QLocale::system().language()).toStdString(); }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <string>
 
-#include "NViewLib.h"
+#include "toolkit/graphics/NViewLib.h"
 
 class TNViewLibrary {
 public:

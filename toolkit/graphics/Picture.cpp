@@ -1,7 +1,7 @@
-#include "Picture.h"
+#include "toolkit/graphics/Picture.h"
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
 
 std::string PictureFileExtension(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');

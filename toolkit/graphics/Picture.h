@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "FileFormatsList.h"
-#include "Graphic.h"
+#include "toolkit/graphics/FileFormatsList.h"
+#include "toolkit/graphics/Graphic.h"
 
 class TPicture {
 public:
@@ -33,8 +33,7 @@ public:
   const TChangeEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TChangeEvent handler) { FOnChange = std::move(handler); }
 
-  static void RegisterFileFormat(std::string_view extension, std::string_view description,
-                                 TGraphicClass graphicClass);
+  static void RegisterFileFormat(std::string_view extension, std::string_view description, TGraphicClass graphicClass);
   static TFileFormatsList& FileFormats() { return TFileFormatsList::Global(); }
 
 private:

@@ -1,10 +1,10 @@
-#include "PictureFile.h"
+#include "toolkit/graphics/PictureFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "Exceptions.h"
-#include "MessageTexts.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
 
 QByteArray ReadPictureFile(const std::string& fileName) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));
@@ -24,6 +24,5 @@ QByteArray ReadPictureFile(const std::string& fileName) {
 // in 64 bits; dividing keeps the comparison exact.
 void CheckPictureSize(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0 || width <= MaxPicturePixels / height) return;
-  throw EInvalidGraphic(
-      Format(MessageTexts::SPictureTooLarge, {std::to_string(width), std::to_string(height)}));
+  throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge, {std::to_string(width), std::to_string(height)}));
 }

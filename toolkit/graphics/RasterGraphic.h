@@ -4,7 +4,7 @@
 // The bitmap and the GIF, SGI, Autodesk and library-read pictures are such.
 #include <utility>
 
-#include "Graphic.h"
+#include "toolkit/graphics/Graphic.h"
 
 class TRasterGraphic : public TGraphic {
 public:

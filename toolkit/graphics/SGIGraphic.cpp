@@ -1,11 +1,11 @@
-#include "SGIGraphic.h"
+#include "toolkit/graphics/SGIGraphic.h"
 
 #include <vector>
 
-#include "ByteReader.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PictureFile.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/PictureFile.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ struct TSGIHeader {
   int Channels = 0;
 };
 
-[[noreturn]] void RaiseInvalidSGI() {
-  throw EInvalidGraphic(std::string(MessageTexts::SInvalidSGIImage));
-}
+[[noreturn]] void RaiseInvalidSGI() { throw EInvalidGraphic(std::string(MessageTexts::SInvalidSGIImage)); }
 
 TSGIHeader ReadHeader(const QByteArray& data) {
   TByteReader in(data);
@@ -49,8 +47,7 @@ TSGIHeader ReadHeader(const QByteArray& data) {
 
 // One run-length row: a count byte with the high bit set copies that many
 // bytes, without it repeats the next byte that many times; 0 ends the row.
-void DecodeRunLengthRow(const QByteArray& data, std::int64_t start, std::int64_t length, std::uint8_t* row,
-                        int width) {
+void DecodeRunLengthRow(const QByteArray& data, std::int64_t start, std::int64_t length, std::uint8_t* row, int width) {
   if (start < HeaderBytes || length < 0 || start > data.size() || length > data.size() - start) RaiseInvalidSGI();
   const auto* in = reinterpret_cast<const std::uint8_t*>(data.constData()) + start;
   const auto* end = in + length;
@@ -141,9 +138,7 @@ QImage ReadImage(const QByteArray& data, const TSGIHeader& header) {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> TSGIGraphic::NewInstance() {
-  return std::make_unique<TSGIGraphic>();
-}
+std::unique_ptr<TGraphic> TSGIGraphic::NewInstance() { return std::make_unique<TSGIGraphic>(); }
 
 void TSGIGraphic::LoadFromFile(const std::string& fileName) {
   const QByteArray data = ReadPictureFile(fileName);
@@ -151,6 +146,4 @@ void TSGIGraphic::LoadFromFile(const std::string& fileName) {
   SetImage(ReadImage(data, header));
 }
 
-std::unique_ptr<TGraphic> TSGIGraphic::Clone() const {
-  return std::make_unique<TSGIGraphic>(*this);
-}
+std::unique_ptr<TGraphic> TSGIGraphic::Clone() const { return std::make_unique<TSGIGraphic>(*this); }

@@ -2,7 +2,7 @@
 // Silicon Graphics images (.bw, .rgb, .rgba, .sgi): 8 bits per channel, one
 // to four channels (grey, grey and alpha, RGB, RGBA), stored verbatim or
 // run-length encoded, rows from the bottom up.
-#include "RasterGraphic.h"
+#include "toolkit/graphics/RasterGraphic.h"
 
 class TSGIGraphic : public TRasterGraphic {
   VELUMBRA_CLASS_NAME(TSGIGraphic)

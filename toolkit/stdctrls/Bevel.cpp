@@ -1,17 +1,18 @@
-#include "Bevel.h"
+#include "toolkit/stdctrls/Bevel.h"
 
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
 
 const TPropertyTable& TBevel::ClassProperties() {
-  static const TIdentTable shapes = {{"bsBox", bsBox}, {"bsFrame", bsFrame}, {"bsTopLine", bsTopLine},
-                                     {"bsBottomLine", bsBottomLine}, {"bsLeftLine", bsLeftLine},
-                                     {"bsRightLine", bsRightLine}, {"bsSpacer", bsSpacer}};
+  static const TIdentTable shapes = {{"bsBox", bsBox},           {"bsFrame", bsFrame},
+                                     {"bsTopLine", bsTopLine},   {"bsBottomLine", bsBottomLine},
+                                     {"bsLeftLine", bsLeftLine}, {"bsRightLine", bsRightLine},
+                                     {"bsSpacer", bsSpacer}};
   static const TIdentTable styles = {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}};
   static const TPropertyTable table = TPropertyTable(&TControl::ClassProperties())
-      .Enum("Shape", &TBevel::SetShape, shapes)
-      .Enum("Style", &TBevel::SetStyle, styles);
+                                          .Enum("Shape", &TBevel::SetShape, shapes)
+                                          .Enum("Style", &TBevel::SetStyle, styles);
   return table;
 }
 

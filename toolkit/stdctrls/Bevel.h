@@ -1,7 +1,7 @@
 #pragma once
 // A bevel: a lowered or raised box, frame or line drawn over whatever lies
 // beneath it (a bevel over a picture frames the picture).
-#include "GraphicControl.h"
+#include "toolkit/GraphicControl.h"
 
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 enum TBevelStyle { bsLowered, bsRaised };

@@ -1,8 +1,8 @@
-#include "BitBtn.h"
+#include "toolkit/stdctrls/BitBtn.h"
 
 #include <span>
 #include <string_view>
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 namespace {
 
@@ -29,32 +29,14 @@ const TKindInfo& InfoOf(TBitBtnKind kind) {
 
 // The check mark: dark green outline, green body.
 constexpr const char* CheckRows[] = {
-    "............DD.",
-    "...........DGGD",
-    "..........DGGD.",
-    ".........DGGD..",
-    "DD......DGGD...",
-    "DGD....DGGD....",
-    "DGGD..DGGD.....",
-    ".DGGDDGGD......",
-    "..DGGGGD.......",
-    "...DGGD........",
-    "....DD.........",
+    "............DD.", "...........DGGD", "..........DGGD.", ".........DGGD..", "DD......DGGD...", "DGD....DGGD....",
+    "DGGD..DGGD.....", ".DGGDDGGD......", "..DGGGGD.......", "...DGGD........", "....DD.........",
 };
 
 // The cross: dark red outline, red body.
 constexpr const char* CrossRows[] = {
-    "DD.......DD",
-    "DRD.....DRD",
-    ".DRD...DRD.",
-    "..DRD.DRD..",
-    "...DRDRD...",
-    "....DRD....",
-    "...DRDRD...",
-    "..DRD.DRD..",
-    ".DRD...DRD.",
-    "DRD.....DRD",
-    "DD.......DD",
+    "DD.......DD", "DRD.....DRD", ".DRD...DRD.", "..DRD.DRD..", "...DRDRD...", "....DRD....",
+    "...DRDRD...", "..DRD.DRD..", ".DRD...DRD.", "DRD.....DRD", "DD.......DD",
 };
 
 // Body pixels ('G' or 'R') in the body colour, outline pixels ('D') in the
@@ -86,8 +68,8 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 const TPropertyTable& TBitBtn::ClassProperties() {
   static const TIdentTable kinds = {{"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkCancel", bkCancel}};
   static const TPropertyTable table = TPropertyTable(&TButton::ClassProperties())
-      .Enum("Kind", &TBitBtn::SetKind, kinds)
-      .Integer("Spacing", &TBitBtn::SetSpacing);
+                                          .Enum("Kind", &TBitBtn::SetKind, kinds)
+                                          .Integer("Spacing", &TBitBtn::SetSpacing);
   return table;
 }
 

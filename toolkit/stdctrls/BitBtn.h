@@ -5,7 +5,7 @@
 // bkCancel the cancel button with a red cross and mrCancel. A caption read
 // from a layout stays; a kind chosen later brings its own caption.
 #include <QImage>
-#include "Button.h"
+#include "toolkit/stdctrls/Button.h"
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel };
 

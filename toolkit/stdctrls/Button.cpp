@@ -1,10 +1,10 @@
-#include "Button.h"
+#include "toolkit/stdctrls/Button.h"
 
 #include <QWidget>
 
-#include "DialogKeyClick.h"
-#include "Edges.h"
-#include "PropertyTable.h"
+#include "toolkit/DialogKeyClick.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/stdctrls/Edges.h"
 
 TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
   // A quick second click is a click of its own, not a double click.
@@ -15,9 +15,9 @@ TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
 
 const TPropertyTable& TButton::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Boolean("Default", &TButton::SetDefault)
-      .Boolean("Cancel", &TButton::SetCancel)
-      .IntegerOrIdent("ModalResult", &TButton::SetModalResult, ModalResultIdents());
+                                          .Boolean("Default", &TButton::SetDefault)
+                                          .Boolean("Cancel", &TButton::SetCancel)
+                                          .IntegerOrIdent("ModalResult", &TButton::SetModalResult, ModalResultIdents());
   return table;
 }
 
@@ -50,9 +50,7 @@ void TButton::Click() {
   TCustomControl::Click();
 }
 
-intptr_t TButton::StyleWord() const {
-  return TCustomControl::StyleWord() | FButtonStyle.Bits();
-}
+intptr_t TButton::StyleWord() const { return TCustomControl::StyleWord() | FButtonStyle.Bits(); }
 
 // ---- Messages ----------------------------------------------------------------------
 
@@ -154,8 +152,10 @@ void TButton::Paint() {
 // a flat shadow line, a raised one its soft edge.
 void TButton::PaintFrame(TRect& rect, bool down) {
   if (FActive || down) Frame3D(*Canvas(), rect, cl3DDkShadow, cl3DDkShadow);
-  if (down) Frame3D(*Canvas(), rect, clBtnShadow, clBtnShadow);
-  else DrawEdge(*Canvas(), rect, EDGE_RAISED | BF_SOFT);
+  if (down)
+    Frame3D(*Canvas(), rect, clBtnShadow, clBtnShadow);
+  else
+    DrawEdge(*Canvas(), rect, EDGE_RAISED | BF_SOFT);
 }
 
 void TButton::PaintFace(const TRect& rect) {

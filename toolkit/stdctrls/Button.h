@@ -8,9 +8,9 @@
 // otherwise the Default button. It carries the push-button style
 // BS_DEFPUSHBUTTON and is drawn with the dark default frame. A click first
 // hands ModalResult to the form, then runs OnClick.
-#include "CustomControl.h"
-#include "Form.h"
-#include "PushButtonStyle.h"
+#include "toolkit/CustomControl.h"
+#include "toolkit/Form.h"
+#include "toolkit/PushButtonStyle.h"
 
 class TButton : public TCustomControl {
   VELUMBRA_PUBLISHED_CLASS(TButton)

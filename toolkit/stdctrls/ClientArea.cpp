@@ -1,4 +1,4 @@
-#include "ClientArea.h"
+#include "toolkit/stdctrls/ClientArea.h"
 
 #include <algorithm>
 

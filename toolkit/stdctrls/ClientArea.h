@@ -4,7 +4,7 @@
 // the client area, inside the frame, and the frame is never painted over.
 #include <QPointer>
 #include <QWidget>
-#include "Geometry.h"
+#include "toolkit/Geometry.h"
 
 class TClientArea {
 public:

@@ -1,4 +1,4 @@
-#include "Edges.h"
+#include "toolkit/stdctrls/Edges.h"
 
 #include <QPainter>
 #include <vector>
@@ -14,10 +14,14 @@ struct TFrameLine {
 std::vector<TFrameLine> EdgeLines(unsigned edge) {
   const bool soft = (edge & BF_SOFT) != 0;
   std::vector<TFrameLine> lines;
-  if (edge & BDR_RAISEDOUTER) lines.push_back({soft ? clBtnHighlight : cl3DLight, cl3DDkShadow});
-  else if (edge & BDR_SUNKENOUTER) lines.push_back({clBtnShadow, clBtnHighlight});
-  if (edge & BDR_RAISEDINNER) lines.push_back({soft ? cl3DLight : clBtnHighlight, clBtnShadow});
-  else if (edge & BDR_SUNKENINNER) lines.push_back({cl3DDkShadow, cl3DLight});
+  if (edge & BDR_RAISEDOUTER)
+    lines.push_back({soft ? clBtnHighlight : cl3DLight, cl3DDkShadow});
+  else if (edge & BDR_SUNKENOUTER)
+    lines.push_back({clBtnShadow, clBtnHighlight});
+  if (edge & BDR_RAISEDINNER)
+    lines.push_back({soft ? cl3DLight : clBtnHighlight, clBtnShadow});
+  else if (edge & BDR_SUNKENINNER)
+    lines.push_back({cl3DDkShadow, cl3DLight});
   return lines;
 }
 
@@ -57,9 +61,18 @@ void DrawEdge(QPainter& painter, TRect& rect, unsigned edge) {
 
 void BevelColors(TBevelCut cut, TColor face, TColor& topColor, TColor& bottomColor) {
   switch (cut) {
-    case bvLowered: topColor = clBtnShadow; bottomColor = clBtnHighlight; break;
-    case bvRaised: topColor = clBtnHighlight; bottomColor = clBtnShadow; break;
-    default: topColor = face; bottomColor = face; break;
+    case bvLowered:
+      topColor = clBtnShadow;
+      bottomColor = clBtnHighlight;
+      break;
+    case bvRaised:
+      topColor = clBtnHighlight;
+      bottomColor = clBtnShadow;
+      break;
+    default:
+      topColor = face;
+      bottomColor = face;
+      break;
   }
 }
 
@@ -67,6 +80,8 @@ int ControlBorderSize(bool ctl3D) { return ctl3D ? 2 : 1; }
 
 void DrawControlBorder(QPainter& painter, int width, int height, bool ctl3D) {
   TRect rect = Rect(0, 0, width, height);
-  if (ctl3D) DrawEdge(painter, rect, EDGE_SUNKEN);
-  else Frame3D(painter, rect, clWindowFrame, clWindowFrame);
+  if (ctl3D)
+    DrawEdge(painter, rect, EDGE_SUNKEN);
+  else
+    Frame3D(painter, rect, clWindowFrame, clWindowFrame);
 }

@@ -10,9 +10,9 @@
 //   sunken inner       cl3DDkShadow      cl3DLight
 //   raised, soft       clBtnHighlight    cl3DDkShadow   (a push button's
 //   outer / inner      cl3DLight         clBtnShadow     face)
-#include "Canvas.h"
-#include "Colors.h"
-#include "Geometry.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Geometry.h"
 
 class QPainter;
 

@@ -1,14 +1,14 @@
-#include "Edit.h"
+#include "toolkit/stdctrls/Edit.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <limits>
-#include "Application.h"
-#include "Edges.h"
-#include "PropertyTable.h"
-#include "TextFieldLook.h"
-#include "TextUtils.h"
+#include "toolkit/Application.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/stdctrls/Edges.h"
+#include "toolkit/stdctrls/TextFieldLook.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 const TPropertyTable& TEdit::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .String("Text", &TEdit::SetText)
-      .Boolean("ReadOnly", &TEdit::SetReadOnly);
+                                          .String("Text", &TEdit::SetText)
+                                          .Boolean("ReadOnly", &TEdit::SetReadOnly);
   return table;
 }
 
@@ -72,7 +72,8 @@ void TEdit::WndProc(TMessage& message) {
 
 QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
   auto* edit = new TEditWidget(parentWidget);
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Application->Call([this] { TakeTextFromWidget(); }); });
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [this] { Application->Call([this] { TakeTextFromWidget(); }); });
   return edit;
 }
 

@@ -4,7 +4,7 @@
 // once. Enter, Escape and Tab are left to the form, so Enter in an edit box
 // is a dialog key (it clicks the active button, if any) and types nothing.
 // Tabbing into the box selects its whole text. The text has no length limit.
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
 
 class TEdit : public TWinControl {
   VELUMBRA_PUBLISHED_CLASS(TEdit)

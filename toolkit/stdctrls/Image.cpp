@@ -1,10 +1,10 @@
-#include "Image.h"
+#include "toolkit/stdctrls/Image.h"
 
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "MessageTexts.h"
-#include "PropertyTable.h"
-#include "WinApi.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/WinApi.h"
+#include "toolkit/graphics/Bitmap.h"
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
   SetBounds(0, 0, 105, 105);
@@ -15,8 +15,8 @@ TImage::~TImage() { FPicture->SetOnChange(nullptr); }
 
 const TPropertyTable& TImage::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TControl::ClassProperties())
-      .Boolean("Stretch", &TImage::SetStretch)
-      .String("Picture.ResourceName", &TImage::LoadPictureResource);
+                                          .Boolean("Stretch", &TImage::SetStretch)
+                                          .String("Picture.ResourceName", &TImage::LoadPictureResource);
   return table;
 }
 
@@ -36,6 +36,8 @@ void TImage::LoadPictureResource(const std::string& name) {
 void TImage::Paint() {
   const TGraphic* graphic = FPicture->Graphic();
   if (!graphic || graphic->Empty()) return;
-  if (FStretch) Canvas()->StretchDraw(Rect(0, 0, Width(), Height()), *graphic);
-  else Canvas()->Draw(0, 0, *graphic);
+  if (FStretch)
+    Canvas()->StretchDraw(Rect(0, 0, Width(), Height()), *graphic);
+  else
+    Canvas()->Draw(0, 0, *graphic);
 }

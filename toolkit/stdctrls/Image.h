@@ -3,8 +3,8 @@
 // size, or scaled to fill the whole box (not keeping its proportions) when
 // Stretch is on. Any change of the picture repaints it.
 #include <memory>
-#include "GraphicControl.h"
-#include "Picture.h"
+#include "toolkit/GraphicControl.h"
+#include "toolkit/graphics/Picture.h"
 
 class TImage : public TGraphicControl {
   VELUMBRA_PUBLISHED_CLASS(TImage)

@@ -1,11 +1,12 @@
-#include "JvStaticText.h"
+#include "toolkit/stdctrls/JvStaticText.h"
 
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 namespace {
 
 const TIdentTable& BevelCutIdents() {
-  static const TIdentTable idents = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
+  static const TIdentTable idents = {
+      {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
   return idents;
 }
 
@@ -35,14 +36,15 @@ TJvStaticText::TJvStaticText(TComponent* AOwner) : TWinControl(AOwner), FCanvas(
 TJvStaticText::~TJvStaticText() = default;
 
 const TPropertyTable& TJvStaticText::ClassProperties() {
-  static const TIdentTable bevelKinds = {{"bkNone", bkNone}, {"bkTile", bkTile}, {"bkSoft", bkSoft}, {"bkFlat", bkFlat}};
+  static const TIdentTable bevelKinds = {
+      {"bkNone", bkNone}, {"bkTile", bkTile}, {"bkSoft", bkSoft}, {"bkFlat", bkFlat}};
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Boolean("AutoSize", &TJvStaticText::SetAutoSize)
-      .Enum("BevelKind", &TJvStaticText::SetBevelKind, bevelKinds)
-      .Enum("BevelInner", &TJvStaticText::SetBevelInner, BevelCutIdents())
-      .Enum("BevelOuter", &TJvStaticText::SetBevelOuter, BevelCutIdents())
-      .Boolean("Transparent", &TJvStaticText::SetTransparent)
-      .Boolean("HotTrack", &TJvStaticText::SetHotTrack);
+                                          .Boolean("AutoSize", &TJvStaticText::SetAutoSize)
+                                          .Enum("BevelKind", &TJvStaticText::SetBevelKind, bevelKinds)
+                                          .Enum("BevelInner", &TJvStaticText::SetBevelInner, BevelCutIdents())
+                                          .Enum("BevelOuter", &TJvStaticText::SetBevelOuter, BevelCutIdents())
+                                          .Boolean("Transparent", &TJvStaticText::SetTransparent)
+                                          .Boolean("HotTrack", &TJvStaticText::SetHotTrack);
   return table;
 }
 
@@ -157,8 +159,10 @@ void TJvStaticText::PaintControl(bool /*erase*/) {
 }
 
 void TJvStaticText::PaintBackground() {
-  if (FTransparent) FImage.fill(Qt::transparent);
-  else FImage.fill(ColorToQRgb(Color()));
+  if (FTransparent)
+    FImage.fill(Qt::transparent);
+  else
+    FImage.fill(ColorToQRgb(Color()));
 }
 
 void TJvStaticText::PaintBevels(TRect& rect) {

@@ -5,10 +5,10 @@
 // through. It holds child controls inside the bevels and takes no focus.
 #include <QImage>
 #include <memory>
-#include "Canvas.h"
-#include "ClientArea.h"
-#include "Edges.h"
-#include "WinControl.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/stdctrls/ClientArea.h"
+#include "toolkit/stdctrls/Edges.h"
 
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 

@@ -1,25 +1,30 @@
-#include "Label.h"
+#include "toolkit/stdctrls/Label.h"
 
-#include "AccessibilityHook.h"
-#include "MessageTexts.h"
-#include "PropertyTable.h"
-#include "TextUtils.h"
-#include "WinControl.h"
+#include "base/MessageTexts.h"
+#include "toolkit/AccessibilityHook.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/WinControl.h"
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
 
 const TPropertyTable& TLabel::ClassProperties() {
-  static const TIdentTable alignments = {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
-  static const TPropertyTable table = TPropertyTable(&TControl::ClassProperties())
-      .Boolean("AutoSize", &TLabel::SetAutoSize)
-      .Enum("Alignment", &TLabel::SetAlignment, alignments)
-      .Boolean("Transparent", &TLabel::SetTransparent)
-      .Boolean("WordWrap", &TLabel::SetWordWrap)
-      .Boolean("ShowAccelChar", &TLabel::SetShowAccelChar)
-      .Add({"FocusControl", [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
-              if (v.Kind != TLayoutValue::vkIdent) throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {DescribeValue(v)}));
-              dynamic_cast<TLabel&>(o).SetFocusControlName(v.Text);
-            }, {}});
+  static const TIdentTable alignments = {
+      {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
+  static const TPropertyTable table =
+      TPropertyTable(&TControl::ClassProperties())
+          .Boolean("AutoSize", &TLabel::SetAutoSize)
+          .Enum("Alignment", &TLabel::SetAlignment, alignments)
+          .Boolean("Transparent", &TLabel::SetTransparent)
+          .Boolean("WordWrap", &TLabel::SetWordWrap)
+          .Boolean("ShowAccelChar", &TLabel::SetShowAccelChar)
+          .Add({"FocusControl",
+                [](TPersistent& o, const TLayoutValue& v, const TLayoutContext&) {
+                  if (v.Kind != TLayoutValue::vkIdent)
+                    throw ELayoutError(Format(MessageTexts::SInvalidPropertyValue, {DescribeValue(v)}));
+                  dynamic_cast<TLabel&>(o).SetFocusControlName(v.Text);
+                },
+                {}});
   return table;
 }
 

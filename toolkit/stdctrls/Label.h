@@ -6,7 +6,7 @@
 // FocusControl is the windowed control the label describes: the label's
 // accelerator focuses it, and a screen reader names it after the label.
 #include <string>
-#include "GraphicControl.h"
+#include "toolkit/GraphicControl.h"
 
 class TWinControl;
 

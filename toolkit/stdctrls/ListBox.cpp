@@ -1,14 +1,14 @@
-#include "ListBox.h"
+#include "toolkit/stdctrls/ListBox.h"
 
 #include <QItemSelectionModel>
-#include "Edges.h"
-#include "Exceptions.h"
-#include "ListBoxModel.h"
-#include "ListBoxView.h"
-#include "MessageTexts.h"
-#include "PropertyTable.h"
-#include "TextFieldLook.h"
-#include "TextUtils.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/stdctrls/Edges.h"
+#include "toolkit/stdctrls/ListBoxModel.h"
+#include "toolkit/stdctrls/ListBoxView.h"
+#include "toolkit/stdctrls/TextFieldLook.h"
 
 TListBox::TListBox(TComponent* AOwner)
     : TWinControl(AOwner),
@@ -35,13 +35,13 @@ TListBox::~TListBox() {
 
 const TPropertyTable& TListBox::ClassProperties() {
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Strings("Items.Strings", &TListBox::SetItems)
-      .Integer("ItemIndex", &TListBox::SetItemIndex)
-      .Boolean("MultiSelect", &TListBox::SetMultiSelect)
-      .Boolean("ExtendedSelect", &TListBox::SetExtendedSelect)
-      .Integer("ItemHeight", &TListBox::SetItemHeight)
-      .Boolean("Ctl3D", &TListBox::SetCtl3D)
-      .Boolean("ParentCtl3D", &TListBox::SetParentCtl3D);
+                                          .Strings("Items.Strings", &TListBox::SetItems)
+                                          .Integer("ItemIndex", &TListBox::SetItemIndex)
+                                          .Boolean("MultiSelect", &TListBox::SetMultiSelect)
+                                          .Boolean("ExtendedSelect", &TListBox::SetExtendedSelect)
+                                          .Integer("ItemHeight", &TListBox::SetItemHeight)
+                                          .Boolean("Ctl3D", &TListBox::SetCtl3D)
+                                          .Boolean("ParentCtl3D", &TListBox::SetParentCtl3D);
   return table;
 }
 
@@ -190,9 +190,12 @@ void TListBox::WidgetCreated() {
 void TListBox::ApplySelectionMode() {
   auto* view = dynamic_cast<QListView*>(Widget());
   if (!view) return;
-  if (!FMultiSelect) view->setSelectionMode(QAbstractItemView::SingleSelection);
-  else if (FExtendedSelect) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  else view->setSelectionMode(QAbstractItemView::MultiSelection);
+  if (!FMultiSelect)
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+  else if (FExtendedSelect)
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else
+    view->setSelectionMode(QAbstractItemView::MultiSelection);
 }
 
 void TListBox::ApplyLook() {

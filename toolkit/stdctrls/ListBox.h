@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "ListBoxStrings.h"
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/stdctrls/ListBoxStrings.h"
 
 class QItemSelectionModel;
 class TListBoxModel;

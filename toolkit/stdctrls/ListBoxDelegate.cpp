@@ -1,10 +1,10 @@
-#include "ListBoxDelegate.h"
+#include "toolkit/stdctrls/ListBoxDelegate.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include "Canvas.h"
-#include "ListBox.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/stdctrls/ListBox.h"
 
 // The row is drawn into an image of its own, so the focus mark can invert
 // the pixels under it.

@@ -1,6 +1,6 @@
-#include "ListBoxModel.h"
+#include "toolkit/stdctrls/ListBoxModel.h"
 
-#include "TextUtils.h"
+#include "toolkit/TextUtils.h"
 
 int TListBoxModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(FItems.size());

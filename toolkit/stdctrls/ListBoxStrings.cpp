@@ -1,6 +1,6 @@
-#include "ListBoxStrings.h"
+#include "toolkit/stdctrls/ListBoxStrings.h"
 
-#include "ListBox.h"
+#include "toolkit/stdctrls/ListBox.h"
 
 int TListBoxStrings::Count() const { return FListBox.ItemCount(); }
 std::string TListBoxStrings::Get(int index) const { return FListBox.ItemAt(index); }

@@ -1,7 +1,7 @@
 #pragma once
 // The items of a list box. Adding, inserting, changing and deleting items
 // never raises the list box's OnClick.
-#include "Strings.h"
+#include "base/Strings.h"
 
 class TListBox;
 

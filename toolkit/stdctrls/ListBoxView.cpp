@@ -1,14 +1,14 @@
-#include "ListBoxView.h"
+#include "toolkit/stdctrls/ListBoxView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Application.h"
-#include "Edges.h"
-#include "ListBox.h"
-#include "ListBoxDelegate.h"
-#include "TextUtils.h"
+#include "toolkit/Application.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/stdctrls/Edges.h"
+#include "toolkit/stdctrls/ListBox.h"
+#include "toolkit/stdctrls/ListBoxDelegate.h"
 
 TListBoxView::TListBoxView(TListBox* listBox, QWidget* parent) : QListView(parent), FListBox(listBox) {
   setUniformItemSizes(true);

@@ -1,14 +1,14 @@
-#include "Memo.h"
+#include "toolkit/stdctrls/Memo.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include "Application.h"
-#include "Edges.h"
-#include "PropertyTable.h"
-#include "TextFieldLook.h"
-#include "TextUtils.h"
+#include "toolkit/Application.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/TextUtils.h"
+#include "toolkit/stdctrls/Edges.h"
+#include "toolkit/stdctrls/TextFieldLook.h"
 
 // The plain text edit without Qt's frame; the layer's sunken edge is drawn
 // around the viewport. Pending lines are handed over as the viewport is about
@@ -74,14 +74,15 @@ TMemo::~TMemo() {
 }
 
 const TPropertyTable& TMemo::ClassProperties() {
-  static const TIdentTable scrollStyles = {{"ssNone", ssNone}, {"ssHorizontal", ssHorizontal}, {"ssVertical", ssVertical}, {"ssBoth", ssBoth}};
+  static const TIdentTable scrollStyles = {
+      {"ssNone", ssNone}, {"ssHorizontal", ssHorizontal}, {"ssVertical", ssVertical}, {"ssBoth", ssBoth}};
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Strings("Lines.Strings", &TMemo::SetLines)
-      .Boolean("WordWrap", &TMemo::SetWordWrap)
-      .Enum("ScrollBars", &TMemo::SetScrollBars, scrollStyles)
-      .Boolean("WantReturns", &TMemo::SetWantReturns)
-      .Boolean("WantTabs", &TMemo::SetWantTabs)
-      .Boolean("ReadOnly", &TMemo::SetReadOnly);
+                                          .Strings("Lines.Strings", &TMemo::SetLines)
+                                          .Boolean("WordWrap", &TMemo::SetWordWrap)
+                                          .Enum("ScrollBars", &TMemo::SetScrollBars, scrollStyles)
+                                          .Boolean("WantReturns", &TMemo::SetWantReturns)
+                                          .Boolean("WantTabs", &TMemo::SetWantTabs)
+                                          .Boolean("ReadOnly", &TMemo::SetReadOnly);
   return table;
 }
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "MemoStrings.h"
-#include "WinControl.h"
+#include "toolkit/WinControl.h"
+#include "toolkit/stdctrls/MemoStrings.h"
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 

@@ -1,8 +1,8 @@
-#include "MemoStrings.h"
+#include "toolkit/stdctrls/MemoStrings.h"
 
-#include "Exceptions.h"
-#include "Memo.h"
-#include "MessageTexts.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+#include "toolkit/stdctrls/Memo.h"
 
 namespace {
 

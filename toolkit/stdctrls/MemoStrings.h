@@ -3,7 +3,7 @@
 // line costs no more than filling a string list; the memo's widget receives
 // them when it next paints, and what the user types is read back from it
 // when the lines are next used.
-#include "Strings.h"
+#include "base/Strings.h"
 
 class TMemo;
 

@@ -1,8 +1,8 @@
-#include "Notebook.h"
+#include "toolkit/stdctrls/Notebook.h"
 
 #include <QWidget>
-#include "Form.h"
-#include "PropertyTable.h"
+#include "toolkit/Form.h"
+#include "toolkit/PropertyTable.h"
 
 TNotebook::TNotebook(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks});
@@ -10,8 +10,8 @@ TNotebook::TNotebook(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 const TPropertyTable& TNotebook::ClassProperties() {
-  static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Integer("PageIndex", &TNotebook::SetPageIndex);
+  static const TPropertyTable table =
+      TPropertyTable(&TWinControl::ClassProperties()).Integer("PageIndex", &TNotebook::SetPageIndex);
   return table;
 }
 
@@ -24,7 +24,8 @@ std::vector<TPage*> TNotebook::PageList() const {
 
 TPage* TNotebook::ActivePage() const {
   const std::vector<TPage*> pages = PageList();
-  return FPageIndex >= 0 && FPageIndex < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(FPageIndex)] : nullptr;
+  return FPageIndex >= 0 && FPageIndex < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(FPageIndex)]
+                                                                        : nullptr;
 }
 
 // Once the layout is read, the current page shows and the others hide.

@@ -10,7 +10,7 @@
 // hidden. If the notebook held the focus, it goes to the first control of
 // the new page in tab order that can take it.
 #include <vector>
-#include "Page.h"
+#include "toolkit/stdctrls/Page.h"
 
 class TNotebook : public TWinControl {
   VELUMBRA_PUBLISHED_CLASS(TNotebook)

@@ -1,6 +1,6 @@
-#include "Page.h"
+#include "toolkit/stdctrls/Page.h"
 
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 TPage::TPage(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks});

@@ -1,11 +1,12 @@
-#include "Panel.h"
+#include "toolkit/stdctrls/Panel.h"
 
-#include "PropertyTable.h"
+#include "toolkit/PropertyTable.h"
 
 namespace {
 
 const TIdentTable& BevelCutIdents() {
-  static const TIdentTable idents = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
+  static const TIdentTable idents = {
+      {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
   return idents;
 }
 
@@ -21,11 +22,11 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 const TPropertyTable& TPanel::ClassProperties() {
   static const TIdentTable borderStyles = {{"bsNone", bsNone}, {"bsSingle", bsSingle}};
   static const TPropertyTable table = TPropertyTable(&TWinControl::ClassProperties())
-      .Enum("BevelInner", &TPanel::SetBevelInner, BevelCutIdents())
-      .Enum("BevelOuter", &TPanel::SetBevelOuter, BevelCutIdents())
-      .Integer("BevelWidth", &TPanel::SetBevelWidth)
-      .Integer("BorderWidth", &TPanel::SetBorderWidth)
-      .Enum("BorderStyle", &TPanel::SetBorderStyle, borderStyles);
+                                          .Enum("BevelInner", &TPanel::SetBevelInner, BevelCutIdents())
+                                          .Enum("BevelOuter", &TPanel::SetBevelOuter, BevelCutIdents())
+                                          .Integer("BevelWidth", &TPanel::SetBevelWidth)
+                                          .Integer("BorderWidth", &TPanel::SetBorderWidth)
+                                          .Enum("BorderStyle", &TPanel::SetBorderStyle, borderStyles);
   return table;
 }
 

@@ -2,10 +2,10 @@
 // A panel: a container drawn as a face with optional bevels and, with
 // BorderStyle bsSingle, a sunken two-pixel border around its client area.
 // Its children sit in the client area, inside the border.
-#include "ClientArea.h"
-#include "CustomControl.h"
-#include "Edges.h"
-#include "Form.h"
+#include "toolkit/CustomControl.h"
+#include "toolkit/Form.h"
+#include "toolkit/stdctrls/ClientArea.h"
+#include "toolkit/stdctrls/Edges.h"
 
 class TPanel : public TCustomControl {
   VELUMBRA_PUBLISHED_CLASS(TPanel)

@@ -1,9 +1,9 @@
-#include "TextFieldLook.h"
+#include "toolkit/stdctrls/TextFieldLook.h"
 
 #include <QPalette>
 #include <QWidget>
-#include "Colors.h"
-#include "Control.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Control.h"
 
 void ApplyTextFieldLook(QWidget& widget, const TControl& control) {
   widget.setFont(control.Font().ToQFont());

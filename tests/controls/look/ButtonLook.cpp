@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "Form.h"
-#include "OButton.h"
+#include "controls/OButton.h"
+#include "toolkit/Form.h"
 
 namespace {
 

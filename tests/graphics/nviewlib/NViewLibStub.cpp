@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "NViewLib.h"
+#include "toolkit/graphics/NViewLib.h"
 
 namespace {
 
@@ -59,6 +59,4 @@ extern "C" __attribute__((visibility("default"))) int NViewLibSetLanguage(const 
 }
 #endif
 
-extern "C" __attribute__((visibility("default"))) const char* NViewLibStubLanguage() {
-  return Language.c_str();
-}
+extern "C" __attribute__((visibility("default"))) const char* NViewLibStubLanguage() { return Language.c_str(); }
