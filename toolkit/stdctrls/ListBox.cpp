@@ -6,6 +6,7 @@
 #include "toolkit/PropertyTable.h"
 #include "toolkit/TextUtils.h"
 #include "toolkit/stdctrls/Edges.h"
+#include "toolkit/stdctrls/ListBoxDelegate.h"
 #include "toolkit/stdctrls/ListBoxModel.h"
 #include "toolkit/stdctrls/ListBoxView.h"
 #include "toolkit/stdctrls/TextFieldLook.h"
@@ -173,6 +174,7 @@ void TListBox::WndProc(TMessage& message) {
 
 QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
   auto* view = new TListBoxView(this, parentWidget);
+  view->setItemDelegate(new TListBoxDelegate(this, view));
   view->setModel(FModel.get());
   QItemSelectionModel* own = view->selectionModel();
   view->setSelectionModel(FSelection.get());

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 #include "toolkit/WinControl.h"
+#include "toolkit/stdctrls/ListBoxActions.h"
 #include "toolkit/stdctrls/ListBoxStrings.h"
 
 class QItemSelectionModel;
 class TListBoxModel;
 
-class TListBox : public TWinControl {
+class TListBox : public TWinControl, public TListBoxActions {
   VELUMBRA_PUBLISHED_CLASS(TListBox)
 
 public:
@@ -57,13 +58,10 @@ public:
   void DeleteItem(int index);
   void ClearItems();
 
-  // For the view: a user's action runs between these two; OnClick follows
-  // when it changed the selection or the caret.
-  void BeginUserAction();
-  void EndUserAction();
-  // Type-ahead: the first entry beginning with the text, any case, becomes
-  // the only selected entry and the caret.
-  void SelectByPrefix(const std::string& prefix);
+  // What the view tells the list box (TListBoxActions).
+  void BeginUserAction() override;
+  void EndUserAction() override;
+  void SelectByPrefix(const std::string& prefix) override;
 
 protected:
   void WndProc(TMessage& message) override;

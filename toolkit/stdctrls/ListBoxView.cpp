@@ -7,16 +7,14 @@
 #include "toolkit/Application.h"
 #include "toolkit/TextUtils.h"
 #include "toolkit/stdctrls/Edges.h"
-#include "toolkit/stdctrls/ListBox.h"
-#include "toolkit/stdctrls/ListBoxDelegate.h"
+#include "toolkit/stdctrls/ListBoxActions.h"
 
-TListBoxView::TListBoxView(TListBox* listBox, QWidget* parent) : QListView(parent), FListBox(listBox) {
+TListBoxView::TListBoxView(TListBoxActions* listBox, QWidget* parent) : QListView(parent), FListBox(listBox) {
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setFrameStyle(QFrame::NoFrame);
-  setItemDelegate(new TListBoxDelegate(listBox, this));
 }
 
 void TListBoxView::SetBorder(int size) {
@@ -27,7 +25,7 @@ void TListBoxView::SetBorder(int size) {
 template <class F>
 void TListBoxView::Framed(F action) {
   if (!FListBox) return action();
-  TListBox* listBox = FListBox;
+  TListBoxActions* listBox = FListBox;
   listBox->BeginUserAction();
   action();
   Application->Call([listBox] { listBox->EndUserAction(); });

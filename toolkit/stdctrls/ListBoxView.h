@@ -7,11 +7,11 @@
 #include <QListView>
 #include <QString>
 
-class TListBox;
+class TListBoxActions;
 
 class TListBoxView : public QListView {
 public:
-  TListBoxView(TListBox* listBox, QWidget* parent);
+  TListBoxView(TListBoxActions* listBox, QWidget* parent);
   // The list box is going away: no more actions reach it.
   void Detach() { FListBox = nullptr; }
   // The width of the border drawn around the rows (ControlBorderSize).
@@ -30,7 +30,7 @@ private:
   template <class F>
   void Framed(F action);
 
-  TListBox* FListBox;
+  TListBoxActions* FListBox;
   int FBorder = 0;
   QString FTyped;
   QElapsedTimer FTyping;
