@@ -128,7 +128,7 @@ bool TNewFile::Commit() {
     errno = FError;
     return false;
   }
-  if (!FTemporary.empty() && renameat(FFolder.Handle(), FTemporary.c_str(), FFolder.Handle(), FName.c_str()) != 0) {
+  if (!FTemporary.empty() && !TakeName()) {
     const int error = errno;
     GiveUp();
     errno = error;
@@ -141,6 +141,27 @@ bool TNewFile::Commit() {
   if (FOldFile >= 0) close(FOldFile);
   FOldFile = -1;
   return true;
+}
+
+// The complete file takes the name from the old entry in one step. Exchanging
+// the two entries and then removing the old one under the temporary name
+// spares ext4 the writeback it starts when a file is renamed over another (its
+// guard for programs that forget to sync), which made replacing a large
+// album's copies cost several times their first creation. Where the two cannot
+// be exchanged (an older kernel, a file system without it, the entry gone),
+// the file is renamed over the old entry; an entry that turned into a folder
+// meanwhile is put back and refused as the rename would refuse it.
+bool TNewFile::TakeName() {
+  const int folder = FFolder.Handle();
+  const char* temporary = FTemporary.c_str();
+  const char* name = FName.c_str();
+  if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0)
+    return renameat(folder, temporary, folder, name) == 0;
+  if (unlinkat(folder, temporary, 0) == 0) return true;
+  const int error = errno;
+  renameat2(folder, temporary, folder, name, RENAME_EXCHANGE);
+  errno = error;
+  return false;
 }
 
 // Removes the new file, under whichever name it has, unless something else has

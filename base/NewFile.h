@@ -3,7 +3,7 @@
 // what stands there. A free name is created exclusively (and, new and empty,
 // is nobody else's to read until the file is complete). A taken name is
 // replaced whole: the new file is written under a temporary name in the same
-// folder and renamed over the old entry by Commit. So a symbolic link, FIFO,
+// folder and put in the old entry's place by Commit. So a symbolic link, FIFO,
 // socket or device at the name is replaced as an entry (its target or reader
 // never sees a byte), a hard link is broken rather than written through, and a
 // file that is given up (no Commit, or a failed one) is removed again: the old
@@ -50,6 +50,7 @@ private:
   bool CreateFree();
   bool LockOldFile(const struct stat& entry);
   bool CreateTemporary();
+  bool TakeName();
   void GiveUp();
 
   const TFolderHandle& FFolder;
