@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
+
+#include "tests/support/TempFolder.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const QTemporaryDir home;
-  const QByteArray homePath = QFile::encodeName(home.path());
+  const TTempFolder home;
+  const QByteArray homePath = QByteArray::fromStdString(home.Path());
   qputenv("HOME", homePath);
   qputenv("XDG_CONFIG_HOME", homePath + "/.config");
   qputenv("XDG_CACHE_HOME", homePath + "/.cache");
