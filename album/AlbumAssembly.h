@@ -7,18 +7,22 @@
 // TStringList; both get byte-identical albums.
 //
 // The album folder is the user's. It is opened and locked once for the run
-// (AlbumFolder.h); nothing is written through what stands at a name, a file
-// that no earlier album wrote is never replaced, a picture already in place is
-// used there, and a copy that an earlier album made of the same picture (same
-// size and modification time) is kept (AlbumPlan.h). Every copy takes the
-// picture's modification time.
+// (AlbumFolder.h), and its record (AlbumRecord.h) tells which files are the
+// album's own: only those are ever replaced or removed. Nothing is written
+// through what stands at a name, no file carries its album name before it is
+// complete, a picture already in place is used there, and a copy of a picture
+// that has not changed since it was copied is kept (AlbumPlan.h). Every copy
+// takes the picture's modification time; a picture that changes while it is
+// copied is an error.
 //
-// Nothing else is checked beforehand and nothing is undone: the first failure
-// raises (EFOpenError, EFCreateError, EWriteError, EReadError) and what was
-// written before stays; the file being written when it failed keeps its
-// earlier bytes, or is gone if it is new. With no pictures only the arrows are
-// copied and the buffer keeps its lines; afterwards it holds the last page
-// written, or the page whose save failed.
+// Before the first write the run stops on a page, arrow or record name held
+// by a file that is not the album's, and on a folder it cannot write into.
+// After that nothing is undone: the first failure raises (EFOpenError,
+// EFCreateError, EWriteError, EReadError, EStopped when asked to stop) and
+// what was written before stays, recorded; the file being written when it
+// failed keeps its earlier bytes, or is gone if it is new. With no pictures
+// only the arrows are copied and the buffer keeps its lines; afterwards it
+// holds the last page written, or the page whose save failed.
 //
 //   TAlbumValues values{folder, title, author, pictures, ProgramFolder()};  // Paths.h
 //   CreateAlbum(values, Memo1->Lines());
@@ -45,15 +49,19 @@ struct TAlbumFile {
 class TAlbumProgress {
 public:
   virtual ~TAlbumProgress() = default;
+  // Something the user should know that does not stop the run.
+  virtual void Warning(const std::string& /*message*/) {}
+  // Before anything is written: a picture passes over a name because a file
+  // that is not the album's stands there, and goes in under another.
+  virtual void NameTaken(std::string_view /*picture*/, std::string_view /*taken*/, std::string_view /*used*/) {}
   // Before and after each file, in the order of the run. A failure raised
-  // between the two belongs to that file. Whether a page replaces a file is
-  // known only once it is written: before, its action reads Create.
+  // between the two belongs to that file.
   virtual void FileStarted(const TAlbumFile& /*file*/) {}
   virtual void FileDone(const TAlbumFile& /*file*/) {}
   virtual void PictureCopied(int /*copied*/, int /*total*/) {}
   virtual void PageWritten(int /*written*/, int /*total*/) {}
-  // With TAlbumRun::Clean: a copy an earlier album's page showed that no page
-  // of the new album shows. It stays; only the user can tell whether it goes.
+  // With TAlbumRun::Clean: a copy of the earlier album's that no page of the
+  // new album shows. It stays; only the user can tell whether it goes.
   virtual void StaleCopy(std::string_view /*name*/) {}
 };
 
@@ -62,7 +70,8 @@ struct TAlbumRun {
   // file as the run would treat it; writes nothing.
   bool DryRun = false;
   // After the new pages, removes the earlier album's pages beyond the new last
-  // one, and reports the copies no new page shows.
+  // one (those still as the album wrote them), and reports the copies no new
+  // page shows.
   bool Clean = false;
 };
 

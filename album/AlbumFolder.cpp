@@ -1,12 +1,36 @@
 #include "album/AlbumFolder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "album/AlbumPlan.h"
+#include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
+#include "base/NewFile.h"
 #include "base/Paths.h"
+
+namespace {
+
+constexpr std::size_t UsualNameLimit = 255;
+
+bool IsArrowName(std::string_view name) {
+  for (const char* arrow : ArrowNames)
+    if (name == arrow) return true;
+  return false;
+}
+
+bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
+
+}  // namespace
 
 TAlbumFolder::TAlbumFolder(const std::string& path) : FPath(path), FHandle(path) {
   if (FHandle.Opened() && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
+  FRecord = TAlbumRecord(FHandle);
 }
 
 std::string TAlbumFolder::Join(const std::string& name) const {
@@ -21,4 +45,63 @@ std::string TAlbumFolder::FullName(const std::string& name) const { return Expan
 const TEarlierAlbum& TAlbumFolder::EarlierAlbum() const {
   if (!FEarlierAlbum) FEarlierAlbum = std::make_unique<TEarlierAlbum>(FHandle);
   return *FEarlierAlbum;
+}
+
+std::optional<TFileStamp> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
+  if (!FromPages()) {
+    if (const TRecordedFile* recorded = FRecord.Match(name, entry)) return recorded->Source;
+    return std::nullopt;
+  }
+  if (!IsUsersFile(entry)) return std::nullopt;
+  const TEarlierAlbum& earlier = EarlierAlbum();
+  const int page = PageNumberOf(std::string(name));
+  const bool own = page >= 0           ? earlier.HasPage(page, TFileIdentity::Of(entry))
+                   : IsArrowName(name) ? !earlier.Pages().empty()
+                                       : earlier.ShowsPicture(std::string(name));
+  if (!own) return std::nullopt;
+  return TFileStamp{};
+}
+
+void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
+  const auto visitIfOwn = [&](const std::string& name) {
+    struct stat entry {};
+    if (!FHandle.Entry(name, entry)) return;
+    if (const auto source = OwnFile(name, entry)) visit(name, entry, *source);
+  };
+  if (!FromPages()) {
+    FRecord.ForEachName([&](std::string_view name) { visitIfOwn(std::string(name)); });
+    return;
+  }
+  const TEarlierAlbum& earlier = EarlierAlbum();
+  if (earlier.Pages().empty()) return;
+  for (const char* arrow : ArrowNames) visitIfOwn(arrow);
+  for (const auto& page : earlier.Pages()) visitIfOwn(PageFileName(page.first));
+  for (const auto& picture : earlier.Pictures()) visitIfOwn(picture);
+}
+
+int TAlbumFolder::WriteError() const {
+  if (!FHandle.Opened()) return FHandle.Error();
+  return faccessat(FHandle.Handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+void TAlbumFolder::RemoveLeftovers() const {
+  if (!FHandle.Opened()) return;
+  const int fd = openat(FHandle.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* entries = fdopendir(fd);
+  if (entries == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    if (!TNewFile::IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (FHandle.Entry(entry->d_name, info) && IsUsersFile(info)) unlinkat(FHandle.Handle(), entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
+std::size_t TAlbumFolder::NameLimit() const {
+  const long limit = FHandle.Opened() ? fpathconf(FHandle.Handle(), _PC_NAME_MAX) : -1;
+  return limit > 0 ? static_cast<std::size_t>(limit) : UsualNameLimit;
 }

@@ -1,19 +1,40 @@
 #pragma once
 // The album folder for one run. It is opened once, so the kernel resolves its
 // path once, and locked against other runs for as long as the run lasts; every
-// file of the album is looked up, created and replaced relative to it. The
-// earlier album in it is read from its pages when first asked for.
-#include <memory>
-#include <string>
+// file of the album is looked up, created and replaced relative to it.
+//
+// Which files are the album's own is decided here, and only here:
+//
+//   the folder holds                 | a file is the album's when
+//   ---------------------------------|---------------------------------------
+//   a trusted record (AlbumRecord.h) | it is still the very file recorded and
+//                                    | belongs to the running user
+//   no record, or one not to be      | it belongs to the running user and is
+//     trusted (an album written      | a page<n>.html this program wrote (its
+//     before the record existed)     | generator line), a copy such a page
+//                                    | shows, or an arrow beside such a page
+//
+// Everything else in the folder is the user's, or another user's: the album
+// never replaces or removes it. The second row holds for one run only: that
+// run writes the record, and from then on the record alone decides.
+#include <sys/stat.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
 #include "base/FolderHandle.h"
 
 class TAlbumFolder {
 public:
-  // Opens and locks the folder. A folder that cannot be opened is no error
-  // here: the first file the album creates in it fails with the create error.
-  // Raises EFCreateError SAlbumFolderBusy when another run holds the folder.
+  // Opens and locks the folder and reads its record. A folder that cannot be
+  // opened is no error here: the first file the album creates in it fails
+  // with the create error. Raises EFCreateError SAlbumFolderBusy when another
+  // run holds the folder.
   explicit TAlbumFolder(const std::string& path);
 
   const TFolderHandle& Handle() const { return FHandle; }
@@ -24,10 +45,38 @@ public:
   std::string Join(const std::string& name) const;
   std::string FullName(const std::string& name) const;
 
-  const TEarlierAlbum& EarlierAlbum() const;
+  const TAlbumRecord& Record() const { return FRecord; }
+  // Whether the record is not there to go by and the earlier album is taken
+  // from its pages.
+  bool FromPages() const { return FRecord.State() != TRecordState::Trusted; }
+
+  // When the entry at the name is the album's own file: the picture it was
+  // copied from, as far as known (Size -1 when not, or for a page); nothing
+  // when it is not the album's.
+  std::optional<TFileStamp> OwnFile(std::string_view name, const struct stat& entry) const;
+
+  // Every file of the folder that is the album's as the run begins, with its
+  // status and its picture.
+  using TOwnFileVisit =
+      std::function<void(const std::string& name, const struct stat& entry, const TFileStamp& source)>;
+  void ForEachOwnFile(const TOwnFileVisit& visit) const;
+
+  // The system's error for writing into the folder (a read-only file system,
+  // no write permission), or 0; what the first file written would meet.
+  int WriteError() const;
+
+  // Removes the temporary files that the running user's earlier runs left in
+  // the folder when they were stopped; nothing else. Call only while writing.
+  void RemoveLeftovers() const;
+
+  // The longest file name the folder takes.
+  std::size_t NameLimit() const;
 
 private:
+  const TEarlierAlbum& EarlierAlbum() const;
+
   std::string FPath;
   TFolderHandle FHandle;
+  TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
 };

@@ -11,40 +11,39 @@
 
 #include "album/FileCopier.h"
 #include "album/NameRegister.h"
+#include "album/PageFormat.h"
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
 #include "base/Paths.h"
+#include "base/StopRequest.h"
 
 namespace {
 
-// A listed picture as it stood when the run began, in 40 bytes (an album may
+// A listed picture as it stood when the run began, in 32 bytes (an album may
 // list a hundred thousand). Size is -1 for a path that leads to no regular
 // file: its copy fails with the open error when its turn comes.
-struct TSource {
-  TFileIdentity File;
-  off_t Size = -1;
-  struct timespec Modified {};
-  bool Known() const { return Size >= 0; }
-};
-
-TSource LookAt(const std::string& path) {
-  TSource source;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    source.File = TFileIdentity::Of(info);
-    source.Size = info.st_size;
-    source.Modified = info.st_mtim;
-  }
-  return source;
-}
+using TSource = TFileStamp;
 
 bool IsSameFile(const struct stat& entry, const TSource& source) {
   return source.Known() && S_ISREG(entry.st_mode) && TFileIdentity::Of(entry) == source.File;
 }
 
-// The quick check: an album copy with the picture's size and modification time
-// is taken to hold the picture's bytes.
-bool HasSameSizeAndTime(const struct stat& entry, const TSource& source) {
-  return source.Known() && S_ISREG(entry.st_mode) && entry.st_size == source.Size &&
-         entry.st_mtim.tv_sec == source.Modified.tv_sec && entry.st_mtim.tv_nsec == source.Modified.tv_nsec;
+// The quick check. A copy the record knows is kept while its picture is the
+// file it was copied from, unchanged; whatever times the album's file system
+// keeps, the record holds them as they came out. A copy of an album from
+// before the record is kept when it has its picture's size and modification
+// time.
+bool IsUpToDate(const struct stat& entry, const TFileStamp& copiedFrom, const TSource& source) {
+  if (!source.Known()) return false;
+  if (copiedFrom.Known()) return copiedFrom == source;
+  return static_cast<std::int64_t>(entry.st_size) == source.Size && Nanoseconds(entry.st_mtim) == source.Modified;
+}
+
+bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
+
+EFCreateError NotTheAlbumsFile(const TAlbumFolder& folder, const std::string& name) {
+  return EFCreateError(
+      Format(MessageTexts::SFCreateErrorEx, {folder.FullName(name), std::string(MessageTexts::SNotTheAlbumsFile)}));
 }
 
 bool ReadFully(int fd, char* buffer, std::size_t count) {
@@ -103,77 +102,128 @@ private:
 
 class TPicturePlanner {
 public:
-  TPicturePlanner(const TAlbumFolder& folder, const TFileIdentitySet& sources, int pageCount)
-      : FFolder(folder), FSources(sources), FNames(pageCount) {}
+  TPicturePlanner(const TAlbumFolder& folder, TAlbumPlan& plan, int pageCount)
+      : FFolder(folder), FPlan(plan), FNames(pageCount), FNameLimit(folder.NameLimit()) {}
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
-  TPlannedFile Place(const std::string& path, const TSource& source) {
+  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source) {
     const std::string name = ExtractFileName(path);
-    if (auto placed = TryNumber(name, 1, path, source)) return *placed;
+    if (auto placed = TryNumber(index, name, 1, path, source)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
-      if (auto placed = TryNumber(name, number, path, source)) return *placed;
+      if (auto placed = TryNumber(index, name, number, path, source)) return *placed;
   }
 
 private:
-  std::optional<TPlannedFile> TryNumber(const std::string& name, int number, const std::string& path,
+  enum class TCandidate { Usable, HeldByListedPicture, HeldByOthers };
+
+  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const std::string& path,
                                         const TSource& source) {
-    std::string candidate = TNameRegister::Candidate(name, number);
+    std::string candidate = TNameRegister::Candidate(name, number, FNameLimit);
     if (FNames.Taken(candidate)) return std::nullopt;
-    const auto action = Fit(candidate, path, source);
-    if (!action) return std::nullopt;
+    TPlannedFile placed;
+    switch (Fit(candidate, path, source, placed)) {
+      case TCandidate::HeldByListedPicture: return std::nullopt;
+      case TCandidate::HeldByOthers: FPlan.TakenNames.push_back({index, std::move(candidate)}); return std::nullopt;
+      case TCandidate::Usable: break;
+    }
     FNames.Claim(name, number, candidate);
-    return TPlannedFile{std::move(candidate), *action};
+    placed.Name = std::move(candidate);
+    return placed;
   }
 
-  std::optional<TFileAction> Fit(const std::string& candidate, const std::string& path, const TSource& source) const {
+  TCandidate Fit(const std::string& candidate, const std::string& path, const TSource& source,
+                 TPlannedFile& placed) const {
     struct stat entry {};
     // Nothing there, or a folder that cannot be looked into (creating the copy
     // then fails with the create error).
-    if (!FFolder.Entry(candidate, entry)) return TFileAction::Create;
-    if (IsSameFile(entry, source)) return TFileAction::InPlace;
-    if (S_ISDIR(entry.st_mode)) return std::nullopt;
-    if (S_ISREG(entry.st_mode) && FSources.contains(TFileIdentity::Of(entry))) return std::nullopt;
-    if (FFolder.EarlierAlbum().ShowsPicture(candidate))
-      return HasSameSizeAndTime(entry, source) ? TFileAction::Keep : TFileAction::Replace;
-    if (HasSameBytes(FFolder, candidate, entry, path, source)) return TFileAction::Identical;
-    return std::nullopt;
+    if (!FFolder.Entry(candidate, entry)) return Use(placed, TFileAction::Create);
+    if (IsSameFile(entry, source)) return Use(placed, TFileAction::InPlace);
+    if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
+      return TCandidate::HeldByListedPicture;
+    if (const auto copiedFrom = FFolder.OwnFile(candidate, entry)) {
+      if (IsUpToDate(entry, *copiedFrom, source)) return Use(placed, TFileAction::Keep);
+      return Use(placed, TFileAction::Replace, TFileIdentity::Of(entry));
+    }
+    if (IsUsersFile(entry) && HasSameBytes(FFolder, candidate, entry, path, source))
+      return Use(placed, TFileAction::Identical);
+    return TCandidate::HeldByOthers;
+  }
+
+  static TCandidate Use(TPlannedFile& placed, TFileAction action, TFileIdentity replaced = {}) {
+    placed.Action = action;
+    placed.Replaced = replaced;
+    return TCandidate::Usable;
   }
 
   const TAlbumFolder& FFolder;
-  const TFileIdentitySet& FSources;
+  TAlbumPlan& FPlan;
   TNameRegister FNames;
+  std::size_t FNameLimit;
 };
 
 TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const TAlbumFolder& folder) {
   const std::string path = programFolder + name;
-  const TSource source = LookAt(path);
+  const TSource source = StampOfPath(path);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create};
-  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace};
-  if (HasSameSizeAndTime(entry, source)) return {name, TFileAction::Keep};
-  return {name, TFileAction::Replace};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
+  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace, {}};
+  if (const auto copiedFrom = folder.OwnFile(name, entry)) {
+    if (copiedFrom->Known() && *copiedFrom == source) return {name, TFileAction::Keep, {}};
+    return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
+  }
+  if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical, {}};
+  throw NotTheAlbumsFile(folder, name);
+}
+
+TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
+  const std::string name = PageFileName(number);
+  struct stat entry {};
+  if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
+  if (folder.OwnFile(name, entry)) return {TFileAction::Replace, TFileIdentity::Of(entry)};
+  throw NotTheAlbumsFile(folder, name);
+}
+
+// The record is the album's own hidden file: a regular file of the user's at
+// its name is taken for an earlier record, whatever its state.
+TPlannedFile PlanRecord(const TAlbumFolder& folder) {
+  const std::string name(RecordFileName);
+  struct stat entry {};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
+  if (IsUsersFile(entry)) return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
+  throw NotTheAlbumsFile(folder, name);
 }
 
 }  // namespace
 
+TFileStamp StampOfPath(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return TFileStamp::Of(info);
+  return {};
+}
+
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder) {
   TAlbumPlan plan;
+  plan.Record = PlanRecord(folder);
   for (std::size_t i = 0; i < ArrowNames.size(); ++i)
     plan.Arrows[i] = PlanArrow(values.ProgramFolder, ArrowNames[i], folder);
+  const int pageCount = static_cast<int>(values.Pictures.size());
+  plan.Pages.reserve(values.Pictures.size());
+  for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));
 
   std::vector<TSource> sources;
   sources.reserve(values.Pictures.size());
-  for (const auto& path : values.Pictures) sources.push_back(LookAt(path));
+  for (const auto& path : values.Pictures) sources.push_back(StampOfPath(path));
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
 
-  TPicturePlanner planner(folder, plan.Sources, static_cast<int>(values.Pictures.size()));
+  TPicturePlanner planner(folder, plan, pageCount);
   plan.Pictures.reserve(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    CheckStop();
     const std::size_t first = firstEntries.Of(sources[i], i);
-    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat}
-                                      : planner.Place(values.Pictures[i], sources[i]));
+    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}}
+                                      : planner.Place(i, values.Pictures[i], sources[i]));
   }
   return plan;
 }

@@ -1,25 +1,30 @@
 #pragma once
-// What a run does with each arrow and picture, decided before anything is
-// written, from the album folder as it stands.
+// What a run does with each file, decided before anything is written, from
+// the album folder as it stands. A file at an album name that is not the
+// album's own (AlbumFolder.h) is never replaced or removed.
 //
 // Pictures are files, known by device and inode: the same file listed twice
 // (under any path) is copied once. Each gets a name of its own in the folder
 // (NameRegister.h), and a name is only used when what stands there may go:
 //
-//   at the candidate name                       | action
-//   --------------------------------------------|---------------------------
-//   nothing                                     | Create
-//   the picture itself (same file)              | InPlace: used where it is
-//   a copy an earlier album's page shows, with  | Keep (the quick check)
-//     the picture's size and modification time  |
-//   any other entry an earlier album's page     | Replace
-//     shows (a link included)                   |
-//   a foreign regular file with the same bytes  | Identical: used as it is
-//   a folder, another listed picture, or any    | next candidate: left alone
-//     other foreign entry                       |
+//   at the candidate name                        | action
+//   ---------------------------------------------|---------------------------
+//   nothing                                      | Create
+//   the picture itself (same file)               | InPlace: used where it is
+//   the album's copy of this very picture,       | Keep (the quick check)
+//     which has not changed since                |
+//   any other copy of the album's                | Replace
+//   a regular file of the user's with the same   | Identical: used as it is
+//     bytes                                      |
+//   another listed picture                       | next candidate
+//   a folder, or anything else not the album's   | next candidate, told
 //
-// The arrows are the album's own names: Create, InPlace (the album folder is
-// the program folder), Keep (same size and time) or Replace.
+// The arrows and the pages have fixed names: nothing there is Create, the
+// album's own file Replace (an arrow whose program arrow is unchanged Keep),
+// the program's arrow itself InPlace and a file with its very bytes
+// Identical; anything else stops the run before its first write, naming the
+// file. So does anything but a regular file of the user's at the record's
+// name.
 #include <array>
 #include <string>
 #include <vector>
@@ -33,6 +38,18 @@ enum class TFileAction { Create, Replace, Keep, Identical, InPlace, Repeat, Remo
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
+  TFileIdentity Replaced;  // with Replace: the album's file that goes
+};
+
+struct TPlannedPage {
+  TFileAction Action = TFileAction::Create;
+  TFileIdentity Replaced;
+};
+
+// A picture that passed over a name because a file not the album's stands there.
+struct TTakenName {
+  std::size_t Picture;  // its index in the list
+  std::string Name;
 };
 
 inline constexpr std::array<const char*, 2> ArrowNames = {"left.bmp", "right.bmp"};
@@ -40,10 +57,18 @@ inline constexpr std::array<const char*, 2> ArrowNames = {"left.bmp", "right.bmp
 struct TAlbumPlan {
   std::array<TPlannedFile, 2> Arrows;
   std::vector<TPlannedFile> Pictures;  // one per listed entry, in list order
-  TFileIdentitySet Sources;            // the listed pictures: no album file may take their names
+  std::vector<TPlannedPage> Pages;     // page<n>.html, n from 0
+  TPlannedFile Record;
+  std::vector<TTakenName> TakenNames;
+  TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
 };
 
+// Raises EFCreateError, before anything is written, for a page, arrow or
+// record name held by a file that is not the album's.
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder);
+
+// The picture's name and status as it is now, for the quick check.
+TFileStamp StampOfPath(const std::string& path);
 
 // True for the actions that write a file.
 inline bool Writes(TFileAction action) { return action == TFileAction::Create || action == TFileAction::Replace; }

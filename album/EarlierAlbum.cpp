@@ -82,8 +82,8 @@ void TEarlierAlbum::ReadPage(const TFolderHandle& folder, const std::string& nam
   if (fd < 0) return;
   struct stat info {};
   std::string text;
-  const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= LargestPage &&
-                    ReadSmallFile(fd, info.st_size, text);
+  const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                    info.st_size <= LargestPage && ReadSmallFile(fd, info.st_size, text);
   close(fd);
   if (!read) return;
   const auto picture = PictureNameOfPage(text);

@@ -1,10 +1,9 @@
 #pragma once
-// What an earlier album left in the album folder, read from its pages: every
-// regular file named page<n>.html whose text is a page this program wrote (its
-// generator line) and the pictures those pages show. A later run replaces
-// those pictures' copies when it needs their names, and leaves every other file
-// of the folder alone. Links, other kinds of files and pages larger than any
-// page could be are not read.
+// What an album written before the record existed left in the album folder,
+// read from its pages: every regular file of the running user named
+// page<n>.html whose text is a page this program wrote (its generator line),
+// and the pictures those pages show. Links, other kinds of files, other
+// users' files and pages larger than any page could be are not read.
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -21,6 +20,10 @@ public:
   const std::unordered_set<std::string>& Pictures() const { return FPictures; }
   // The earlier album's pages by number, with the file each one was.
   const std::map<int, TFileIdentity>& Pages() const { return FPages; }
+  bool HasPage(int number, const TFileIdentity& file) const {
+    const auto page = FPages.find(number);
+    return page != FPages.end() && page->second == file;
+  }
 
 private:
   void ReadPage(const TFolderHandle& folder, const std::string& name, int number);

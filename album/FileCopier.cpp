@@ -14,10 +14,13 @@
 #include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
+#include "base/StopRequest.h"
 
 namespace {
 
-constexpr std::size_t KernelChunkSize = std::size_t{1} << 30;
+// Large enough that the kernel's copy costs nothing extra, small enough that a
+// request to stop is seen within a fraction of a second.
+constexpr std::size_t KernelChunkSize = std::size_t{64} << 20;
 
 std::string FormDestination(const std::string& source, const std::string& destination) {
   std::string target = ExpandFileName(destination);
@@ -53,6 +56,7 @@ bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size) {
   bool copiedAny = false;
   off_t copied = 0;
   for (;;) {
+    CheckStop();
     const ssize_t done = copy(in, out);
     if (done > 0) {
       copiedAny = true;
@@ -69,6 +73,7 @@ bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size) {
 void CopyInLoop(int in, int out) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(CopyChunkSize);
   for (;;) {
+    CheckStop();
     const ssize_t done = read(in, buffer.get(), CopyChunkSize);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) throw EReadError(std::string(MessageTexts::SReadError));
@@ -91,7 +96,7 @@ bool HasFileAttr(const std::string& path, int mask) {
 
 int OpenCopySource(const std::string& source, struct stat* info) {
   const int fd = FileOpenRegular(source, info);
-  if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenError, {source}));
+  if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenError, {source}), errno);
   return fd;
 }
 
@@ -106,6 +111,15 @@ void CopyFileContents(int source, int destination, TCopyRoute route, off_t size)
 void KeepModificationTime(int destination, const struct stat& source) {
   const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
   futimens(destination, times);
+}
+
+void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before, int copyHandle) {
+  struct stat after {};
+  struct stat copied {};
+  const bool same = fstat(sourceHandle, &after) == 0 && fstat(copyHandle, &copied) == 0 &&
+                    after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && copied.st_size == before.st_size;
+  if (!same) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
 }
 
 // The objects are declared in the order of acquisition so that they are

@@ -3,7 +3,22 @@
 #include <charconv>
 #include <functional>
 
+#include "album/AlbumRecord.h"
+#include "base/NewFile.h"
 #include "base/Paths.h"
+
+namespace {
+
+// The first bytes of the text, no more than the count, not ending inside a
+// UTF-8 sequence.
+std::string ShortenAtCharacter(const std::string& text, std::size_t count) {
+  std::size_t end = std::min(count, text.size());
+  const std::size_t floor = end > 3 ? end - 3 : 0;  // a UTF-8 sequence has at most three bytes after its first
+  while (end > floor && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
 
 std::string FoldCase(std::string_view name) {
   std::string folded(name);
@@ -20,7 +35,8 @@ TNameRegister::TNameRegister(int pageCount) : FPageCount(pageCount) {
 }
 
 bool TNameRegister::IsAlbumFile(const std::string& folded) const {
-  if (folded == "left.bmp" || folded == "right.bmp") return true;
+  if (folded == "left.bmp" || folded == "right.bmp" || folded == RecordFileName) return true;
+  if (TNewFile::IsTemporaryName(folded)) return true;
   constexpr std::string_view Prefix = "page", Suffix = ".html";
   const std::string_view name(folded);
   if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) return false;
@@ -54,11 +70,18 @@ void TNameRegister::Grow() {
     if (start != 0) FSlots[SlotOf(ClaimedAt(start))] = start;
 }
 
-std::string TNameRegister::Candidate(const std::string& name, int number) {
+std::string TNameRegister::Candidate(const std::string& name, int number, std::size_t limit) {
   if (number <= 1) return name;
   std::string ext = ExtractFileExt(name);
   if (ext.size() == name.size()) ext.clear();  // ".hidden" is a name, not an extension
-  return name.substr(0, name.size() - ext.size()) + " (" + std::to_string(number) + ")" + ext;
+  std::string suffix = " (" + std::to_string(number) + ")" + ext;
+  if (suffix.size() >= limit) {  // an extension as long as a name: the whole name is the stem
+    suffix = " (" + std::to_string(number) + ")";
+    ext.clear();
+  }
+  std::string stem = name.substr(0, name.size() - ext.size());
+  if (stem.size() + suffix.size() > limit) stem = ShortenAtCharacter(stem, limit - suffix.size());
+  return stem + suffix;
 }
 
 int TNameRegister::FirstNumber(const std::string& name) const {

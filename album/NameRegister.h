@@ -1,13 +1,15 @@
 #pragma once
 // The names of one album. A name is taken when it is one of the album's own
-// files (left.bmp, right.bmp, page<n>.html for its pages) or was claimed for a
-// picture before, letter case aside (ASCII letters), so that an album copied to
-// a case-insensitive disk keeps every picture.
+// files (left.bmp, right.bmp, page<n>.html for its pages, its record and
+// temporary files) or was claimed for a picture before, letter case aside
+// (ASCII letters), so that an album copied to a case-insensitive disk keeps
+// every picture.
 //
 // Candidates for a picture's file-name part are the name itself, then
-// "stem (2).ext", "stem (3).ext", ... Numbering for a name goes on after the
-// number claimed last, so the names of many same-named pictures are found in
-// time linear in their count.
+// "stem (2).ext", "stem (3).ext", ..., each shortened in its stem where it
+// would not fit the folder's name limit. Numbering for a name goes on after
+// the number claimed last, so the names of many same-named pictures are found
+// in time linear in their count.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +22,10 @@ public:
 
   bool Taken(std::string_view name) const;
 
-  // The candidate numbered k for the name (k = 1 is the name itself).
-  static std::string Candidate(const std::string& name, int number);
+  // The candidate numbered k for the name (k = 1 is the name itself), at most
+  // limit bytes long: a longer one loses the end of its stem, at a character
+  // boundary.
+  static std::string Candidate(const std::string& name, int number, std::size_t limit = 255);
   // The number to try first for the name.
   int FirstNumber(const std::string& name) const;
   // Claims the candidate numbered k of the name.

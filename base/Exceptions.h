@@ -1,17 +1,23 @@
 #pragma once
-// The exception family every layer raises. Each class carries only its message;
-// the texts come from the message table (MessageTexts.h).
+// The exception family every layer raises. Each class carries its message,
+// whose texts come from the message table (MessageTexts.h), and, where a
+// system call failed, the system's error number, which the command line adds
+// to the message and the wizard's specified texts leave out.
 #include <exception>
 #include <string>
 
 class Exception : public std::exception {
 public:
-  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  explicit Exception(std::string message, int systemError = 0)
+      : FMessage(std::move(message)), FSystemError(systemError) {}
   const std::string& Message() const noexcept { return FMessage; }
   const char* what() const noexcept override { return FMessage.c_str(); }
+  // The errno of the failing call, or 0.
+  int SystemError() const noexcept { return FSystemError; }
 
 private:
   std::string FMessage;
+  int FSystemError;
 };
 
 #define VELUMBRA_EXCEPTION(Name, Base) \

@@ -21,6 +21,16 @@ inline constexpr std::string_view SInsertLineError = "Unable to insert a line";
 
 // The album engine.
 inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
+inline constexpr std::string_view SNotTheAlbumsFile =
+    "It was not written by this album, or it was changed since. Move it out of the album folder or choose "
+    "another folder";
+inline constexpr std::string_view SPictureChanged = "%s changed while it was copied";
+inline constexpr std::string_view SRecordNotUsed = "The album record %s is not used: %s";
+inline constexpr std::string_view SRecordElsewhere =
+    "The album record %s was written for another folder (a copy, or a disk mounted anew); the earlier album is "
+    "taken from its pages";
+inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";
+inline constexpr std::string_view SStopped = "Stopped (%s)";
 
 // The picture classes (toolkit/graphics).
 inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
@@ -109,6 +119,10 @@ inline constexpr std::string_view SCliCopyingFile = "copying %s to %s";
 inline constexpr std::string_view SCliWritingFile = "writing %s";
 inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
+inline constexpr std::string_view SCliWarning = "warning: %s";
+inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
+inline constexpr std::string_view SCliNoFolder = "the album folder %s does not exist";
+inline constexpr std::string_view SCliNotAFolder = "the album folder %s is not a folder";
 inline constexpr std::string_view SCliOutputError = "write error: %s";
 inline constexpr std::string_view SCliSummary = "Album written to %s: %s pictures copied, %s pages";
 }  // namespace MessageTexts

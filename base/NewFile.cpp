@@ -11,9 +11,11 @@
 
 namespace {
 
-constexpr int NewFileFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr int TemporaryFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr mode_t NewFileMode = 0666;  // less the umask, as for any new file
 constexpr int Attempts = 100;
+constexpr std::string_view TemporaryPrefix = ".velumbra-", TemporarySuffix = ".tmp";
+constexpr std::size_t TemporaryDigits = 16;
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
@@ -31,7 +33,8 @@ int RefusalOfEntry(const struct stat& entry, TNameUse use, const TFileIdentitySe
 std::string TemporaryName() {
   static std::mt19937_64 random{std::random_device{}()};
   char name[64];
-  std::snprintf(name, sizeof name, ".velumbra-%016llx.tmp", static_cast<unsigned long long>(random()));
+  std::snprintf(name, sizeof name, "%s%016llx%s", TemporaryPrefix.data(), static_cast<unsigned long long>(random()),
+                TemporarySuffix.data());
   return name;
 }
 
@@ -40,6 +43,12 @@ bool SameEntry(int folder, const std::string& name, int handle) {
   struct stat file {};
   return fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && fstat(handle, &file) == 0 &&
          TFileIdentity::Of(entry) == TFileIdentity::Of(file);
+}
+
+// A kernel or file system without unnamed files, or without renaming that
+// refuses to replace.
+bool NotSupportedHere(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
 }  // namespace
@@ -51,16 +60,32 @@ int TNewFile::Refusal(const TFolderHandle& folder, const std::string& name, TNam
   return errno == ENOENT && folder.Opened() ? 0 : errno;
 }
 
-// A free name, the common case, costs one call: the exclusive create. Only
-// when something stands there is it looked at; a name that changes between
-// the look and the create is looked at again.
-TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept)
-    : FFolder(folder), FName(std::move(name)) {
+bool TNewFile::IsTemporaryName(std::string_view name) {
+  if (name.size() != TemporaryPrefix.size() + TemporaryDigits + TemporarySuffix.size() ||
+      !name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+    return false;
+  for (const char c : name.substr(TemporaryPrefix.size(), TemporaryDigits))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The name is looked at once; what stands there decides the way. A name that
+// changes between the look and the lock of the old file is looked at again.
+TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept,
+                   const TFileIdentity* expected)
+    : FFolder(folder), FName(std::move(name)), FExpected(expected) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (CreateFree() || errno != EEXIST || use == TNameUse::CreateOnly) break;
     struct stat entry {};
     if (!folder.Entry(FName, entry)) {
-      if (errno == ENOENT) continue;
+      if (errno == ENOENT && folder.Opened()) CreateUnnamed() || (NotSupportedHere(errno) && CreateTemporary());
+      break;
+    }
+    if (use == TNameUse::CreateOnly) {
+      errno = EEXIST;
+      break;
+    }
+    if (expected != nullptr && TFileIdentity::Of(entry) != *expected) {
+      errno = ESTALE;
       break;
     }
     if ((errno = RefusalOfEntry(entry, use, kept)) != 0) break;
@@ -68,6 +93,7 @@ TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, 
       if (errno == EAGAIN) continue;
       break;
     }
+    FTaken = true;
     CreateTemporary();
     break;
   }
@@ -80,13 +106,14 @@ TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, 
 
 TNewFile::~TNewFile() { GiveUp(); }
 
-bool TNewFile::CreateFree() {
-  if (!FFolder.Opened()) {
-    errno = FFolder.Error();
-    return false;
-  }
-  FHandle = openat(FFolder.Handle(), FName.c_str(), NewFileFlags, NewFileMode);
-  return FHandle >= 0;
+// A removed folder refuses unnamed files with EPERM; it is told as the
+// missing folder it is.
+bool TNewFile::CreateUnnamed() {
+  FHandle = openat(FFolder.Handle(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode);
+  if (FHandle >= 0) return true;
+  struct stat folder {};
+  if (errno == EPERM && fstat(FFolder.Handle(), &folder) == 0 && folder.st_nlink == 0) errno = ENOENT;
+  return false;
 }
 
 // A regular file in use by another opener keeps its name; anything else at the
@@ -113,7 +140,7 @@ bool TNewFile::LockOldFile(const struct stat& entry) {
 bool TNewFile::CreateTemporary() {
   for (int attempt = 0; attempt < Attempts; ++attempt) {
     std::string temporary = TemporaryName();
-    FHandle = openat(FFolder.Handle(), temporary.c_str(), NewFileFlags, NewFileMode);
+    FHandle = openat(FFolder.Handle(), temporary.c_str(), TemporaryFlags, NewFileMode);
     if (FHandle >= 0) {
       FTemporary = std::move(temporary);
       return true;
@@ -128,13 +155,15 @@ bool TNewFile::Commit() {
     errno = FError;
     return false;
   }
-  if (!FTemporary.empty() && !TakeName()) {
+  const bool named = FTaken ? TakeName() : FTemporary.empty() ? LinkUnnamed() : RenameFree();
+  if (!named) {
     const int error = errno;
     GiveUp();
     errno = error;
     return false;
   }
-  FReplaced = !FTemporary.empty();
+  fstat(FHandle, &FWritten);
+  FReplaced = FTaken;
   FTemporary.clear();
   close(FHandle);
   FHandle = -1;
@@ -143,33 +172,89 @@ bool TNewFile::Commit() {
   return true;
 }
 
+// The unnamed file gets its name; EEXIST if anything took the name meanwhile.
+// Through /proc any user may link an open unnamed file; without /proc only a
+// privileged one can.
+bool TNewFile::LinkUnnamed() {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", FHandle);
+  if (linkat(AT_FDCWD, path, FFolder.Handle(), FName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0) return false;
+  return linkat(FHandle, "", FFolder.Handle(), FName.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The temporary file takes the free name without replacing anything. A file
+// system that cannot rename that way gets a hard link and the temporary name
+// removed; one without hard links either (FAT) gets a look at the name and a
+// plain rename, which only a program racing for the very name, against the
+// album folder's lock, could get between.
+bool TNewFile::RenameFree() {
+  const int folder = FFolder.Handle();
+  const char* temporary = FTemporary.c_str();
+  const char* name = FName.c_str();
+  if (renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) == 0) return true;
+  if (!NotSupportedHere(errno)) return false;
+  if (linkat(folder, temporary, folder, name, 0) == 0) {
+    unlinkat(folder, temporary, 0);
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  struct stat entry {};
+  if (FFolder.Entry(FName, entry) || errno != ENOENT) {
+    errno = EEXIST;
+    return false;
+  }
+  return renameat(folder, temporary, folder, name) == 0;
+}
+
 // The complete file takes the name from the old entry in one step. Exchanging
 // the two entries and then removing the old one under the temporary name
 // spares ext4 the writeback it starts when a file is renamed over another (its
 // guard for programs that forget to sync), which made replacing a large
 // album's copies cost several times their first creation. Where the two cannot
-// be exchanged (an older kernel, a file system without it, the entry gone),
-// the file is renamed over the old entry; an entry that turned into a folder
-// meanwhile is put back and refused as the rename would refuse it.
+// be exchanged (an older kernel, a file system without it), the file is
+// renamed over the old entry; an entry that turned into a folder meanwhile is
+// put back and refused as the rename would refuse it.
 bool TNewFile::TakeName() {
+  if (ExchangeChecked()) return true;
+  if (errno == ESTALE || errno == EISDIR || !NotSupportedHere(errno)) return false;
+  struct stat entry {};
+  if (FExpected != nullptr && (!FFolder.Entry(FName, entry) || TFileIdentity::Of(entry) != *FExpected)) {
+    errno = ESTALE;
+    return false;
+  }
+  return renameat(FFolder.Handle(), FTemporary.c_str(), FFolder.Handle(), FName.c_str()) == 0;
+}
+
+// Exchanges the entries and removes the old one, now under the temporary
+// name, unless it is not the file that was to be replaced (ESTALE) or cannot
+// be removed (a folder): then the two change places back.
+bool TNewFile::ExchangeChecked() {
   const int folder = FFolder.Handle();
   const char* temporary = FTemporary.c_str();
   const char* name = FName.c_str();
-  if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0)
-    return renameat(folder, temporary, folder, name) == 0;
-  if (unlinkat(folder, temporary, 0) == 0) return true;
-  const int error = errno;
+  if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0) {
+    if (errno == ENOENT) errno = EINVAL;  // the old entry is gone: the plain rename takes the free name
+    return false;
+  }
+  struct stat old {};
+  int error = 0;
+  if (FExpected != nullptr && (!FFolder.Entry(FTemporary, old) || TFileIdentity::Of(old) != *FExpected))
+    error = ESTALE;
+  else if (unlinkat(folder, temporary, 0) != 0)
+    error = errno;
+  if (error == 0) return true;
   renameat2(folder, temporary, folder, name, RENAME_EXCHANGE);
   errno = error;
   return false;
 }
 
-// Removes the new file, under whichever name it has, unless something else has
-// taken that name meanwhile.
+// Removes the new file under its temporary name, unless something else has
+// taken that name meanwhile; an unnamed file goes with its handle.
 void TNewFile::GiveUp() {
   if (FHandle >= 0) {
-    const std::string& name = FTemporary.empty() ? FName : FTemporary;
-    if (SameEntry(FFolder.Handle(), name, FHandle)) unlinkat(FFolder.Handle(), name.c_str(), 0);
+    if (!FTemporary.empty() && SameEntry(FFolder.Handle(), FTemporary, FHandle))
+      unlinkat(FFolder.Handle(), FTemporary.c_str(), 0);
     close(FHandle);
     FHandle = -1;
   }

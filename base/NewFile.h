@@ -1,13 +1,19 @@
 #pragma once
 // A file written under a name in an open folder without ever writing through
-// what stands there. A free name is created exclusively (and, new and empty,
-// is nobody else's to read until the file is complete). A taken name is
-// replaced whole: the new file is written under a temporary name in the same
-// folder and put in the old entry's place by Commit. So a symbolic link, FIFO,
-// socket or device at the name is replaced as an entry (its target or reader
-// never sees a byte), a hard link is broken rather than written through, and a
-// file that is given up (no Commit, or a failed one) is removed again: the old
-// entry keeps its bytes and no half-written file stays under the name.
+// what stands there, and without the name ever holding an incomplete file.
+//
+// A free name: the file is written unnamed (O_TMPFILE) and linked in by
+// Commit, which fails with EEXIST rather than replace anything that took the
+// name meanwhile. Where the file system has no unnamed files, it is written
+// under a hidden temporary name and renamed in without replacing. A taken
+// name is replaced whole: the new file is written under a temporary name and
+// exchanged with the old entry by Commit. So a symbolic link, FIFO, socket or
+// device at the name is replaced as an entry (its target or reader never sees
+// a byte), a hard link is broken rather than written through, and a file that
+// is given up (no Commit, or a failed one) is removed again: the old entry
+// keeps its bytes, and if the process dies on the way the name holds the old
+// file or the complete new one, never a part. A temporary name left by a
+// process that died is recognised by IsTemporaryName.
 //
 // Refused before anything is created (Handle() is -1, Error() says why):
 //   EISDIR  a directory at the name;
@@ -16,9 +22,13 @@
 //           `kept` (files that must not lose the name, such as the pictures an
 //           album is made of);
 //   EEXIST  with TNameUse::CreateOnly, any entry at all;
+//   ESTALE  with an expected file, an entry that is not that file;
 // and whatever the system says when the folder is not open or cannot be
 // written.
+#include <sys/stat.h>
+
 #include <string>
+#include <string_view>
 
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
@@ -27,7 +37,11 @@ enum class TNameUse { CreateOnly, CreateOrReplace };
 
 class TNewFile {
 public:
-  TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept = nullptr);
+  // With `expected`, a taken name is only replaced while it holds that very
+  // file: checked before the new file is begun and again as the two entries
+  // change places (an entry that is not the expected one is put back).
+  TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept = nullptr,
+           const TFileIdentity* expected = nullptr);
   ~TNewFile();
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
@@ -38,26 +52,37 @@ public:
   // Puts the complete file under its name and closes it. False, with errno,
   // when that fails; the new file is then given up.
   bool Commit();
-  // After Commit: whether the file replaced an entry rather than taking a free name.
+  // After Commit: whether the file replaced an entry rather than taking a free
+  // name, and its status as it stands under the name.
   bool Replaced() const { return FReplaced; }
+  const struct stat& Written() const { return FWritten; }
 
   // What the constructor would refuse for the name as it stands now (0 when
   // nothing), without creating anything and without the lock test.
   static int Refusal(const TFolderHandle& folder, const std::string& name, TNameUse use,
                      const TFileIdentitySet* kept = nullptr);
 
+  // True for the names this class gives its temporary files.
+  static bool IsTemporaryName(std::string_view name);
+
 private:
-  bool CreateFree();
+  bool CreateUnnamed();
   bool LockOldFile(const struct stat& entry);
   bool CreateTemporary();
+  bool LinkUnnamed();
+  bool RenameFree();
   bool TakeName();
+  bool ExchangeChecked();
   void GiveUp();
 
   const TFolderHandle& FFolder;
   std::string FName;
-  std::string FTemporary;  // empty when the file was created under its name
+  std::string FTemporary;  // empty while the file has no name
+  const TFileIdentity* FExpected;
   int FHandle = -1;
   int FOldFile = -1;  // the replaced file, locked until the new one stands
   int FError = 0;
+  bool FTaken = false;  // the name was taken when the file was begun
   bool FReplaced = false;
+  struct stat FWritten {};
 };

@@ -1,5 +1,7 @@
 #include "cli/RunReport.h"
 
+#include <cstring>
+
 #include "base/FullStop.h"
 #include "base/MessageTexts.h"
 #include "base/Paths.h"
@@ -16,7 +18,7 @@ struct TActionWords {
 constexpr TActionWords ActionWords[] = {
     {TFileAction::Create, "create", nullptr},
     {TFileAction::Replace, "replace", nullptr},
-    {TFileAction::Keep, "keep", "same size and time"},
+    {TFileAction::Keep, "keep", "unchanged since it was copied"},
     {TFileAction::Identical, "keep", "same bytes"},
     {TFileAction::InPlace, "skip", "already in the album folder"},
     {TFileAction::Repeat, "skip", "listed before"},
@@ -72,14 +74,32 @@ void TRunReport::PageWritten(int written, int total) {
   if (FProgressLine) FProgressLine->PageWritten(written, total);
 }
 
+void TRunReport::Warning(const std::string& message) {
+  if (FProgressLine) FProgressLine->Abandon();
+  const std::string line = Format(MessageTexts::SCliWarning, {message});
+  std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
+}
+
+void TRunReport::NameTaken(std::string_view picture, std::string_view taken, std::string_view used) {
+  if (FProgressLine) FProgressLine->Abandon();
+  const std::string line = Format(MessageTexts::SCliNameTaken, {InFolder(taken), picture, InFolder(used)});
+  std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
+}
+
 void TRunReport::StaleCopy(std::string_view name) {
   if (FProgressLine) FProgressLine->Abandon();
   const std::string line = Format(MessageTexts::SCliStaleCopy, {InFolder(name)});
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 
-std::string TRunReport::Failure(const std::string& message) const {
-  return EscapeControls(FDoing.empty() ? message : FDoing + ": " + message);
+// The system's reason goes after the message unless the message gives it.
+std::string TRunReport::Failure(const std::string& message, int systemError) const {
+  std::string text = FDoing.empty() ? message : FDoing + ": " + message;
+  if (systemError != 0) {
+    const std::string reason = std::strerror(systemError);
+    if (!message.ends_with(reason)) text += ": " + reason;
+  }
+  return EscapeControls(text);
 }
 
 void TRunReport::Finish() {

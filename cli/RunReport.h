@@ -1,9 +1,11 @@
 #pragma once
 // What velumbra-album tells of a run: with --verbose or --dry-run one line per
 // file on standard output as it is done ("create a.jpg from /p/a.jpg",
-// "keep b.jpg from /p/b.jpg (same size and time)", "replace page0.html"); the
-// progress line on a terminal; and, for a failure, which file it was doing
-// ("copying /p/big.jpg to out/big.jpg: Stream write error").
+// "keep b.jpg from /p/b.jpg (unchanged since it was copied)", "replace
+// page0.html"); the progress line on a terminal; warnings and pictures that
+// passed over a file not the album's on standard error; and, for a failure,
+// which file it was doing and the system's reason ("copying /p/big.jpg to
+// out/big.jpg: Stream write error: No space left on device").
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,14 +17,17 @@ class TRunReport : public TAlbumProgress {
 public:
   TRunReport(std::string folder, bool listFiles, std::unique_ptr<TProgressLine> progressLine);
 
+  void Warning(const std::string& message) override;
+  void NameTaken(std::string_view picture, std::string_view taken, std::string_view used) override;
   void FileStarted(const TAlbumFile& file) override;
   void FileDone(const TAlbumFile& file) override;
   void PictureCopied(int copied, int total) override;
   void PageWritten(int written, int total) override;
   void StaleCopy(std::string_view name) override;
 
-  // The message of a failure, with the file it happened to when there was one.
-  std::string Failure(const std::string& message) const;
+  // The message of a failure, with the file it happened to when there was one
+  // and the system's reason when there is one.
+  std::string Failure(const std::string& message, int systemError = 0) const;
   void Finish();
   void Abandon();
 

@@ -1,6 +1,7 @@
 // velumbra-album: writes an album from the command line with the same engine
 // as the wizard. Exit status 0 on success, 1 when the album fails, 2 for a
 // usage error. It reads no configuration and no environment.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "base/FullStop.h"
 #include "base/MessageTexts.h"
 #include "base/Paths.h"
+#include "base/StopRequest.h"
 #include "base/StringList.h"
 #include "cli/CommandLine.h"
 #include "cli/PictureList.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitSignal = 128;
 
 // The message is escaped already where it holds names.
 void Report(const std::string& message) { std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(message).c_str()); }
@@ -52,6 +55,7 @@ int ShowVersion() {
 // Whatever was printed must have arrived: a full disk or a closed pipe behind
 // standard output is a failure, as in the standard tools.
 int FinishOutput(int exitCode) {
+  if (exitCode > ExitSignal) return exitCode;  // told already
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     Report(Format(MessageTexts::SCliOutputError, {std::strerror(errno != 0 ? errno : EIO)}));
     return ExitFailure;
@@ -79,19 +83,54 @@ std::unique_ptr<TProgressLine> ProgressLineIfWanted(bool listFiles) {
   return std::make_unique<TProgressLine>(stderr);
 }
 
+// An album folder that is missing or not a folder at all is told as such;
+// any other trouble with it shows at the first file the run writes.
+int CheckAlbumFolder(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT) return -1;
+    Report(EscapeControls(Format(MessageTexts::SCliNoFolder, {folder})));
+    return ExitFailure;
+  }
+  if (S_ISDIR(info.st_mode)) return -1;
+  Report(EscapeControls(Format(MessageTexts::SCliNotAFolder, {folder})));
+  return ExitFailure;
+}
+
 int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
+  if (const int failure = CheckAlbumFolder(commandLine.Output); failure >= 0) return failure;
   const bool listFiles = commandLine.Verbose || commandLine.DryRun;
   TRunReport report(commandLine.Output, listFiles, ProgressLineIfWanted(listFiles));
   try {
+    CheckStop();
     TStringList pageBuffer;
     CreateAlbum(values, pageBuffer, &report, {commandLine.DryRun, commandLine.Clean});
     if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
+  } catch (const EStopped& stop) {
+    report.Abandon();
+    Report(stop.Message());
+    return ExitSignal + stop.Signal();
+  } catch (const Exception& error) {
+    report.Abandon();
+    Report(report.Failure(error.Message(), error.SystemError()));
+    return ExitFailure;
   } catch (const std::exception& error) {
     report.Abandon();
     Report(report.Failure(error.what()));
     return ExitFailure;
   }
+}
+
+// A signal to stop is taken at the next point where stopping leaves nothing
+// half done: the file being written is given up, the record stays true, and
+// the program ends with 128 + the signal. No SA_RESTART, so that a wait for
+// input ends at once.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = [](int signal) { RequestStop(signal); };
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
 }
 
 int Run(const TCommandLine& commandLine) {
@@ -116,6 +155,7 @@ int main(int argc, char* argv[]) {
   // A file size limit then makes the write fail with a message instead of
   // killing the program half way through a copy.
   std::signal(SIGXFSZ, SIG_IGN);
+  CatchStopSignals();
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   return FinishOutput(Run(commandLine));
 }

@@ -14,6 +14,7 @@
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/StringList.h"
+#include "tests/support/AlbumExpectations.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TempFolder.h"
@@ -142,7 +143,8 @@ TEST_F(AlbumAssembly, PictureInTheAlbumFolderIsUsedInPlace) {
 }
 
 // Nothing the album writes may take the name of a listed picture, whichever
-// file of the album would have replaced it: an arrow or a page.
+// file of the album would have replaced it: an arrow or a page. Such a
+// picture is no file of the album's, so the run stops before it writes.
 TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
   const struct {
     const char* What;
@@ -150,11 +152,8 @@ TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
     std::vector<std::string> Pictures;
     std::string Message;
   } cases[] = {
-      {"an arrow's name", "album/left.bmp", {"album/left.bmp"}, "Cannot create file " + Album + "/left.bmp"},
-      {"a page's name",
-       "album/page0.html",
-       {"album/page0.html"},
-       "Cannot create file \"" + Album + "/page0.html\". Device or resource busy"},
+      {"an arrow's name", "album/left.bmp", {"album/left.bmp"}, NotTheAlbums(Album + "/left.bmp")},
+      {"a page's name", "album/page0.html", {"album/page0.html"}, NotTheAlbums(Album + "/page0.html")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -163,6 +162,7 @@ TEST_F(AlbumAssembly, ListedPicturesInTheAlbumFolderAreNeverOverwritten) {
     for (const auto& path : c.Pictures) pictures.push_back(path == c.Inside ? inside : path);
     EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)), c.Message);
     EXPECT_EQ(TTempFolder::Read(inside), "listed picture");
+    EXPECT_EQ(AlbumFiles().size(), 1u) << "nothing written";
     std::filesystem::remove(inside);
   }
 }
@@ -192,16 +192,20 @@ TEST_F(AlbumAssembly, PictureDeletedAfterListing) {
   EXPECT_EQ(AlbumFiles().size(), 3u);
 }
 
-TEST_F(AlbumAssembly, ReadOnlyPageInTheWay) {
-  const std::string blocked = Temp.Write("album/page1.html", "old page");
-  chmod(blocked.c_str(), 0444);
-  const std::vector<std::string> pictures = {Picture("pics/a.jpg", 1), Picture("pics/b.jpg", 2),
-                                             Picture("pics/c.jpg", 3)};
-  EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)), "Cannot create file \"" + blocked + "\". Permission denied");
-  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 3, "a.jpg"));
-  EXPECT_EQ(TTempFolder::Read(blocked), "old page");
-  EXPECT_FALSE(TTempFolder::Exists(Album + "/page2.html"));
-  EXPECT_EQ(Buffer.Text(), Page(1, 3, "b.jpg"));
+// A page of the user's, read-only or not, is never replaced: the run stops
+// before its first write, so the album is not left half made.
+TEST_F(AlbumAssembly, UsersPageInTheWayStopsTheRunBeforeItsFirstWrite) {
+  for (const mode_t mode : {0444, 0644}) {
+    SCOPED_TRACE(mode);
+    const std::string blocked = Temp.Write("album/page1.html", "old page");
+    chmod(blocked.c_str(), mode);
+    const std::vector<std::string> pictures = {Picture("pics/a.jpg", 1), Picture("pics/b.jpg", 2),
+                                               Picture("pics/c.jpg", 3)};
+    EXPECT_EQ(FailureOf<EFCreateError>(Values(pictures)), NotTheAlbums(blocked));
+    EXPECT_EQ(AlbumFiles(), (std::map<std::string, std::string>{{"page1.html", "old page"}}));
+    EXPECT_EQ(Buffer.Text(), "earlier text\r\n");
+    std::filesystem::remove(blocked);
+  }
 }
 
 TEST_F(AlbumAssembly, SecondRunGivesIdenticalFiles) {

@@ -1,8 +1,9 @@
 // The album folder belongs to the user and may hold anything: links to files
 // and folders outside, FIFOs, folders and hard links at the album's names,
-// photos the user keeps there. Whatever it holds, nothing outside the folder
-// changes, no file the album did not write is lost, and a name that cannot be
-// used is an error that names it.
+// photos the user keeps there, pages the user wrote or copied in. Whatever it
+// holds, nothing outside the folder changes, no file the album did not write
+// is replaced or removed, and a name that cannot be used stops the run before
+// its first write with an error that names it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/StringList.h"
+#include "tests/support/AlbumExpectations.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,10 +37,12 @@ public:
     Photo = Temp.Write("pics/a.jpg", PatternBytes(3000, 7));
   }
 
-  // Entries of a folder as "bytes", "-> target", "<dir>", "<fifo>".
+  // Entries of a folder as "bytes", "-> target", "<dir>", "<fifo>"; the
+  // album's record aside.
   static std::map<std::string, std::string> Listing(const std::string& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() == RecordFileName) continue;
       const auto status = fs::symlink_status(entry.path());
       std::string& shown = entries[entry.path().filename().string()];
       if (fs::is_symlink(status))
@@ -54,10 +58,11 @@ public:
   }
 
   // Runs the album of one picture; returns the error's message, or "".
-  std::string Run() {
+  std::string Run() { return RunWith({Photo}); }
+  std::string RunWith(const std::vector<std::string>& pictures, TAlbumRun run = {}) {
     TStringList buffer;
     try {
-      CreateAlbum({Album, "T", "A", {Photo}, Program}, buffer);
+      CreateAlbum({Album, "T", "A", pictures, Program}, buffer, nullptr, run);
     } catch (const Exception& e) {
       return e.Message();
     }
@@ -89,67 +94,67 @@ struct THostileCase {
   std::function<std::map<std::string, std::string>(HostileFolder&)> Expected;  // the album folder afterwards
 };
 
+// A file not the album's at a fixed name stops the run before its first
+// write; the folder holds afterwards what was planted, and nothing else.
+std::string Stops(const char* name) { return NotTheAlbums(std::string("%/") + name); }
+
 TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
   const std::string out = Outside + "/file.txt";
   const std::string fifo = "<fifo>";
+  const auto only = [](std::string name, std::string shown) {
+    return [name, shown](HostileFolder&) { return std::map<std::string, std::string>{{name, shown}}; };
+  };
+  const auto numbered = [](std::string shown) {
+    return [shown](HostileFolder& f) {
+      auto album = f.AlbumWith("a (2).jpg");
+      album["a.jpg"] = shown;
+      return album;
+    };
+  };
   const THostileCase cases[] = {
-      {"link to a file at a page", [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/page0.html"); }, "",
-       [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
+      {"link to a file at a page", [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/page0.html"); },
+       Stops("page0.html"), only("page0.html", "-> " + out)},
       {"link to a file at the picture's name", [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/a.jpg"); },
-       "",
-       [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a (2).jpg");
-         album["a.jpg"] = "-> " + out;
-         return album;
-       }},
+       "", numbered("-> " + out)},
       {"link to a folder at the picture's name",
-       [&](HostileFolder& f) { fs::create_symlink(f.Outside, f.Album + "/a.jpg"); }, "",
-       [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a (2).jpg");
-         album["a.jpg"] = "-> " + f.Outside;
-         return album;
-       }},
+       [&](HostileFolder& f) { fs::create_symlink(f.Outside, f.Album + "/a.jpg"); }, "", numbered("-> " + Outside)},
       {"link to the program's other arrow",
-       [&](HostileFolder& f) { fs::create_symlink(f.Program + "right.bmp", f.Album + "/left.bmp"); }, "",
-       [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
+       [&](HostileFolder& f) { fs::create_symlink(f.Program + "right.bmp", f.Album + "/left.bmp"); }, Stops("left.bmp"),
+       only("left.bmp", "-> " + Program + "right.bmp")},
       {"dangling link at a page",
-       [&](HostileFolder& f) { fs::create_symlink(f.Outside + "/new.txt", f.Album + "/page0.html"); }, "",
-       [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
-      {"FIFO at a page", [&](HostileFolder& f) { mkfifo((f.Album + "/page0.html").c_str(), 0644); }, "",
-       [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
+       [&](HostileFolder& f) { fs::create_symlink(f.Outside + "/new.txt", f.Album + "/page0.html"); },
+       Stops("page0.html"), only("page0.html", "-> " + Outside + "/new.txt")},
+      {"FIFO at a page", [&](HostileFolder& f) { mkfifo((f.Album + "/page0.html").c_str(), 0644); },
+       Stops("page0.html"), only("page0.html", fifo)},
       {"FIFO at the picture's name", [&](HostileFolder& f) { mkfifo((f.Album + "/a.jpg").c_str(), 0644); }, "",
-       [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a (2).jpg");
-         album["a.jpg"] = fifo;
-         return album;
-       }},
+       numbered(fifo)},
       {"folder at a page", [&](HostileFolder& f) { fs::create_directory(f.Album + "/page0.html"); },
-       "Cannot create file \"%/page0.html\". Is a directory",
-       [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a.jpg");
-         album["page0.html"] = "<dir>";
-         return album;
-       }},
+       Stops("page0.html"), only("page0.html", "<dir>")},
       {"folder at an arrow", [&](HostileFolder& f) { fs::create_directory(f.Album + "/right.bmp"); },
-       "Cannot create file %/right.bmp",
-       [&](HostileFolder& f) {
-         return std::map<std::string, std::string>{{"left.bmp", f.Arrow("left.bmp")}, {"right.bmp", "<dir>"}};
-       }},
+       Stops("right.bmp"), only("right.bmp", "<dir>")},
       {"folder at the picture's name", [&](HostileFolder& f) { fs::create_directory(f.Album + "/a.jpg"); }, "",
+       numbered("<dir>")},
+      {"hard link at a page", [&](HostileFolder& f) { fs::create_hard_link(out, f.Album + "/page0.html"); },
+       Stops("page0.html"), only("page0.html", "outside bytes")},
+      {"hand-written page", [&](HostileFolder& f) { f.Temp.Write("album/page0.html", "<P>my own page"); },
+       Stops("page0.html"), only("page0.html", "<P>my own page")},
+      {"read-only page",
        [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a (2).jpg");
-         album["a.jpg"] = "<dir>";
-         return album;
-       }},
-      {"hard link at a page", [&](HostileFolder& f) { fs::create_hard_link(out, f.Album + "/page0.html"); }, "",
+         f.Temp.Write("album/page0.html", "old page");
+         chmod((f.Album + "/page0.html").c_str(), 0444);
+       },
+       Stops("page0.html"), only("page0.html", "old page")},
+      {"photo of the user's at an arrow", [&](HostileFolder& f) { f.Temp.Write("album/left.bmp", "my photo"); },
+       Stops("left.bmp"), only("left.bmp", "my photo")},
+      {"the program's very arrow bytes at an arrow",
+       [&](HostileFolder& f) { f.Temp.Write("album/left.bmp", f.Arrow("left.bmp")); }, "",
        [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
+      {"link at the record's name",
+       [&](HostileFolder& f) { fs::create_symlink(out, f.Album + "/" + std::string(RecordFileName)); },
+       Stops(".velumbra-record"), [](HostileFolder&) { return std::map<std::string, std::string>{}; }},
       {"foreign photo at the picture's name",
        [&](HostileFolder& f) { f.Temp.Write("album/a.jpg", "the user's own photo"); }, "",
-       [&](HostileFolder& f) {
-         auto album = f.AlbumWith("a (2).jpg");
-         album["a.jpg"] = "the user's own photo";
-         return album;
-       }},
+       numbered("the user's own photo")},
       {"foreign photo with the picture's very bytes",
        [&](HostileFolder& f) { f.Temp.Write("album/a.jpg", TTempFolder::Read(f.Photo)); }, "",
        [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
@@ -160,17 +165,18 @@ TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
          album["A.JPG"] = "the user's own photo";
          return album;
        }},
-      {"read-only page",
-       [&](HostileFolder& f) {
-         f.Temp.Write("album/page0.html", "old page");
-         chmod((f.Album + "/page0.html").c_str(), 0444);
-       },
-       "Cannot create file \"%/page0.html\". Permission denied",
+      {"a temporary file a stopped run left",
+       [&](HostileFolder& f) { f.Temp.Write("album/.velumbra-0123456789abcdef.tmp", "half a copy"); }, "",
+       [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
+      {"a file of the user's named almost like one",
+       [&](HostileFolder& f) { f.Temp.Write("album/.velumbra-notes.tmp", "notes"); }, "",
        [&](HostileFolder& f) {
          auto album = f.AlbumWith("a.jpg");
-         album["page0.html"] = "old page";
+         album[".velumbra-notes.tmp"] = "notes";
          return album;
        }},
+      {"a damaged record", [&](HostileFolder& f) { f.Temp.Write("album/.velumbra-record", "velumbra-record 1\nxx\n"); },
+       "", [&](HostileFolder& f) { return f.AlbumWith("a.jpg"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -185,6 +191,72 @@ TEST_F(HostileFolder, NothingOutsideChangesAndNothingForeignIsLost) {
     EXPECT_EQ(Arrow("right.bmp"), TTempFolder::Read(TProgramFolder::ArrowSource("right.bmp")));
     std::error_code ignored;
     fs::permissions(Album + "/page0.html", fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+}
+
+// What the user does to the album's files after a run makes them the user's:
+// a re-run neither replaces nor removes them, and a page copied in from
+// another album proves nothing.
+TEST_F(HostileFolder, FilesTheUserChangedOrBroughtInAreTheUsers) {
+  const struct {
+    const char* What;
+    std::function<void(HostileFolder&)> Change;
+    std::vector<std::string> Pictures;  // besides the photo
+    TAlbumRun Run;
+    std::function<void(HostileFolder&)> Check;
+  } cases[] = {
+      {"a copy edited in the album",
+       [](HostileFolder& f) { f.Temp.Write("album/a.jpg", TTempFolder::Read(f.Photo) + "edited"); },
+       {},
+       {},
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), TTempFolder::Read(f.Photo) + "edited");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), TTempFolder::Read(f.Photo));
+       }},
+      {"a copy hard-linked for a backup, then its picture edited",
+       [](HostileFolder& f) {
+         ASSERT_TRUE(WaitForTheClockToPass(f.Album + "/a.jpg"));
+         fs::create_hard_link(f.Album + "/a.jpg", f.Outside + "/backup.jpg");
+         f.Temp.Write("pics/a.jpg", "edited photo");
+       },
+       {},
+       {},
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Outside + "/backup.jpg"), PatternBytes(3000, 7));
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), PatternBytes(3000, 7));
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), "edited photo");
+       }},
+      {"a page copied from another album",
+       [](HostileFolder& f) {
+         f.Temp.Write("album/mine.jpg", "my own photo");
+         f.Temp.Write("album/page7.html", HostileFolder::Page("mine.jpg"));
+         f.Temp.Write("pics/mine.jpg", "another mine");
+       },
+       {"pics/mine.jpg"},
+       {.Clean = true},
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/mine.jpg"), "my own photo");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/mine (2).jpg"), "another mine");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/page7.html"), HostileFolder::Page("mine.jpg"));
+       }},
+      {"a page beyond the last edited, then cleaned",
+       [](HostileFolder& f) { f.Temp.Write("album/page1.html", "edited page"); },
+       {},
+       {.Clean = true},
+       [](HostileFolder& f) { EXPECT_EQ(TTempFolder::Read(f.Album + "/page1.html"), "edited page"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Album);
+    fs::create_directory(Album);
+    Photo = Temp.Write("pics/a.jpg", PatternBytes(3000, 7));
+    const std::string second = Temp.Write("pics/b.jpg", PatternBytes(100, 3));
+    ASSERT_EQ(RunWith({Photo, second}), "");
+    c.Change(*this);
+    std::vector<std::string> pictures{Photo};
+    for (const auto& extra : c.Pictures) pictures.push_back(Temp / extra);
+    EXPECT_EQ(RunWith(pictures, c.Run), "");
+    c.Check(*this);
   }
 }
 

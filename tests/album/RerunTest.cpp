@@ -1,8 +1,7 @@
 // Running an album again over an earlier one: copies whose picture has not
-// changed are kept (same size and modification time), changed pictures are
-// copied anew, pages are always written; a dry run writes nothing and reports
-// what the real run then does; a clean-up removes only the earlier album's
-// stale pages.
+// changed since they were copied are kept, changed pictures are copied anew,
+// pages are always written; a dry run writes nothing and reports what the real
+// run then does; a clean-up removes only the earlier album's stale pages.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -96,22 +95,21 @@ TEST_F(Rerun, UnchangedPicturesAreKeptAndPagesRewritten) {
                                       "replace page0.html", "replace page1.html", "replace page2.html"}));
 }
 
-// An edited photo has a new time, even when its size stays: its copy is
-// replaced, and a backup made with hard links (cp -al) keeps the old bytes.
+// An edited photo is copied anew, even when its size and time stay, and the
+// old copy is replaced, not written through: another name for it (a hard
+// link) keeps the old bytes.
 TEST_F(Rerun, EditedPictureIsCopiedAnew) {
   Create("T", 2);
-  fs::create_directory(Temp / "backup");
-  fs::create_hard_link(Album + "/p1.jpg", Temp / "backup/p1.jpg");
+  const auto copied = State().at("p1.jpg");
   const std::string old = TTempFolder::Read(Pictures[1]);
   std::string edited = old;
   edited[100] = static_cast<char>(edited[100] ^ 0x55);
+  fs::remove(Pictures[1]);  // a new file: a program that saves by renaming
   Temp.Write("pics/p1.jpg", edited);
-  SetModified(Pictures[1], Modified(Pictures[1]) + 5);
-
+  SetModified(Pictures[1], copied.Modified);
   const auto progress = Create("T", 2);
 
   EXPECT_EQ(TTempFolder::Read(Album + "/p1.jpg"), edited);
-  EXPECT_EQ(TTempFolder::Read(Temp / "backup/p1.jpg"), old);
   EXPECT_EQ(progress.Files[3], "replace p1.jpg");
   EXPECT_FALSE(TTempFolder::Exists(Album + "/p1 (2).jpg"));
 }
@@ -130,9 +128,10 @@ TEST_F(Rerun, ForeignFileIsNeverTakenForACopy) {
   EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), Page(0, 1, "T", "p0 (2).jpg"));
 }
 
-// A copy an earlier album made that has since become a link is replaced as an
-// entry: the link's target keeps its bytes.
-TEST_F(Rerun, EarlierCopyTurnedIntoALinkIsReplaced) {
+// A copy an earlier album made that has since become a link is the user's
+// link now: it stays, its target keeps its bytes, and the picture takes the
+// next name.
+TEST_F(Rerun, EarlierCopyTurnedIntoALinkStays) {
   Create("T", 1);
   const std::string outside = Temp.Write("outside.txt", "outside");
   fs::remove(Album + "/p0.jpg");
@@ -141,8 +140,8 @@ TEST_F(Rerun, EarlierCopyTurnedIntoALinkIsReplaced) {
   Create("T", 1);
 
   EXPECT_EQ(TTempFolder::Read(outside), "outside");
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Album + "/p0.jpg")));
-  EXPECT_EQ(TTempFolder::Read(Album + "/p0.jpg"), TTempFolder::Read(Pictures[0]));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Album + "/p0.jpg")));
+  EXPECT_EQ(TTempFolder::Read(Album + "/p0 (2).jpg"), TTempFolder::Read(Pictures[0]));
 }
 
 TEST_F(Rerun, DryRunWritesNothingAndReportsWhatTheRunDoes) {

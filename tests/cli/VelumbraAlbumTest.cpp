@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "album/AlbumAssembly.h"
 #include "base/StringList.h"
+#include "tests/support/AlbumExpectations.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/ProgramFolder.h"
@@ -129,45 +131,62 @@ TEST_F(VelumbraAlbum, PicturesFromListsFollowTheArguments) {
   EXPECT_EQ(FilesIn(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", "pics/c.jpg", "pics/b c#.jpg", c}));
 }
 
-TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndKeepWhatWasWritten) {
-  Temp.Write("album/page1.html", "old");
-  chmod((Temp / "album/page1.html").c_str(), 0444);
+// Every failure names its file and gives the system's reason; what was
+// written before a failure stays, and a file not the album's at a page name
+// stops the run before anything is written.
+TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndSayWhy) {
+  Temp.Write("a-file", "not a folder");
   const struct {
     const char* What;
+    std::function<void()> Plant;
     std::vector<std::string> Args;
     std::string Message;
     std::vector<std::string> Written;
   } cases[] = {
       {"a missing picture",
+       [] {},
        {"--output", "album", "pics/a.jpg", "pics/missing.jpg"},
-       "copying pics/missing.jpg to album/missing.jpg: Cannot open file pics/missing.jpg.",
-       {"a.jpg", "left.bmp", "page1.html", "right.bmp"}},
+       "copying pics/missing.jpg to album/missing.jpg: Cannot open file pics/missing.jpg: No such file or directory.",
+       {"a.jpg", "left.bmp", "right.bmp"}},
       {"a missing album folder",
+       [] {},
        {"--output", "nowhere", "pics/a.jpg"},
-       "copying " + Program + "left.bmp to nowhere/left.bmp: Cannot create file " + Temp / "nowhere/left.bmp.",
+       "the album folder nowhere does not exist.",
        {}},
-      {"a read-only page",
-       {"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
-       "writing album/page1.html: Cannot create file \"" + Temp / "album/page1.html" + "\". Permission denied.",
-       {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
+      {"an album folder that is a file",
+       [] {},
+       {"--output", "a-file", "pics/a.jpg"},
+       "the album folder a-file is not a folder.",
+       {}},
       {"a missing list",
+       [] {},
        {"--output", "album", "--from", "nolist.txt"},
        "reading nolist.txt: Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
-       {"a.jpg", "left.bmp", "page0.html", "page1.html", "right.bmp"}},
+       {}},
+      {"a page of the user's",
+       [&] {
+         Temp.Write("album/page1.html", "old");
+         chmod((Temp / "album/page1.html").c_str(), 0444);
+       },
+       {"--output", "album/", "pics/a.jpg", "pics/a.jpg"},
+       NotTheAlbums(Temp / "album/page1.html") + ".",
+       {"page1.html"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
+    std::filesystem::remove_all(Temp / "album");
+    Temp.MakeFolder("album");
+    c.Plant();
     const TProcessResult run = Run(c.Args);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "velumbra-album: " + c.Message + "\n");
     EXPECT_EQ(run.Out, "");
     std::vector<std::string> written;
     for (const auto& [name, bytes] : FilesIn(Temp / "album")) written.push_back(name);
-    if (!c.Written.empty()) {
-      EXPECT_EQ(written, c.Written);
-    }
+    EXPECT_EQ(written, c.Written);
   }
   EXPECT_EQ(TTempFolder::Read(Temp / "album/page1.html"), "old");
+  EXPECT_EQ(TTempFolder::Read(Temp / "a-file"), "not a folder");
 }
 
 TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
@@ -176,7 +195,7 @@ TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {
   const TProcessResult run = Run({"--output", "album"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: copying " + Program + "right.bmp to album/right.bmp: Cannot open file " +
-                         Program + "right.bmp.\n");
+                         Program + "right.bmp: No such file or directory.\n");
 }
 
 TEST_F(VelumbraAlbum, ProgressOnlyOnATerminal) {
@@ -196,7 +215,7 @@ TEST_F(VelumbraAlbum, ErrorAfterProgressStandsOnItsOwnLine) {
   const std::string& shown = terminal.Out;
   EXPECT_EQ(terminal.ExitCode, 1);
   EXPECT_NE(shown.find("Copying pictures: 1 of 2\r\nvelumbra-album: copying pics/missing.jpg to album/missing.jpg: "
-                       "Cannot open file pics/missing.jpg.\r\n"),
+                       "Cannot open file pics/missing.jpg: No such file or directory.\r\n"),
             std::string::npos)
       << shown;
 }
@@ -224,7 +243,7 @@ TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err,
             "velumbra-album: copying pics/\\033]0;owned\\a\\\\.jpg to album/\\033]0;owned\\a\\\\.jpg: "
-            "Cannot open file pics/\\033]0;owned\\a\\\\.jpg.\n");
+            "Cannot open file pics/\\033]0;owned\\a\\\\.jpg: No such file or directory.\n");
 }
 
 // One run at a time per folder: a second one is refused at once.
@@ -248,8 +267,7 @@ TEST_F(VelumbraAlbum, RelativeFolderInADeletedCurrentFolder) {
   removed.FolderGone = true;
   const TProcessResult run = Tool.Run({"--output", "album", A}, removed);
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err,
-            "velumbra-album: copying " + Program + "left.bmp to album/left.bmp: Cannot create file album/left.bmp.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: the album folder album does not exist.\n");
   EXPECT_FALSE(TTempFolder::Exists("/album"));
 }
 
@@ -284,11 +302,11 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
   auto verbose = args;
   verbose.insert(verbose.begin(), "--verbose");
   EXPECT_EQ(Run(verbose).Out, dry.Out);
-  EXPECT_EQ(Run(dryArgs).Out, "keep left.bmp from " + Program + "left.bmp (same size and time)\n" +
+  EXPECT_EQ(Run(dryArgs).Out, "keep left.bmp from " + Program + "left.bmp (unchanged since it was copied)\n" +
                                   "keep right.bmp from " + Program +
-                                  "right.bmp (same size and time)\n"
-                                  "keep a (2).jpg from pics/a.jpg (same size and time)\n"
-                                  "keep a (3).jpg from other/a.jpg (same size and time)\n"
+                                  "right.bmp (unchanged since it was copied)\n"
+                                  "keep a (2).jpg from pics/a.jpg (unchanged since it was copied)\n"
+                                  "keep a (3).jpg from other/a.jpg (unchanged since it was copied)\n"
                                   "skip a (2).jpg from pics/a.jpg (listed before)\n"
                                   "replace page0.html\n"
                                   "replace page1.html\n"

@@ -57,9 +57,9 @@ TEST_F(AlbumFaults, DiskFillsUpWhileCopying) {
 }
 
 TEST_F(AlbumFaults, DiskFillsUpWhileWritingPages) {
-  // The arrows take four pages of the disk and each picture one, which leaves
-  // room for two of the ten album pages.
-  TSmallDisk disk(Temp.MakeFolder("disk"), 64 * KiB);
+  // The arrows take four pages of the disk, the record four and each picture
+  // one, which leaves room for two of the ten album pages.
+  TSmallDisk disk(Temp.MakeFolder("disk"), 80 * KiB);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
   const auto pictures = Pictures(10, 2000);
   std::vector<std::string> names;
@@ -105,8 +105,8 @@ TEST_F(AlbumFaults, DiskFillsUpReplacingAnEarlierAlbum) {
   }
 }
 TEST_F(AlbumFaults, NoRoomForAnotherFileGivesTheCreateError) {
-  // Five files: the folder itself, the arrows and two copies.
-  TSmallDisk disk(Temp.MakeFolder("disk"), 1024 * KiB, 5);
+  // Six files: the folder itself, the record, the arrows and two copies.
+  TSmallDisk disk(Temp.MakeFolder("disk"), 1024 * KiB, 6);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
   const std::string a = Picture("a.jpg", 3000), b = Picture("b.jpg", 3000), c = Picture("c.jpg", 3000);
   TActingProgress progress;

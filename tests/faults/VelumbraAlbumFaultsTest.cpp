@@ -102,9 +102,9 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
 }
 
 TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
-  // Four disk pages for the arrows and one for each picture leave room for
-  // two of the ten album pages; the third is cut.
-  TSmallDisk disk(Temp.MakeFolder("disk"), 64 * KiB);
+  // Four disk pages for the arrows, four for the record and one for each
+  // picture leave room for two of the ten album pages; the third is cut.
+  TSmallDisk disk(Temp.MakeFolder("disk"), 80 * KiB);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
   std::vector<std::string> pictures, names;
   for (int i = 0; i < 10; ++i) {
@@ -155,10 +155,10 @@ struct TMidRunFault {
 
 const TMidRunFault MidRunFaults[] = {
     {"last picture deleted", TMidRunFault::DeleteLastPicture, 1,
-     "velumbra-album: copying #/c.jpg to %/c.jpg: Cannot open file #/c.jpg.\n"},
+     "velumbra-album: copying #/c.jpg to %/c.jpg: Cannot open file #/c.jpg: No such file or directory.\n"},
     {"album folder moved", TMidRunFault::MoveAlbum, 0, ""},
     {"album folder removed", TMidRunFault::RemoveAlbum, 1,
-     "velumbra-album: copying #/b.jpg to %/b.jpg: Cannot create file %/b.jpg.\n"},
+     "velumbra-album: copying #/b.jpg to %/b.jpg: Cannot create file %/b.jpg: No such file or directory.\n"},
 };
 
 TEST_F(VelumbraAlbumFaults, FaultsMidRun) {

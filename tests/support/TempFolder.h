@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "album/AlbumRecord.h"
+
 class TTempFolder {
 public:
   TTempFolder() {
@@ -73,13 +75,37 @@ inline std::string PatternBytes(std::size_t length, unsigned seed = 1) {
 }
 
 // The files of a folder by name, with their bytes; none when the folder is
-// missing.
+// missing. An album's record is left out (its lines name inodes and times);
+// the tests of the record read it themselves.
 inline std::map<std::string, std::string> FilesIn(const std::string& folder) {
   std::map<std::string, std::string> files;
   std::error_code missing;
   for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
-    files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+    if (entry.path().filename() != RecordFileName)
+      files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
   return files;
+}
+
+// Waits until the file system's clock, which moves in steps of a few
+// milliseconds, has passed the file's change time, so that a change made now
+// shows in it. Polls a file beside it; fails after a generous deadline.
+inline bool WaitForTheClockToPass(const std::string& path) {
+  struct stat file {};
+  if (stat(path.c_str(), &file) != 0) return false;
+  const std::string probe = path + ".clock";
+  for (int attempt = 0; attempt < 300000; ++attempt) {
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat now {};
+    const bool stated = fd >= 0 && fstat(fd, &now) == 0;
+    if (fd >= 0) close(fd);
+    unlink(probe.c_str());
+    if (!stated) return false;
+    if (now.st_ctim.tv_sec > file.st_ctim.tv_sec ||
+        (now.st_ctim.tv_sec == file.st_ctim.tv_sec && now.st_ctim.tv_nsec > file.st_ctim.tv_nsec))
+      return true;
+    usleep(100);  // paces the polling only
+  }
+  return false;
 }
 
 // A file's modification time in whole seconds, and setting it.

@@ -1,0 +1,375 @@
+#include "album/AlbumRecord.h"
+
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "base/FileHandles.h"
+
+namespace {
+
+constexpr std::string_view Magic = "velumbra-record";
+constexpr int Version = 1;
+// A line is about a hundred bytes; this is room for millions of files.
+constexpr off_t LargestRecord = off_t{1} << 30;
+constexpr std::int64_t Billion = 1'000'000'000;
+
+// File systems that number their files anew each time they are mounted: FAT
+// and exFAT in the kernel, and FUSE file systems, which number files as they
+// are looked up unless told otherwise. In a folder on one of them a file is
+// known by its name, size and times alone.
+constexpr long RenumberingFileSystems[] = {
+    0x4d44,      // FAT (msdos, vfat)
+    0x2011BAB0,  // exFAT
+    0x65735546,  // FUSE
+};
+
+bool NumbersFilesAnew(int folder) {
+  struct statfs info {};
+  if (fstatfs(folder, &info) != 0) return false;
+  for (const long type : RenumberingFileSystems)
+    if (static_cast<long>(info.f_type) == type) return true;
+  return false;
+}
+
+bool ReadWhole(int fd, std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = read(fd, text.data() + done, text.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) {
+      errno = EIO;  // shorter than its size: changed while read
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+void AppendNumber(std::string& line, std::uint64_t value) { line += std::to_string(value); }
+
+void AppendTime(std::string& line, std::int64_t nanoseconds) {
+  if (nanoseconds == NoTime) {
+    line += '-';
+    return;
+  }
+  std::int64_t seconds = nanoseconds / Billion, rest = nanoseconds % Billion;
+  if (rest < 0) {
+    seconds -= 1;
+    rest += Billion;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld.%09lld", static_cast<long long>(seconds), static_cast<long long>(rest));
+  line += text;
+}
+
+void AppendStamp(std::string& line, const TFileStamp& stamp) {
+  if (!stamp.Known()) {
+    line += "- - - -";
+    return;
+  }
+  AppendNumber(line, stamp.File.Device);
+  line += ' ';
+  AppendNumber(line, stamp.File.Inode);
+  line += ' ';
+  AppendNumber(line, static_cast<std::uint64_t>(stamp.Size));
+  line += ' ';
+  AppendTime(line, stamp.Modified);
+}
+
+bool NeedsEscape(unsigned char byte) { return byte <= ' ' || byte == '%' || byte == 0x7F; }
+
+void AppendName(std::string& line, std::string_view name) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (NeedsEscape(byte)) {
+      line += '%';
+      line += Hex[byte >> 4];
+      line += Hex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+}
+
+std::string FileLine(std::string_view kind, std::string_view name, const struct stat& written, std::int64_t changed,
+                     const TFileStamp& source) {
+  std::string line(kind);
+  line += ' ';
+  AppendStamp(line, TFileStamp::Of(written));
+  line += ' ';
+  AppendTime(line, changed);
+  line += ' ';
+  AppendStamp(line, source);
+  line += ' ';
+  AppendName(line, name);
+  line += '\n';
+  return line;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+// The words of one line, taken from the front.
+class TWords {
+public:
+  explicit TWords(std::string_view line) : FRest(line) {}
+
+  std::string_view Next() {
+    const std::size_t end = FRest.find(' ');
+    const std::string_view word = FRest.substr(0, end);
+    FRest = end == std::string_view::npos ? std::string_view() : FRest.substr(end + 1);
+    return word;
+  }
+  std::string_view Rest() const { return FRest; }
+
+private:
+  std::string_view FRest;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return !word.empty() && error == std::errc() && end == word.data() + word.size();
+}
+
+bool ParseTime(std::string_view word, std::int64_t& nanoseconds) {
+  if (word == "-") {
+    nanoseconds = NoTime;
+    return true;
+  }
+  const std::size_t dot = word.find('.');
+  std::int64_t seconds = 0, rest = 0;
+  if (dot == std::string_view::npos || word.size() - dot - 1 != 9 || !ParseNumber(word.substr(0, dot), seconds) ||
+      !ParseNumber(word.substr(dot + 1), rest) || rest < 0)
+    return false;
+  if (seconds > INT64_MAX / Billion - 1 || seconds < INT64_MIN / Billion + 1) return false;
+  nanoseconds = seconds * Billion + rest;
+  return true;
+}
+
+bool ParseStamp(TWords& words, TFileStamp& stamp) {
+  const std::string_view device = words.Next(), inode = words.Next(), size = words.Next(), modified = words.Next();
+  if (device == "-" && inode == "-" && size == "-" && modified == "-") {
+    stamp = {};
+    return true;
+  }
+  return ParseNumber(device, stamp.File.Device) && ParseNumber(inode, stamp.File.Inode) &&
+         ParseNumber(size, stamp.Size) && stamp.Size >= 0 && ParseTime(modified, stamp.Modified) &&
+         stamp.Modified != NoTime;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A name as written: no byte that would have been escaped, every escape whole,
+// and a name a folder can hold.
+bool ParseName(std::string_view word, std::string& name) {
+  name.clear();
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte == '%') {
+      if (i + 2 >= word.size()) return false;
+      const int high = HexValue(word[i + 1]), low = HexValue(word[i + 2]);
+      if (high < 0 || low < 0) return false;
+      name += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else if (NeedsEscape(byte)) {
+      return false;
+    } else {
+      name += word[i];
+    }
+  }
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+TFileStamp TFileStamp::Of(const struct stat& info) {
+  return {TFileIdentity::Of(info), static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim)};
+}
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * Billion + time.tv_nsec;
+}
+
+std::string TAlbumRecord::Header(const struct stat& folder) {
+  std::string line(Magic);
+  line += ' ' + std::to_string(Version) + ' ';
+  AppendNumber(line, static_cast<std::uint64_t>(folder.st_dev));
+  line += ' ';
+  AppendNumber(line, static_cast<std::uint64_t>(folder.st_ino));
+  line += '\n';
+  return line;
+}
+
+std::string TAlbumRecord::NamedLine(std::string_view name, const struct stat& written, const TFileStamp& source) {
+  return FileLine("named", name, written, Nanoseconds(written.st_ctim), source);
+}
+
+std::string TAlbumRecord::PendingLine(std::string_view name, const struct stat& written, const TFileStamp& source) {
+  return FileLine("pending", name, written, NoTime, source);
+}
+
+std::string TAlbumRecord::GoneLine(std::string_view name) {
+  std::string line = "gone ";
+  AppendName(line, name);
+  line += '\n';
+  return line;
+}
+
+TAlbumRecord::TAlbumRecord(const TFolderHandle& folder) {
+  if (!folder.Opened()) return;
+  FByNameOnly = NumbersFilesAnew(folder.Handle());
+  Read(folder);
+}
+
+void TAlbumRecord::Untrust(std::string problem) {
+  FState = TRecordState::Untrusted;
+  FProblem = std::move(problem);
+  FLines.clear();
+  FNames.clear();
+}
+
+void TAlbumRecord::Read(const TFolderHandle& folder) {
+  const std::string name(RecordFileName);
+  if (!folder.Entry(name, FEntry)) {
+    if (errno != ENOENT) Untrust(SysErrorMessage(errno));
+    return;
+  }
+  FExists = true;
+  if (!S_ISREG(FEntry.st_mode)) return Untrust("it is not a regular file");
+  if (FEntry.st_uid != geteuid()) return Untrust("it belongs to another user");
+  if (FEntry.st_size > LargestRecord) return Untrust("it is too large");
+  const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Untrust(SysErrorMessage(errno));
+  struct stat opened {};
+  std::string text;
+  bool read = fstat(fd, &opened) == 0 && TFileIdentity::Of(opened) == TFileIdentity::Of(FEntry) &&
+              opened.st_size == FEntry.st_size;
+  if (read) {
+    text.resize(static_cast<std::size_t>(opened.st_size));
+    read = ReadWhole(fd, text);
+  }
+  const int error = errno;
+  close(fd);
+  if (!read) return Untrust("it cannot be read (" + SysErrorMessage(error) + ")");
+  struct stat self {};
+  if (fstat(folder.Handle(), &self) != 0) return Untrust(SysErrorMessage(errno));
+  if (Parse(text, self)) KeepLatest();
+}
+
+bool TAlbumRecord::Parse(std::string_view text, const struct stat& folder) {
+  const std::size_t headerEnd = text.find('\n');
+  TWords header(text.substr(0, headerEnd));
+  int version = 0;
+  std::uint64_t device = 0, inode = 0;
+  if (headerEnd == std::string_view::npos || header.Next() != Magic || !ParseNumber(header.Next(), version) ||
+      version != Version || !ParseNumber(header.Next(), device) || !ParseNumber(header.Next(), inode) ||
+      !header.Rest().empty()) {
+    Untrust("it is not a record this version of the program wrote");
+    return false;
+  }
+  FState = TRecordState::Trusted;
+  const bool sameFolder =
+      device == static_cast<std::uint64_t>(folder.st_dev) && inode == static_cast<std::uint64_t>(folder.st_ino);
+  if (!sameFolder && !FByNameOnly) {
+    FState = TRecordState::Elsewhere;
+    return false;
+  }
+  std::string name;
+  std::size_t lineNumber = 1;
+  for (std::size_t start = headerEnd + 1; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) break;  // a write that did not finish
+    const std::string_view lineText = text.substr(start, end - start);
+    const std::size_t next = end + 1;
+    ++lineNumber;
+    start = next;
+    if (lineText.empty()) {  // room made for lines to come
+      start = text.find_first_not_of('\n', next);
+      if (start == std::string_view::npos) break;
+      continue;
+    }
+    TLine line{};
+    if (!ParseLine(lineText, line, name)) {
+      // A part followed by nothing but room for lines is a write that did not finish.
+      if (text.find_first_not_of('\n', next) == std::string_view::npos) break;
+      Untrust("it is damaged at line " + std::to_string(lineNumber));
+      return false;
+    }
+    line.NameAt = static_cast<std::uint32_t>(FNames.size());
+    line.NameSize = static_cast<std::uint32_t>(name.size());
+    FNames += name;
+    FLines.push_back(line);
+  }
+  return true;
+}
+
+bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& name) {
+  TWords words(text);
+  const std::string_view kind = words.Next();
+  if (kind == "gone") {
+    line.Kind = TLineKind::Gone;
+    return ParseName(words.Rest(), name);
+  }
+  if (kind != "named" && kind != "pending") return false;
+  line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
+  return ParseStamp(words, line.File.Written) && line.File.Written.Known() &&
+         ParseTime(words.Next(), line.File.Changed) && (line.File.Changed == NoTime) == (kind == "pending") &&
+         ParseStamp(words, line.File.Source) && ParseName(words.Rest(), name);
+}
+
+// Orders the lines by name and keeps, for each name, what decides: the last
+// complete line unless a later "gone" took it back, and a pending line after it.
+void TAlbumRecord::KeepLatest() {
+  std::stable_sort(FLines.begin(), FLines.end(),
+                   [this](const TLine& a, const TLine& b) { return NameOf(a) < NameOf(b); });
+  std::vector<TLine> kept;
+  for (std::size_t first = 0; first < FLines.size();) {
+    std::size_t end = first;
+    while (end < FLines.size() && NameOf(FLines[end]) == NameOf(FLines[first])) ++end;
+    const TLine* named = nullptr;
+    const TLine* pending = nullptr;
+    for (std::size_t i = first; i < end; ++i) {
+      const TLine& line = FLines[i];
+      if (line.Kind == TLineKind::Named) named = &line, pending = nullptr;
+      if (line.Kind == TLineKind::Pending) pending = &line;
+      if (line.Kind == TLineKind::Gone) named = nullptr, pending = nullptr;
+    }
+    if (named != nullptr) kept.push_back(*named);
+    if (pending != nullptr) kept.push_back(*pending);
+    first = end;
+  }
+  FLines = std::move(kept);
+  FLines.shrink_to_fit();
+}
+
+const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
+  if (FState != TRecordState::Trusted || !S_ISREG(entry.st_mode) || entry.st_uid != geteuid()) return nullptr;
+  const auto [first, last] = std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
+      return NameOf(a) < b;
+    else
+      return a < NameOf(b);
+  });
+  TFileStamp now = TFileStamp::Of(entry);
+  for (auto line = first; line != last; ++line) {
+    if (FByNameOnly) now.File = line->File.Written.File;
+    if (line->File.Written != now) continue;
+    if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
+  }
+  return nullptr;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The album's record of the files it wrote: one hidden text file in the album
+// folder, so that a later run knows which files are its own without taking
+// any page's word for it. A file is the album's only while it is still the
+// very file recorded (device, inode, size, modification and change time) and
+// belongs to the running user; anything else at an album name is the user's.
+//
+// The record holds names inside the album folder only, never a path outside
+// it, so an album can be uploaded as it is. It is written as the run goes, a
+// line per file once the file is complete, so a run stopped at any instant
+// leaves a true record:
+//
+//   velumbra-record 1 <folder device> <folder inode>
+//   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <name>
+//   gone <name>
+//
+// <state> is "named" for a file under its album name, or "pending" for a
+// complete file written just before it takes the name (its change time is
+// "-": taking the name changes it); if the run dies between the two, the
+// pending line still proves the file the album's. The picture ("src") a copy
+// was made from is "-" for a page, and for a copy adopted from an album
+// written before the record existed. Times are seconds and nanoseconds,
+// "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written
+// as %XX. Later lines win. Empty lines are room the run made for its lines
+// (see RecordWriter.h); a last line without its line break, or a part followed
+// by nothing but empty lines, is a write the run did not finish and counts as
+// absent.
+//
+// A record that is not a regular file of the running user, that cannot be
+// read whole or is damaged is not trusted: the album counts as having none.
+// A record written for another folder (the album folder was copied) has no
+// file to match. On a file system that numbers its files anew at each mount
+// (FAT, FUSE) files are matched without their device and inode.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/FileIdentity.h"
+#include "base/FolderHandle.h"
+
+inline constexpr std::string_view RecordFileName = ".velumbra-record";
+
+// A file as far as the record tells it apart: which file, its size and its
+// modification time (nanoseconds since the epoch). Size -1: none.
+struct TFileStamp {
+  TFileIdentity File;
+  std::int64_t Size = -1;
+  std::int64_t Modified = 0;
+
+  static TFileStamp Of(const struct stat& info);
+  bool Known() const { return Size >= 0; }
+  bool operator==(const TFileStamp&) const = default;
+};
+
+inline constexpr std::int64_t NoTime = INT64_MIN;
+
+std::int64_t Nanoseconds(const struct timespec& time);
+
+struct TRecordedFile {
+  TFileStamp Written;
+  std::int64_t Changed = NoTime;  // NoTime while pending
+  TFileStamp Source;              // the picture a copy was made from
+  bool Pending() const { return Changed == NoTime; }
+};
+
+enum class TRecordState {
+  Absent,     // no record: an album from before the record, or none at all
+  Trusted,    // read whole
+  Untrusted,  // there, but not a record to go by (Problem() says why)
+  Elsewhere,  // a true record, written for another folder
+};
+
+class TAlbumRecord {
+public:
+  TAlbumRecord() = default;
+  explicit TAlbumRecord(const TFolderHandle& folder);
+
+  TRecordState State() const { return FState; }
+  const std::string& Problem() const { return FProblem; }
+  // The status of the entry at the record's name when the record was read
+  // (Exists() false when there was none).
+  bool Exists() const { return FExists; }
+  const struct stat& Entry() const { return FEntry; }
+
+  // What the record says of the file now at the name, when that file is still
+  // the one recorded and the running user's; nullptr otherwise.
+  const TRecordedFile* Match(std::string_view name, const struct stat& entry) const;
+
+  // Every recorded name once, in name order.
+  template <typename F>
+  void ForEachName(F&& visit) const {
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+      if (i == 0 || NameOf(FLines[i]) != NameOf(FLines[i - 1])) visit(NameOf(FLines[i]));
+  }
+
+  // The lines the record holds: its header for the folder, and one file.
+  static std::string Header(const struct stat& folder);
+  static std::string NamedLine(std::string_view name, const struct stat& written, const TFileStamp& source);
+  static std::string PendingLine(std::string_view name, const struct stat& written, const TFileStamp& source);
+  static std::string GoneLine(std::string_view name);
+
+private:
+  enum class TLineKind : std::uint8_t { Named, Pending, Gone };
+  struct TLine {
+    TLineKind Kind;
+    std::uint32_t NameAt;
+    std::uint32_t NameSize;
+    TRecordedFile File;
+  };
+
+  void Read(const TFolderHandle& folder);
+  bool Parse(std::string_view text, const struct stat& folder);
+  static bool ParseLine(std::string_view text, TLine& line, std::string& name);
+  void Untrust(std::string problem);
+  void KeepLatest();
+  std::string_view NameOf(const TLine& line) const {
+    return std::string_view(FNames).substr(line.NameAt, line.NameSize);
+  }
+
+  TRecordState FState = TRecordState::Absent;
+  bool FByNameOnly = false;
+  std::string FProblem;
+  bool FExists = false;
+  struct stat FEntry {};
+  std::string FNames;         // every name, one after the other
+  std::vector<TLine> FLines;  // by name; per name the last named line, then a later pending one
+};

@@ -1,0 +1,135 @@
+#include "album/RecordWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/Exceptions.h"
+#include "base/FileHandles.h"
+#include "base/MessageTexts.h"
+#include "base/NewFile.h"
+
+namespace {
+
+// The starting lines go out in pieces of about this size, so a large album's
+// record never stands whole in memory.
+constexpr std::size_t PieceSize = 64 * 1024;
+// Eleven numbers and words of a line, each at most twenty characters.
+constexpr std::size_t LineWithoutName = 11 * 21;
+
+}  // namespace
+
+std::size_t TRecordWriter::LineRoom(std::string_view name) { return 2 * (LineWithoutName + 3 * name.size() + 1); }
+
+TRecordWriter::TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* earlier, std::size_t room)
+    : FFolder(folder) {
+  const std::string name(RecordFileName);
+  struct stat self {};
+  if (fstat(folder.Handle().Handle(), &self) != 0) Fail(errno);
+  TNewFile record(folder.Handle(), name, earlier != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly, nullptr,
+                  earlier);
+  if (record.Handle() < 0)
+    throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {folder.FullName(name), SysErrorMessage(record.Error())}),
+                        record.Error());
+  FHandle = record.Handle();
+  WriteStartingLines(self);
+  WriteRoom(room);
+  FHandle = -1;
+  if (!record.Commit()) Fail(errno);
+  OpenToAdd(record.Written());
+}
+
+// Cuts off the room the run did not use; a record stopped by force keeps it,
+// which does no harm.
+TRecordWriter::~TRecordWriter() {
+  if (FHandle < 0) return;
+  if (FRoomEnd > FSize) [[maybe_unused]]
+    const int cut = ftruncate(FHandle, FSize);
+  close(FHandle);
+}
+
+// The header, then the files that are the album's now, each as it stands.
+void TRecordWriter::WriteStartingLines(const struct stat& folder) {
+  std::string piece = TAlbumRecord::Header(folder);
+  FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TFileStamp& source) {
+    piece += TAlbumRecord::NamedLine(name, entry, source);
+    if (piece.size() < PieceSize) return;
+    Write(piece);
+    piece.clear();
+  });
+  Write(piece);
+}
+
+void TRecordWriter::WriteRoom(std::size_t room) {
+  const off_t linesEnd = FSize;
+  const std::string blank(std::min(room, PieceSize), '\n');
+  for (std::size_t left = room; left > 0;) {
+    const std::size_t count = std::min(left, blank.size());
+    Write(blank.substr(0, count));
+    left -= count;
+  }
+  FRoomEnd = FSize;
+  FSize = linesEnd;
+}
+
+// The record is opened anew under its name rather than written on through the
+// handle it was made with: some file systems (FAT through FUSE) lose track of
+// a file renamed while open.
+void TRecordWriter::OpenToAdd(const struct stat& written) {
+  const std::string name(RecordFileName);
+  FHandle = openat(FFolder.Handle().Handle(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (FHandle < 0) Fail(errno);
+  struct stat opened {};
+  if (fstat(FHandle, &opened) != 0) Fail(errno);
+  if (TFileIdentity::Of(opened) != TFileIdentity::Of(written)) Fail(ESTALE);
+}
+
+void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source) {
+  Add(TAlbumRecord::PendingLine(name, written, source));
+}
+
+void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source) {
+  Add(TAlbumRecord::NamedLine(name, written, source));
+}
+
+void TRecordWriter::Gone(std::string_view name) { Add(TAlbumRecord::GoneLine(name)); }
+
+// Whole lines at the end of the file while it is being made.
+void TRecordWriter::Write(const std::string& lines) {
+  for (std::size_t done = 0; done < lines.size();) {
+    const ssize_t count = write(FHandle, lines.data() + done, lines.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) Fail(count < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(count);
+  }
+  FSize += static_cast<off_t>(lines.size());
+}
+
+// One write a line, after the last whole line: the line is in the file whole
+// or not at all, and a write cut short (a full disk) leaves only line breaks
+// after the last whole line, so no later line is glued to a part.
+void TRecordWriter::Add(const std::string& line) {
+  for (;;) {
+    const ssize_t done = pwrite(FHandle, line.data(), line.size(), FSize);
+    if (done == static_cast<ssize_t>(line.size())) {
+      FSize += done;
+      return;
+    }
+    if (done < 0 && errno == EINTR) continue;
+    const int error = done < 0 ? errno : ENOSPC;
+    if (done > 0) {  // a reader takes a part followed by nothing but line breaks for an unfinished line
+      const std::string blank(static_cast<std::size_t>(done), '\n');
+      if (pwrite(FHandle, blank.data(), blank.size(), FSize) != done) [[maybe_unused]]
+        const int cut = ftruncate(FHandle, FSize);
+    }
+    Fail(error);
+  }
+}
+
+void TRecordWriter::Fail(int error) const {
+  throw EWriteError(
+      Format(MessageTexts::SRecordWriteError, {FFolder.FullName(std::string(RecordFileName)), SysErrorMessage(error)}),
+      error);
+}

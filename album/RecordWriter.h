@@ -1,0 +1,50 @@
+#pragma once
+// The album's record (AlbumRecord.h) as a run writes it. The run starts it
+// anew with the files that are the album's as the run begins, written whole
+// and then put in place of the earlier record, and adds a line for each file
+// as the file is completed: a pending line before the file takes its name,
+// a named line after. A run stopped anywhere leaves a record that holds every
+// complete file.
+//
+// The lines of the run go into room made for them when the record is
+// created (line breaks, which a reader passes over): some file systems (FAT
+// through FUSE) cannot make a file longer once it has been closed. What is
+// left of the room is cut off when the writer goes.
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "album/AlbumFolder.h"
+
+class TRecordWriter {
+public:
+  // Raises EFCreateError when the record cannot be created, EWriteError when
+  // it cannot be written. `earlier` is the file the new record replaces (the
+  // plan made sure it is the user's), or nullptr when the name is free;
+  // `room` the bytes the run's lines take at most (LineRoom).
+  TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* earlier, std::size_t room);
+  ~TRecordWriter();
+  TRecordWriter(const TRecordWriter&) = delete;
+  TRecordWriter& operator=(const TRecordWriter&) = delete;
+
+  void Pending(std::string_view name, const struct stat& written, const TFileStamp& source);
+  void Named(std::string_view name, const struct stat& written, const TFileStamp& source);
+  void Gone(std::string_view name);
+
+  // The most bytes the lines of one file of that name take.
+  static std::size_t LineRoom(std::string_view name);
+
+private:
+  void WriteStartingLines(const struct stat& folder);
+  void WriteRoom(std::size_t room);
+  void OpenToAdd(const struct stat& written);
+  void Write(const std::string& lines);
+  void Add(const std::string& line);
+  [[noreturn]] void Fail(int error) const;
+
+  const TAlbumFolder& FFolder;
+  int FHandle = -1;
+  off_t FSize = 0;     // the bytes of whole lines written
+  off_t FRoomEnd = 0;  // the end of the room made for them
+};
