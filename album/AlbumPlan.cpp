@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "album/FileCopier.h"
@@ -124,7 +125,7 @@ private:
     TPlannedFile placed;
     switch (Fit(candidate, path, source, placed)) {
       case TCandidate::HeldByListedPicture: return std::nullopt;
-      case TCandidate::HeldByOthers: FPlan.TakenNames.push_back({index, std::move(candidate)}); return std::nullopt;
+      case TCandidate::HeldByOthers: TellOnce(index, std::move(candidate)); return std::nullopt;
       case TCandidate::Usable: break;
     }
     FNames.Claim(name, number, candidate);
@@ -150,6 +151,12 @@ private:
     return TCandidate::HeldByOthers;
   }
 
+  // A name held by a file not the album's is told for the first picture that
+  // passes over it.
+  void TellOnce(std::size_t index, std::string name) {
+    if (FTold.insert(name).second) FPlan.TakenNames.push_back({index, std::move(name)});
+  }
+
   static TCandidate Use(TPlannedFile& placed, TFileAction action, TFileIdentity replaced = {}) {
     placed.Action = action;
     placed.Replaced = replaced;
@@ -160,6 +167,7 @@ private:
   TAlbumPlan& FPlan;
   TNameRegister FNames;
   std::size_t FNameLimit;
+  std::unordered_set<std::string> FTold;
 };
 
 TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const TAlbumFolder& folder) {

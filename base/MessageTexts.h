@@ -100,12 +100,15 @@ inline constexpr std::string_view SCliHelp =
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Files of the folder that no album wrote are left alone: a picture whose name\n"
-    "is taken gets \"name (2).ext\". A copy an earlier album made of the same\n"
-    "picture (same size and modification time) is kept as it is.\n"
+    "The album keeps a record of the files it wrote (.velumbra-record in FOLDER);\n"
+    "every other file of the folder is left alone: a picture whose name is taken\n"
+    "gets \"name (2).ext\", and a page or arrow name that is taken stops the run\n"
+    "before anything is written. A copy of a picture that has not changed since\n"
+    "it was copied is kept as it is.\n"
     "\n"
     "Exit status: 0 when the album was written, 1 when it failed (the message says\n"
-    "why; files written before the failure stay), 2 for a usage error.\n";
+    "why; files written before the failure stay), 2 for a usage error, 128 + the\n"
+    "signal when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.\n";
 inline constexpr std::string_view SCliTryHelp = "Try \"velumbra-album --help\" for more information.";
 inline constexpr std::string_view SCliMissingOutput = "the album folder is missing (--output FOLDER)";
 inline constexpr std::string_view SCliUnknownOption = "unknown option %s";

@@ -88,6 +88,46 @@ TEST(AlbumPlan, PicturesAreFilesNotPathTexts) {
   EXPECT_EQ(plan.Pictures[3].Action, TFileAction::Repeat);
 }
 
+// A numbered name that would not fit the folder's limit loses the end of its
+// stem, never a part of a character; an extension longer than the limit
+// allows is taken as part of the name.
+TEST(NameRegister, NumberedNamesFitTheNameLimit) {
+  const std::string e = "\xC3\xA9";
+  std::string accents;
+  for (int i = 0; i < 125; ++i) accents += e;
+  const struct {
+    const char* What;
+    std::string Name;
+    int Number;
+    std::string Candidate;
+  } cases[] = {
+      {"fits", "a.jpg", 2, "a (2).jpg"},
+      {"255 bytes", std::string(251, 'x') + ".jpg", 2, std::string(247, 'x') + " (2).jpg"},
+      {"two-byte letters", accents + ".jpg", 2, accents.substr(0, 246) + " (2).jpg"},
+      {"an extension as long as a name", "x." + std::string(252, 'e'), 3, ("x." + std::string(252, 'e')).substr(0, 251) + " (3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(TNameRegister::Candidate(c.Name, c.Number, 255), c.Candidate);
+  }
+}
+
+// Two pictures with the same 255-byte name both go in.
+TEST(AlbumPlan, LongNamesThatClashAreShortened) {
+  TTempFolder temp;
+  TCurrentDirectory inside(temp.Path());
+  temp.MakeFolder("album");
+  const std::string name = std::string(251, 'x') + ".jpg";
+  temp.MakeFolder("a");
+  temp.MakeFolder("b");
+  temp.Write("a/" + name, "a");
+  temp.Write("b/" + name, "b");
+  const TAlbumFolder folder("album");
+  const auto plan = PlanAlbum({"album", "", "", {"a/" + name, "b/" + name}, temp.Path() + "/"}, folder);
+  ASSERT_EQ(plan.Pictures.size(), 2u);
+  EXPECT_EQ(plan.Pictures[1].Name, std::string(247, 'x') + " (2).jpg");
+}
+
 TEST(NameRegister, NumbersGoOnWhereTheyStopped) {
   TNameRegister names(3);
   EXPECT_TRUE(names.Taken("PAGE2.html"));

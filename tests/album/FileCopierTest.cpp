@@ -1,7 +1,9 @@
 #include "album/FileCopier.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -239,3 +241,38 @@ TEST(HasFileAttr, MaskAgainstAttributes) {
 }
 
 }  // namespace
+
+// A picture written to while it is copied (by a program that takes no lock)
+// gives no true copy: cut short, its copy ends early; grown, its copy misses
+// the end. Either is an error naming the picture. The status taken before the
+// copy is the one the picture had when its copy began.
+TEST_F(FileCopier, SourceChangedWhileCopiedIsAnError) {
+  const struct {
+    const char* What;
+    std::size_t Before, Now;
+  } cases[] = {{"cut short", 50000, 5000}, {"grown", 5000, 50000}, {"unchanged", 5000, 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string source = Temp.Write("picture.jpg", PatternBytes(c.Before, 3));
+    struct stat before {};
+    ASSERT_EQ(stat(source.c_str(), &before), 0);
+    Temp.Write("picture.jpg", PatternBytes(c.Now, 3));
+    struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);  // only the size tells
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open((Temp / "copy.jpg").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    CopyFileContents(in, out, TCopyRoute::Kernel, before.st_size);
+    if (c.Before == c.Now) {
+      EXPECT_NO_THROW(CheckCopyUnchanged(source, in, before, out));
+    } else {
+      try {
+        CheckCopyUnchanged(source, in, before, out);
+        ADD_FAILURE() << "no error";
+      } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), source + " changed while it was copied");
+      }
+    }
+    close(in);
+    close(out);
+  }
+}

@@ -260,4 +260,81 @@ TEST_F(HostileFolder, FilesTheUserChangedOrBroughtInAreTheUsers) {
   }
 }
 
+// A folder that every user may write into, with the sticky bit, as /tmp:
+// whatever other users put there, at any name, stays theirs. Run as root,
+// which the system would let replace anything.
+TEST_F(HostileFolder, OtherUsersFilesInASharedFolderStayTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+  constexpr uid_t Bea = 65534, Carl = 65533;
+  const auto own = [](const std::string& path, uid_t user) { ASSERT_EQ(lchown(path.c_str(), user, user), 0); };
+  const struct {
+    const char* What;
+    std::function<void(HostileFolder&)> Plant;
+    std::vector<std::string> Pictures;
+    std::string Error;
+    std::function<void(HostileFolder&)> Check;
+  } cases[] = {
+      {"another user's file at a page",
+       [&](HostileFolder& f) { own(f.Temp.Write("album/page0.html", "Bea's page"), Bea); }, {"pics/a.jpg"},
+       Stops("page0.html"), [](HostileFolder& f) { EXPECT_EQ(TTempFolder::Read(f.Album + "/page0.html"), "Bea's page"); }},
+      {"another user's link at an arrow",
+       [&](HostileFolder& f) {
+         fs::create_symlink(f.Outside + "/file.txt", f.Album + "/left.bmp");
+         own(f.Album + "/left.bmp", Bea);
+       },
+       {"pics/a.jpg"}, Stops("left.bmp"), [](HostileFolder&) {}},
+      {"another user's FIFO at an arrow",
+       [&](HostileFolder& f) {
+         mkfifo((f.Album + "/right.bmp").c_str(), 0666);
+         own(f.Album + "/right.bmp", Bea);
+       },
+       {"pics/a.jpg"}, Stops("right.bmp"), [](HostileFolder&) {}},
+      {"another user's copy of the very picture",
+       [&](HostileFolder& f) { own(f.Temp.Write("album/a.jpg", TTempFolder::Read(f.Photo)), Bea); }, {"pics/a.jpg"},
+       "",
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), TTempFolder::Read(f.Photo));
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/page0.html"), HostileFolder::Page("a (2).jpg"));
+       }},
+      {"another user's look-alike with the picture's size and time",
+       [&](HostileFolder& f) {
+         const std::string planted = f.Temp.Write("album/a.jpg", std::string(3000, 'x'));
+         SetModified(planted, Modified(f.Photo));
+         SetModified(f.Photo, Modified(f.Photo));
+         own(planted, Bea);
+       },
+       {"pics/a.jpg"}, "",
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), std::string(3000, 'x'));
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), TTempFolder::Read(f.Photo));
+       }},
+      {"a page planted by one user, showing a third user's photo",
+       [&](HostileFolder& f) {
+         own(f.Temp.Write("album/page5.html", HostileFolder::Page("mine.jpg")), Bea);
+         own(f.Temp.Write("album/mine.jpg", "Carl's photo"), Carl);
+         f.Temp.Write("pics/mine.jpg", "root's mine");
+       },
+       {"pics/a.jpg", "pics/mine.jpg"}, "",
+       [](HostileFolder& f) {
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/mine.jpg"), "Carl's photo");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/mine (2).jpg"), "root's mine");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/page5.html"), HostileFolder::Page("mine.jpg"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Album);
+    fs::create_directory(Album);
+    chmod(Album.c_str(), 01777);
+    c.Plant(*this);
+    std::vector<std::string> pictures;
+    for (const auto& path : c.Pictures) pictures.push_back(Temp / path);
+    std::string error = c.Error;
+    if (const auto at = error.find('%'); at != std::string::npos) error.replace(at, 1, Album);
+    EXPECT_EQ(RunWith(pictures, {.Clean = true}), error);
+    c.Check(*this);
+    EXPECT_EQ(Listing(Outside), (std::map<std::string, std::string>{{"file.txt", "outside bytes"}}));
+  }
+}
+
 }  // namespace

@@ -89,3 +89,59 @@ TEST(NewFile, WhatTheOldEntryBecomesBeforeCommit) {
     EXPECT_EQ(files, c.Files);
   }
 }
+
+// A new file has no name in the folder until it is complete: the folder shows
+// nothing new while it is written, the whole file once it is committed, and
+// nothing at all if it is given up.
+TEST(NewFile, AFreeNameHoldsNothingBeforeCommit) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "given up");
+    TTempFolder temp;
+    {
+      TFolderHandle folder(temp.Path());
+      TNewFile file(folder, "a.jpg", TNameUse::CreateOnly);
+      ASSERT_GE(file.Handle(), 0);
+      ASSERT_EQ(write(file.Handle(), "bytes", 5), 5);
+      EXPECT_TRUE(FilesIn(temp.Path()).empty());
+      if (commit) {
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(file.Written().st_size, 5);
+      }
+    }
+    using TFiles = std::map<std::string, std::string>;
+    const TFiles expected = commit ? TFiles{{"a.jpg", "bytes"}} : TFiles{};
+    EXPECT_EQ(FilesIn(temp.Path()), expected);
+  }
+}
+
+// Something that takes the free name meanwhile is never replaced.
+TEST(NewFile, ANameTakenMeanwhileIsNotReplaced) {
+  TTempFolder temp;
+  TFolderHandle folder(temp.Path());
+  TNewFile file(folder, "a.jpg", TNameUse::CreateOnly);
+  ASSERT_EQ(write(file.Handle(), "mine", 4), 4);
+  temp.Write("a.jpg", "someone else's");
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(FilesIn(temp.Path()), (std::map<std::string, std::string>{{"a.jpg", "someone else's"}}));
+}
+
+// Replacing a file that is no longer the one expected is refused, and the
+// other file stays where it is.
+TEST(NewFile, ReplacesOnlyTheExpectedFile) {
+  TTempFolder temp;
+  temp.Write("page0.html", "old");
+  struct stat old {};
+  ASSERT_EQ(stat((temp / "page0.html").c_str(), &old), 0);
+  const TFileIdentity expected = TFileIdentity::Of(old);
+  TFolderHandle folder(temp.Path());
+  TNewFile file(folder, "page0.html", TNameUse::CreateOrReplace, nullptr, &expected);
+  ASSERT_GE(file.Handle(), 0);
+  ASSERT_EQ(write(file.Handle(), "new", 3), 3);
+  std::filesystem::rename(temp / "page0.html", temp / "moved.html");
+  temp.Write("page0.html", "the user's");
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(errno, ESTALE);
+  EXPECT_EQ(FilesIn(temp.Path()),
+            (std::map<std::string, std::string>{{"moved.html", "old"}, {"page0.html", "the user's"}}));
+}

@@ -238,12 +238,27 @@ TEST_F(VelumbraAlbum, NulSeparatedLists) {
 }
 
 // Names reach the terminal with their control characters escaped.
+// Names reach the terminal as text it shows, never as commands: C0 and C1
+// controls and bytes that are not UTF-8 are escaped, UTF-8 letters are not.
 TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
-  const TProcessResult run = Run({"--output", "album", "pics/\033]0;owned\a\\.jpg"});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err,
-            "velumbra-album: copying pics/\\033]0;owned\\a\\\\.jpg to album/\\033]0;owned\\a\\\\.jpg: "
-            "Cannot open file pics/\\033]0;owned\\a\\\\.jpg: No such file or directory.\n");
+  const struct {
+    std::string Name, Shown;
+  } cases[] = {
+      {"\033]0;owned\a\\.jpg", "\\033]0;owned\\a\\\\.jpg"},
+      {"csi\xC2\x9B"
+       "2J.jpg",
+       "csi\\302\\2332J.jpg"},
+      {"latin1 caf\xE9.jpg", "latin1 caf\\351.jpg"},
+      {"overlong \xC0\xAF.jpg", "overlong \\300\\257.jpg"},
+      {"caf\xC3\xA9 \xE2\x80\x94 ok.jpg", "caf\xC3\xA9 \xE2\x80\x94 ok.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    const TProcessResult run = Run({"--output", "album", "pics/" + c.Name});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "velumbra-album: copying pics/" + c.Shown + " to album/" + c.Shown + ": Cannot open file pics/" +
+                           c.Shown + ": No such file or directory.\n");
+  }
 }
 
 // One run at a time per folder: a second one is refused at once.
@@ -299,6 +314,9 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
                          "create page1.html\n"
                          "create page2.html\n");
   EXPECT_EQ(FilesIn(Temp / "album"), (std::map<std::string, std::string>{{"a.jpg", "the user's own a"}}));
+  EXPECT_EQ(dry.Err,
+            "velumbra-album: album/a.jpg was not written by this album and stays; pics/a.jpg goes in as album/a "
+            "(2).jpg.\n");
   auto verbose = args;
   verbose.insert(verbose.begin(), "--verbose");
   EXPECT_EQ(Run(verbose).Out, dry.Out);

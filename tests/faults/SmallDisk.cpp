@@ -38,6 +38,14 @@ TSmallDisk::TSmallDisk(std::string mountPoint, std::size_t bytes, std::size_t fi
     FProblem = "mounting a tmpfs on " + FMountPoint + " failed: " + std::strerror(errno);
 }
 
+bool TSmallDisk::MakeReadOnly() {
+  if (!Mounted()) return false;
+  if (mount("tmpfs", FMountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0)
+    return true;
+  FProblem = "mounting " + FMountPoint + " again read-only failed: " + std::strerror(errno);
+  return false;
+}
+
 TSmallDisk::~TSmallDisk() {
   if (!Mounted()) return;
   if (umount2(FMountPoint.c_str(), 0) != 0) umount2(FMountPoint.c_str(), MNT_DETACH);

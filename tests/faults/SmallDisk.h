@@ -15,6 +15,9 @@ public:
   TSmallDisk& operator=(const TSmallDisk&) = delete;
 
   bool Mounted() const { return FProblem.empty(); }
+  // Mounts the disk again read-only, as a write-protected card or a read-only
+  // bind mount is; false with Problem() when that fails.
+  bool MakeReadOnly();
   const std::string& Problem() const { return FProblem; }
   const std::string& Path() const { return FMountPoint; }
 

@@ -1,0 +1,176 @@
+// The album's record: what it holds after a run, which records are trusted,
+// and albums written before the record existed.
+#include "album/AlbumRecord.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "album/AlbumAssembly.h"
+#include "album/PageFormat.h"
+#include "base/Exceptions.h"
+#include "base/StringList.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TRecordingProgress : public TAlbumProgress {
+public:
+  void Warning(const std::string& message) override { Warnings.push_back(message); }
+  void FileDone(const TAlbumFile& file) override {
+    static const char* const Actions[] = {"create", "replace", "keep", "identical", "in place", "repeat", "remove"};
+    Files.push_back(std::string(Actions[static_cast<int>(file.Action)]) + " " + std::string(file.Name));
+  }
+  std::vector<std::string> Warnings;
+  std::vector<std::string> Files;
+};
+
+class AlbumRecord : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Program = TProgramFolder(Temp).Path();
+    Album = Temp.MakeFolder("album");
+    Temp.MakeFolder("pics");
+    A = Temp.Write("pics/a b.jpg", PatternBytes(3000, 1));
+    B = Temp.Write("pics/b.jpg", PatternBytes(4000, 2));
+  }
+
+  TRecordingProgress Create(const std::string& title = "T") {
+    TRecordingProgress progress;
+    TStringList buffer;
+    CreateAlbum({Album, title, "A", {A, B}, Program}, buffer, &progress);
+    return progress;
+  }
+
+  std::string RecordText() const { return TTempFolder::Read(Album + "/" + std::string(RecordFileName)); }
+  void WriteRecord(const std::string& text) const { Temp.Write("album/" + std::string(RecordFileName), text); }
+
+  // What a fresh read of the record says of the file at the name.
+  const TRecordedFile* Match(const TAlbumRecord& record, const std::string& name) const {
+    struct stat entry {};
+    if (lstat((Album + "/" + name).c_str(), &entry) != 0) return nullptr;
+    return record.Match(name, entry);
+  }
+
+  TTempFolder Temp;
+  std::string Program, Album, A, B;
+};
+
+TEST_F(AlbumRecord, HoldsEveryFileTheAlbumWroteAndNoPathOutsideIt) {
+  Create();
+  const TFolderHandle folder(Album);
+  const TAlbumRecord record(folder);
+  ASSERT_EQ(record.State(), TRecordState::Trusted) << record.Problem();
+  struct stat picture {};
+  ASSERT_EQ(stat(A.c_str(), &picture), 0);
+  const TRecordedFile* copy = Match(record, "a b.jpg");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Source, TFileStamp::Of(picture));
+  for (const char* name : {"left.bmp", "right.bmp", "b.jpg", "page0.html", "page1.html"})
+    EXPECT_NE(Match(record, name), nullptr) << name;
+  EXPECT_FALSE(Match(record, "page0.html")->Source.Known());
+  EXPECT_EQ(RecordText().find(Temp.Path()), std::string::npos);
+  EXPECT_NE(RecordText().find(" a%20b.jpg\n"), std::string::npos);
+}
+
+// A file changed in any way after the run is no longer the album's.
+TEST_F(AlbumRecord, AFileChangedSinceIsNotMatched) {
+  Create();
+  ASSERT_TRUE(WaitForTheClockToPass(Album + "/page1.html"));
+  const std::string page = TTempFolder::Read(Album + "/page0.html");
+  Temp.Write("album/page0.html", page);  // the same bytes, written anew
+  chmod((Album + "/page1.html").c_str(), 0600);
+  const TFolderHandle folder(Album);
+  const TAlbumRecord record(folder);
+  EXPECT_EQ(Match(record, "page0.html"), nullptr);
+  EXPECT_EQ(Match(record, "page1.html"), nullptr);
+  EXPECT_NE(Match(record, "b.jpg"), nullptr);
+}
+
+TEST_F(AlbumRecord, WhatIsTrusted) {
+  Create();
+  const std::string written = RecordText();
+  const std::string header = written.substr(0, written.find('\n') + 1);
+  const std::string lines = written.substr(header.size());
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    TRecordState State;
+    std::string Problem;
+    bool PagesMatch;
+  } cases[] = {
+      {"as written", [] {}, TRecordState::Trusted, "", true},
+      {"a last line cut short", [&] { WriteRecord(written + "named 1 2 3"); }, TRecordState::Trusted, "", true},
+      {"a part in the room left for lines",
+       [&] { WriteRecord(written + "named 1 2 3\n\n\n\n"); }, TRecordState::Trusted, "", true},
+      {"a damaged line", [&] { WriteRecord(header + "named 1 2\n" + lines); }, TRecordState::Untrusted,
+       "it is damaged at line 2", false},
+      {"a later version", [&] { WriteRecord("velumbra-record 2 1 1\n" + lines); }, TRecordState::Untrusted,
+       "it is not a record this version of the program wrote", false},
+      {"a link to the record",
+       [&] {
+         fs::rename(Album + "/.velumbra-record", Temp / "kept");
+         fs::create_symlink(Temp / "kept", Album + "/.velumbra-record");
+       },
+       TRecordState::Untrusted, "it is not a regular file", false},
+      {"written for another folder", [&] { WriteRecord("velumbra-record 1 1 2\n" + lines); },
+       TRecordState::Elsewhere, "", false},
+      {"no record", [&] { fs::remove(Album + "/.velumbra-record"); }, TRecordState::Absent, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(Album + "/.velumbra-record");
+    WriteRecord(written);
+    c.Change();
+    const TFolderHandle folder(Album);
+    const TAlbumRecord record(folder);
+    EXPECT_EQ(record.State(), c.State);
+    EXPECT_EQ(record.Problem(), c.Problem);
+    EXPECT_EQ(Match(record, "page0.html") != nullptr, c.PagesMatch);
+  }
+}
+
+TEST_F(AlbumRecord, AnotherUsersRecordIsNotTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the record to another user";
+  Create();
+  ASSERT_EQ(chown((Album + "/.velumbra-record").c_str(), 65534, 65534), 0);
+  const TFolderHandle folder(Album);
+  const TAlbumRecord record(folder);
+  EXPECT_EQ(record.State(), TRecordState::Untrusted);
+  EXPECT_EQ(record.Problem(), "it belongs to another user");
+  EXPECT_THROW(Create(), EFCreateError) << "its name cannot be taken from another user";
+}
+
+// An album written before the record existed re-runs as it did, once from
+// its pages; that run writes the record. A damaged record is told and
+// replaced the same way.
+TEST_F(AlbumRecord, AnAlbumWithoutARecordIsTakenFromItsPagesOnce) {
+  for (const char* record : {"", "damaged\n"}) {
+    SCOPED_TRACE(record);
+    fs::remove_all(Album);
+    fs::create_directory(Album);
+    Create();
+    fs::remove(Album + "/.velumbra-record");
+    if (*record != '\0') WriteRecord(record);
+
+    const auto fromPages = Create("New title");
+    EXPECT_EQ(fromPages.Files, (std::vector<std::string>{"replace left.bmp", "replace right.bmp", "keep a b.jpg",
+                                                         "keep b.jpg", "replace page0.html", "replace page1.html"}));
+    EXPECT_EQ(fromPages.Warnings.size(), *record != '\0' ? 1u : 0u);
+    EXPECT_FALSE(TTempFolder::Exists(Album + "/a b (2).jpg"));
+
+    const auto fromRecord = Create("Newer title");
+    EXPECT_EQ(fromRecord.Files, (std::vector<std::string>{"keep left.bmp", "keep right.bmp", "keep a b.jpg",
+                                                          "keep b.jpg", "replace page0.html", "replace page1.html"}));
+    EXPECT_TRUE(fromRecord.Warnings.empty());
+  }
+}
+
+}  // namespace
