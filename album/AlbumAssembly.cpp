@@ -197,11 +197,11 @@ private:
     TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
     if (copy.Handle() < 0) throw CreateError(planned.Name, copy.Error());
     CopyFileContents(source.Get(), copy.Handle(), TCopyRoute::Kernel, before.st_size);
-    CheckCopyUnchanged(path, source.Get(), before, copy.Handle());
     KeepModificationTime(copy.Handle(), before);
-    const TFileStamp picture = TFileStamp::Of(before);
     struct stat written {};
     if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
+    CheckCopyUnchanged(path, source.Get(), before, written);
+    const TFileStamp picture = TFileStamp::Of(before);
     FRecord->Pending(planned.Name, written, picture);
     if (!copy.Commit()) throw CreateError(planned.Name, errno);
     FRecord->Named(planned.Name, copy.Written(), picture);

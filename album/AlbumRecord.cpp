@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 
 #include "base/FileHandles.h"
 
@@ -54,66 +54,89 @@ bool ReadWhole(int fd, std::string& text) {
 
 // ---- writing ----------------------------------------------------------------
 
-void AppendNumber(std::string& line, std::uint64_t value) { line += std::to_string(value); }
+// One line, put together in place: a large album writes a few hundred
+// thousand lines, and building them piece by piece in a string cost more than
+// the rest of the run. A name takes at most three bytes for each of its 255.
+class TLineText {
+public:
+  void Put(char c) { FText[FSize++] = c; }
+  void Put(std::string_view text) {
+    std::memcpy(FText + FSize, text.data(), text.size());
+    FSize += text.size();
+  }
+  void PutNumber(std::uint64_t value) {
+    FSize = static_cast<std::size_t>(std::to_chars(End(), Limit(), value).ptr - FText);
+  }
+  void PutSigned(std::int64_t value) {
+    FSize = static_cast<std::size_t>(std::to_chars(End(), Limit(), value).ptr - FText);
+  }
 
-void AppendTime(std::string& line, std::int64_t nanoseconds) {
-  if (nanoseconds == NoTime) {
-    line += '-';
-    return;
+  void PutTime(std::int64_t nanoseconds) {
+    if (nanoseconds == NoTime) return Put('-');
+    std::int64_t seconds = nanoseconds / Billion, rest = nanoseconds % Billion;
+    if (rest < 0) {
+      seconds -= 1;
+      rest += Billion;
+    }
+    PutSigned(seconds);
+    Put('.');
+    for (int i = 8; i >= 0; --i, rest /= 10)
+      FText[FSize + static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+    FSize += 9;
   }
-  std::int64_t seconds = nanoseconds / Billion, rest = nanoseconds % Billion;
-  if (rest < 0) {
-    seconds -= 1;
-    rest += Billion;
-  }
-  char text[48];
-  std::snprintf(text, sizeof text, "%lld.%09lld", static_cast<long long>(seconds), static_cast<long long>(rest));
-  line += text;
-}
 
-void AppendStamp(std::string& line, const TFileStamp& stamp) {
-  if (!stamp.Known()) {
-    line += "- - - -";
-    return;
+  void PutStamp(const TFileStamp& stamp) {
+    if (!stamp.Known()) return Put("- - - -");
+    PutNumber(stamp.File.Device);
+    Put(' ');
+    PutNumber(stamp.File.Inode);
+    Put(' ');
+    PutNumber(static_cast<std::uint64_t>(stamp.Size));
+    Put(' ');
+    PutTime(stamp.Modified);
   }
-  AppendNumber(line, stamp.File.Device);
-  line += ' ';
-  AppendNumber(line, stamp.File.Inode);
-  line += ' ';
-  AppendNumber(line, static_cast<std::uint64_t>(stamp.Size));
-  line += ' ';
-  AppendTime(line, stamp.Modified);
-}
+
+  void PutName(std::string_view name) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (const char c : name.substr(0, NameLimit)) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte <= ' ' || byte == '%' || byte == 0x7F) {
+        Put('%');
+        Put(Hex[byte >> 4]);
+        Put(Hex[byte & 15]);
+      } else {
+        Put(c);
+      }
+    }
+  }
+
+  void AppendTo(std::string& lines) const { lines.append(FText, FSize); }
+
+private:
+  static constexpr std::size_t NameLimit = 4096;
+  char* End() { return FText + FSize; }
+  char* Limit() { return FText + sizeof FText; }
+
+  char FText[256 + 3 * NameLimit];
+  std::size_t FSize = 0;
+};
 
 bool NeedsEscape(unsigned char byte) { return byte <= ' ' || byte == '%' || byte == 0x7F; }
 
-void AppendName(std::string& line, std::string_view name) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (NeedsEscape(byte)) {
-      line += '%';
-      line += Hex[byte >> 4];
-      line += Hex[byte & 15];
-    } else {
-      line += c;
-    }
-  }
-}
-
-std::string FileLine(std::string_view kind, std::string_view name, const struct stat& written, std::int64_t changed,
-                     const TFileStamp& source) {
-  std::string line(kind);
-  line += ' ';
-  AppendStamp(line, TFileStamp::Of(written));
-  line += ' ';
-  AppendTime(line, changed);
-  line += ' ';
-  AppendStamp(line, source);
-  line += ' ';
-  AppendName(line, name);
-  line += '\n';
-  return line;
+void AppendFileLine(std::string& lines, std::string_view kind, std::string_view name, const struct stat& written,
+                    std::int64_t changed, const TFileStamp& source) {
+  TLineText line;
+  line.Put(kind);
+  line.Put(' ');
+  line.PutStamp(TFileStamp::Of(written));
+  line.Put(' ');
+  line.PutTime(changed);
+  line.Put(' ');
+  line.PutStamp(source);
+  line.Put(' ');
+  line.PutName(name);
+  line.Put('\n');
+  line.AppendTo(lines);
 }
 
 // ---- reading ----------------------------------------------------------------
@@ -206,28 +229,26 @@ std::int64_t Nanoseconds(const struct timespec& time) {
 }
 
 std::string TAlbumRecord::Header(const struct stat& folder) {
-  std::string line(Magic);
-  line += ' ' + std::to_string(Version) + ' ';
-  AppendNumber(line, static_cast<std::uint64_t>(folder.st_dev));
-  line += ' ';
-  AppendNumber(line, static_cast<std::uint64_t>(folder.st_ino));
-  line += '\n';
-  return line;
+  return std::string(Magic) + ' ' + std::to_string(Version) + ' ' + std::to_string(folder.st_dev) + ' ' +
+         std::to_string(folder.st_ino) + '\n';
 }
 
-std::string TAlbumRecord::NamedLine(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  return FileLine("named", name, written, Nanoseconds(written.st_ctim), source);
+void TAlbumRecord::AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
+                                   const TFileStamp& source) {
+  AppendFileLine(lines, "named", name, written, Nanoseconds(written.st_ctim), source);
 }
 
-std::string TAlbumRecord::PendingLine(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  return FileLine("pending", name, written, NoTime, source);
+void TAlbumRecord::AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
+                                     const TFileStamp& source) {
+  AppendFileLine(lines, "pending", name, written, NoTime, source);
 }
 
-std::string TAlbumRecord::GoneLine(std::string_view name) {
-  std::string line = "gone ";
-  AppendName(line, name);
-  line += '\n';
-  return line;
+void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
+  TLineText line;
+  line.Put("gone ");
+  line.PutName(name);
+  line.Put('\n');
+  line.AppendTo(lines);
 }
 
 TAlbumRecord::TAlbumRecord(const TFolderHandle& folder) {

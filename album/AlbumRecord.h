@@ -96,11 +96,14 @@ public:
       if (i == 0 || NameOf(FLines[i]) != NameOf(FLines[i - 1])) visit(NameOf(FLines[i]));
   }
 
-  // The lines the record holds: its header for the folder, and one file.
+  // The lines the record holds: its header for the folder, and one for a file,
+  // added to the end of `lines`.
   static std::string Header(const struct stat& folder);
-  static std::string NamedLine(std::string_view name, const struct stat& written, const TFileStamp& source);
-  static std::string PendingLine(std::string_view name, const struct stat& written, const TFileStamp& source);
-  static std::string GoneLine(std::string_view name);
+  static void AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
+                              const TFileStamp& source);
+  static void AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
+                                const TFileStamp& source);
+  static void AppendGoneLine(std::string& lines, std::string_view name);
 
 private:
   enum class TLineKind : std::uint8_t { Named, Pending, Gone };

@@ -113,12 +113,12 @@ void KeepModificationTime(int destination, const struct stat& source) {
   futimens(destination, times);
 }
 
-void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before, int copyHandle) {
+void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before,
+                        const struct stat& copy) {
   struct stat after {};
-  struct stat copied {};
-  const bool same = fstat(sourceHandle, &after) == 0 && fstat(copyHandle, &copied) == 0 &&
-                    after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && copied.st_size == before.st_size;
+  const bool same = fstat(sourceHandle, &after) == 0 && after.st_size == before.st_size &&
+                    after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+                    copy.st_size == before.st_size;
   if (!same) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
 }
 

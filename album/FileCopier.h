@@ -47,9 +47,10 @@ void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute
 void KeepModificationTime(int destination, const struct stat& source);
 // After a copy: raises EReadError "%s changed while it was copied", with the
 // source's path, when the source's size or modification time differ from
-// `before` or the copy did not come out that size. The shared lock keeps out
-// only writers that lock; this catches the others.
-void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before, int copyHandle);
+// `before` or the copy (its status given) did not come out that size. The
+// shared lock keeps out only writers that lock; this catches the others.
+void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before,
+                        const struct stat& copy);
 
 // An open file handle that closes itself.
 class TFileHandle {

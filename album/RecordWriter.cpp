@@ -45,6 +45,10 @@ TRecordWriter::TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* ea
 // which does no harm.
 TRecordWriter::~TRecordWriter() {
   if (FHandle < 0) return;
+  try {
+    Flush();
+  } catch (const EWriteError&) {  // the pending lines prove those files the album's
+  }
   if (FRoomEnd > FSize) [[maybe_unused]]
     const int cut = ftruncate(FHandle, FSize);
   close(FHandle);
@@ -54,7 +58,7 @@ TRecordWriter::~TRecordWriter() {
 void TRecordWriter::WriteStartingLines(const struct stat& folder) {
   std::string piece = TAlbumRecord::Header(folder);
   FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TFileStamp& source) {
-    piece += TAlbumRecord::NamedLine(name, entry, source);
+    TAlbumRecord::AppendNamedLine(piece, name, entry, source);
     if (piece.size() < PieceSize) return;
     Write(piece);
     piece.clear();
@@ -87,14 +91,29 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
 }
 
 void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  Add(TAlbumRecord::PendingLine(name, written, source));
+  TAlbumRecord::AppendPendingLine(FWaiting, name, written, source);
+  Flush();
 }
 
+// A named line may wait: until it is written, the pending line before it
+// proves the file the album's. So they go out with the next pending line, or
+// together once enough have gathered, and whatever is left when the writer
+// goes.
 void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  Add(TAlbumRecord::NamedLine(name, written, source));
+  TAlbumRecord::AppendNamedLine(FWaiting, name, written, source);
+  if (FWaiting.size() >= PieceSize) Flush();
 }
 
-void TRecordWriter::Gone(std::string_view name) { Add(TAlbumRecord::GoneLine(name)); }
+void TRecordWriter::Gone(std::string_view name) {
+  TAlbumRecord::AppendGoneLine(FWaiting, name);
+  Flush();
+}
+
+void TRecordWriter::Flush() {
+  if (FWaiting.empty()) return;
+  Add(FWaiting);
+  FWaiting.clear();
+}
 
 // Whole lines at the end of the file while it is being made.
 void TRecordWriter::Write(const std::string& lines) {
@@ -107,8 +126,8 @@ void TRecordWriter::Write(const std::string& lines) {
   FSize += static_cast<off_t>(lines.size());
 }
 
-// One write a line, after the last whole line: the line is in the file whole
-// or not at all, and a write cut short (a full disk) leaves only line breaks
+// One write, after the last whole line: the lines are in the file whole or
+// not at all, and a write cut short (a full disk) leaves only line breaks
 // after the last whole line, so no later line is glued to a part.
 void TRecordWriter::Add(const std::string& line) {
   for (;;) {

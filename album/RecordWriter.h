@@ -40,11 +40,13 @@ private:
   void WriteRoom(std::size_t room);
   void OpenToAdd(const struct stat& written);
   void Write(const std::string& lines);
-  void Add(const std::string& line);
+  void Add(const std::string& lines);
+  void Flush();
   [[noreturn]] void Fail(int error) const;
 
   const TAlbumFolder& FFolder;
   int FHandle = -1;
-  off_t FSize = 0;     // the bytes of whole lines written
-  off_t FRoomEnd = 0;  // the end of the room made for them
+  off_t FSize = 0;       // the bytes of whole lines written
+  off_t FRoomEnd = 0;    // the end of the room made for them
+  std::string FWaiting;  // lines not written yet
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <random>
 
@@ -69,39 +70,50 @@ bool TNewFile::IsTemporaryName(std::string_view name) {
   return true;
 }
 
-// The name is looked at once; what stands there decides the way. A name that
-// changes between the look and the lock of the old file is looked at again.
 TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept,
                    const TFileIdentity* expected)
     : FFolder(folder), FName(std::move(name)), FExpected(expected) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    struct stat entry {};
-    if (!folder.Entry(FName, entry)) {
-      if (errno == ENOENT && folder.Opened()) CreateUnnamed() || (NotSupportedHere(errno) && CreateTemporary());
-      break;
-    }
-    if (use == TNameUse::CreateOnly) {
-      errno = EEXIST;
-      break;
-    }
-    if (expected != nullptr && TFileIdentity::Of(entry) != *expected) {
-      errno = ESTALE;
-      break;
-    }
-    if ((errno = RefusalOfEntry(entry, use, kept)) != 0) break;
-    if (!LockOldFile(entry)) {
-      if (errno == EAGAIN) continue;
-      break;
-    }
-    FTaken = true;
-    CreateTemporary();
-    break;
-  }
+  errno = 0;
+  if (use == TNameUse::CreateOnly)
+    BeginUnnamed();
+  else
+    BeginAtName(kept);
   if (FHandle < 0) {
     FError = errno != 0 ? errno : EEXIST;
     if (FOldFile >= 0) close(FOldFile);
     FOldFile = -1;
   }
+}
+
+// A name only to be created is not looked at: linking the file in refuses a
+// taken name anyway.
+bool TNewFile::BeginUnnamed() {
+  if (!FFolder.Opened()) {
+    errno = FFolder.Error();
+    return false;
+  }
+  return CreateUnnamed() || (NotSupportedHere(errno) && CreateTemporary());
+}
+
+// The name is looked at once; what stands there decides the way. A name that
+// changes between the look and the lock of the old file is looked at again.
+bool TNewFile::BeginAtName(const TFileIdentitySet* kept) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    struct stat entry {};
+    if (!FFolder.Entry(FName, entry)) return errno == ENOENT && BeginUnnamed();
+    if (FExpected != nullptr && TFileIdentity::Of(entry) != *FExpected) {
+      errno = ESTALE;
+      return false;
+    }
+    if ((errno = RefusalOfEntry(entry, TNameUse::CreateOrReplace, kept)) != 0) return false;
+    if (!LockOldFile(entry)) {
+      if (errno == EAGAIN) continue;
+      return false;
+    }
+    FTaken = true;
+    return CreateTemporary();
+  }
+  return false;
 }
 
 TNewFile::~TNewFile() { GiveUp(); }
@@ -173,14 +185,15 @@ bool TNewFile::Commit() {
 }
 
 // The unnamed file gets its name; EEXIST if anything took the name meanwhile.
-// Through /proc any user may link an open unnamed file; without /proc only a
-// privileged one can.
+// Through the process's folder of open files in /proc any user may link an
+// open unnamed file; that folder is opened once, which spares every link the
+// walk through /proc. Without /proc only a privileged user can.
 bool TNewFile::LinkUnnamed() {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/self/fd/%d", FHandle);
-  if (linkat(AT_FDCWD, path, FFolder.Handle(), FName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0) return false;
-  return linkat(FHandle, "", FFolder.Handle(), FName.c_str(), AT_EMPTY_PATH) == 0;
+  static const int openFiles = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (openFiles < 0) return linkat(FHandle, "", FFolder.Handle(), FName.c_str(), AT_EMPTY_PATH) == 0;
+  char number[16] = {};
+  std::to_chars(number, number + sizeof number - 1, FHandle);
+  return linkat(openFiles, number, FFolder.Handle(), FName.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The temporary file takes the free name without replacing anything. A file

@@ -21,10 +21,10 @@
 //   EBUSY   a regular file locked by another opener, or one of the files in
 //           `kept` (files that must not lose the name, such as the pictures an
 //           album is made of);
-//   EEXIST  with TNameUse::CreateOnly, any entry at all;
 //   ESTALE  with an expected file, an entry that is not that file;
 // and whatever the system says when the folder is not open or cannot be
-// written.
+// written. With TNameUse::CreateOnly the name is not looked at before: Commit
+// fails with EEXIST when anything stands there.
 #include <sys/stat.h>
 
 #include <string>
@@ -66,6 +66,8 @@ public:
   static bool IsTemporaryName(std::string_view name);
 
 private:
+  bool BeginUnnamed();
+  bool BeginAtName(const TFileIdentitySet* kept);
   bool CreateUnnamed();
   bool LockOldFile(const struct stat& entry);
   bool CreateTemporary();

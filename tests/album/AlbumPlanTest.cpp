@@ -104,7 +104,8 @@ TEST(NameRegister, NumberedNamesFitTheNameLimit) {
       {"fits", "a.jpg", 2, "a (2).jpg"},
       {"255 bytes", std::string(251, 'x') + ".jpg", 2, std::string(247, 'x') + " (2).jpg"},
       {"two-byte letters", accents + ".jpg", 2, accents.substr(0, 246) + " (2).jpg"},
-      {"an extension as long as a name", "x." + std::string(252, 'e'), 3, ("x." + std::string(252, 'e')).substr(0, 251) + " (3)"},
+      {"an extension as long as a name", "x." + std::string(252, 'e'), 3,
+       ("x." + std::string(252, 'e')).substr(0, 251) + " (3)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

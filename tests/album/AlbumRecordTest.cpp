@@ -108,8 +108,8 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
   } cases[] = {
       {"as written", [] {}, TRecordState::Trusted, "", true},
       {"a last line cut short", [&] { WriteRecord(written + "named 1 2 3"); }, TRecordState::Trusted, "", true},
-      {"a part in the room left for lines",
-       [&] { WriteRecord(written + "named 1 2 3\n\n\n\n"); }, TRecordState::Trusted, "", true},
+      {"a part in the room left for lines", [&] { WriteRecord(written + "named 1 2 3\n\n\n\n"); },
+       TRecordState::Trusted, "", true},
       {"a damaged line", [&] { WriteRecord(header + "named 1 2\n" + lines); }, TRecordState::Untrusted,
        "it is damaged at line 2", false},
       {"a later version", [&] { WriteRecord("velumbra-record 2 1 1\n" + lines); }, TRecordState::Untrusted,
@@ -120,8 +120,8 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
          fs::create_symlink(Temp / "kept", Album + "/.velumbra-record");
        },
        TRecordState::Untrusted, "it is not a regular file", false},
-      {"written for another folder", [&] { WriteRecord("velumbra-record 1 1 2\n" + lines); },
-       TRecordState::Elsewhere, "", false},
+      {"written for another folder", [&] { WriteRecord("velumbra-record 1 1 2\n" + lines); }, TRecordState::Elsewhere,
+       "", false},
       {"no record", [&] { fs::remove(Album + "/.velumbra-record"); }, TRecordState::Absent, "", false},
   };
   for (const auto& c : cases) {

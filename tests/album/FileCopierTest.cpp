@@ -1,7 +1,7 @@
 #include "album/FileCopier.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,11 +262,13 @@ TEST_F(FileCopier, SourceChangedWhileCopiedIsAnError) {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = open((Temp / "copy.jpg").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     CopyFileContents(in, out, TCopyRoute::Kernel, before.st_size);
+    struct stat copy {};
+    ASSERT_EQ(fstat(out, &copy), 0);
     if (c.Before == c.Now) {
-      EXPECT_NO_THROW(CheckCopyUnchanged(source, in, before, out));
+      EXPECT_NO_THROW(CheckCopyUnchanged(source, in, before, copy));
     } else {
       try {
-        CheckCopyUnchanged(source, in, before, out);
+        CheckCopyUnchanged(source, in, before, copy);
         ADD_FAILURE() << "no error";
       } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), source + " changed while it was copied");

@@ -275,22 +275,29 @@ TEST_F(HostileFolder, OtherUsersFilesInASharedFolderStayTheirs) {
     std::function<void(HostileFolder&)> Check;
   } cases[] = {
       {"another user's file at a page",
-       [&](HostileFolder& f) { own(f.Temp.Write("album/page0.html", "Bea's page"), Bea); }, {"pics/a.jpg"},
-       Stops("page0.html"), [](HostileFolder& f) { EXPECT_EQ(TTempFolder::Read(f.Album + "/page0.html"), "Bea's page"); }},
+       [&](HostileFolder& f) { own(f.Temp.Write("album/page0.html", "Bea's page"), Bea); },
+       {"pics/a.jpg"},
+       Stops("page0.html"),
+       [](HostileFolder& f) { EXPECT_EQ(TTempFolder::Read(f.Album + "/page0.html"), "Bea's page"); }},
       {"another user's link at an arrow",
        [&](HostileFolder& f) {
          fs::create_symlink(f.Outside + "/file.txt", f.Album + "/left.bmp");
          own(f.Album + "/left.bmp", Bea);
        },
-       {"pics/a.jpg"}, Stops("left.bmp"), [](HostileFolder&) {}},
+       {"pics/a.jpg"},
+       Stops("left.bmp"),
+       [](HostileFolder&) {}},
       {"another user's FIFO at an arrow",
        [&](HostileFolder& f) {
          mkfifo((f.Album + "/right.bmp").c_str(), 0666);
          own(f.Album + "/right.bmp", Bea);
        },
-       {"pics/a.jpg"}, Stops("right.bmp"), [](HostileFolder&) {}},
+       {"pics/a.jpg"},
+       Stops("right.bmp"),
+       [](HostileFolder&) {}},
       {"another user's copy of the very picture",
-       [&](HostileFolder& f) { own(f.Temp.Write("album/a.jpg", TTempFolder::Read(f.Photo)), Bea); }, {"pics/a.jpg"},
+       [&](HostileFolder& f) { own(f.Temp.Write("album/a.jpg", TTempFolder::Read(f.Photo)), Bea); },
+       {"pics/a.jpg"},
        "",
        [](HostileFolder& f) {
          EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), TTempFolder::Read(f.Photo));
@@ -303,7 +310,8 @@ TEST_F(HostileFolder, OtherUsersFilesInASharedFolderStayTheirs) {
          SetModified(f.Photo, Modified(f.Photo));
          own(planted, Bea);
        },
-       {"pics/a.jpg"}, "",
+       {"pics/a.jpg"},
+       "",
        [](HostileFolder& f) {
          EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), std::string(3000, 'x'));
          EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), TTempFolder::Read(f.Photo));
@@ -314,7 +322,8 @@ TEST_F(HostileFolder, OtherUsersFilesInASharedFolderStayTheirs) {
          own(f.Temp.Write("album/mine.jpg", "Carl's photo"), Carl);
          f.Temp.Write("pics/mine.jpg", "root's mine");
        },
-       {"pics/a.jpg", "pics/mine.jpg"}, "",
+       {"pics/a.jpg", "pics/mine.jpg"},
+       "",
        [](HostileFolder& f) {
          EXPECT_EQ(TTempFolder::Read(f.Album + "/mine.jpg"), "Carl's photo");
          EXPECT_EQ(TTempFolder::Read(f.Album + "/mine (2).jpg"), "root's mine");

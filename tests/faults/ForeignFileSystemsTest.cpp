@@ -54,8 +54,9 @@ TEST_F(ForeignFileSystems, ReadOnlyDiskFailsTheDryRunAsTheRun) {
     std::string Message;  // "%" for the disk's folder
   } cases[] = {
       {"an empty disk", false,
-       "velumbra-album: copying " + Program + "left.bmp to %/left.bmp: Cannot create file %/left.bmp: Read-only file "
-       "system.\n"},
+       "velumbra-album: copying " + Program +
+           "left.bmp to %/left.bmp: Cannot create file %/left.bmp: Read-only file "
+           "system.\n"},
       {"an earlier album, every copy up to date", true,
        "velumbra-album: writing %/page0.html: Cannot create file \"%/page0.html\". Read-only file system.\n"},
   };
@@ -167,7 +168,8 @@ TEST_F(ForeignFileSystems, FatKeepsEveryCopyOnReRuns) {
     EXPECT_NE(again.Out.find("replace page2.html"), std::string::npos) << again.Out;
   }
   for (std::size_t i = 0; i < Pictures.size(); ++i)
-    EXPECT_EQ(TTempFolder::Read(folder + "/" + fs::path(Pictures[i]).filename().string()), TTempFolder::Read(Pictures[i]));
+    EXPECT_EQ(TTempFolder::Read(folder + "/" + fs::path(Pictures[i]).filename().string()),
+              TTempFolder::Read(Pictures[i]));
   EXPECT_NE(TTempFolder::Read(folder + "/page0.html").find("<TITLE>Again</TITLE>"), std::string::npos);
 }
 

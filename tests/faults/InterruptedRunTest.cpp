@@ -163,8 +163,8 @@ protected:
     EXPECT_EQ(write(pipeEnds[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
     const pid_t child = Start(Args(album, true), pipeEnds[1]);
     close(pipeEnds[1]);
-    EXPECT_TRUE(WaitUntilBlockedWritingOutput(child, seen)) << "waited for the run to wait on its listing; saw "
-                                                             << seen;
+    EXPECT_TRUE(WaitUntilBlockedWritingOutput(child, seen))
+        << "waited for the run to wait on its listing; saw " << seen;
     kill(child, stop.Signal);
     char chunk[4096];
     while (read(pipeEnds[0], chunk, sizeof chunk) > 0) {
@@ -202,7 +202,8 @@ protected:
     EXPECT_TRUE(HasBigBytes(album + "/big.jpg"));
     const std::vector<std::string> pictures{"a.jpg", "big.jpg", "c.jpg"};
     for (int n = 0; n < 3; ++n)
-      EXPECT_EQ(TTempFolder::Read(album + "/" + PageFileName(n)), PageText(n, 3, pictures[static_cast<std::size_t>(n)]));
+      EXPECT_EQ(TTempFolder::Read(album + "/" + PageFileName(n)),
+                PageText(n, 3, pictures[static_cast<std::size_t>(n)]));
     EXPECT_EQ(TTempFolder::Read(album + "/a.jpg"), TTempFolder::Read(A));
   }
 

@@ -4,6 +4,7 @@
 #include "album/AlbumAssembly.h"
 #include "base/Paths.h"
 #include "base/StringList.h"
+#include "tests/support/AlbumExpectations.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/ProgramFolder.h"
@@ -192,9 +193,11 @@ TEST_F(TWizardFlowTest, ReopeningShowsEverythingAsLeft) {
   EXPECT_EQ(Form2->Widget()->focusWidget(), Form2->Memo1->Widget());
 }
 
-// A read-only page stops the run with the page's error in the real box,
-// captioned with the application's title; the program goes on.
-TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
+// A page of the user's in the album folder stops the run before anything is
+// written, with the page named in the real box, captioned with the
+// application's title; the program goes on, and once the page is moved away
+// the album is made.
+TEST_F(TWizardFlowTest, UsersPageInTheWayIsReportedInTheErrorBox) {
   MakePictures();
   const std::string blocked = Temp.Write("album/page1.html", "old");
   chmod(blocked.c_str(), 0444);
@@ -204,6 +207,7 @@ TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
   Form2->ListBox1->Items().Add(PictureB);
   TurnTo(2);
   Form2->Button5->SetCaption(Album);
+  const std::string memo = Form2->Memo1->Lines().Text();
   Application->SetOnException(nullptr);
   const TMessageBoxWatcher box;
   Click(Form2->BitBtn1);
@@ -211,19 +215,18 @@ TEST_F(TWizardFlowTest, ReadOnlyPageIsReportedInTheErrorBox) {
 
   EXPECT_EQ(box.Title(), Application->Title());
   EXPECT_EQ(box.Title(), "ui_tests");
-  EXPECT_EQ(box.Text(), "Cannot create file \"" + blocked + "\". Permission denied.");
+  EXPECT_EQ(box.Text(), NotTheAlbums(blocked) + ".");
   EXPECT_EQ(box.Icon(), QMessageBox::Critical);
   EXPECT_EQ(box.Buttons(), 1);
   EXPECT_EQ(TTempFolder::Read(blocked), "old");
-  EXPECT_TRUE(TTempFolder::Exists(Album + "/page0.html"));
-  // The memo holds the page whose save failed; the wizard goes on.
-  EXPECT_NE(Form2->Memo1->Lines().Text().find("b%20b.jpg"), std::string::npos);
+  EXPECT_EQ(FilesIn(Album).size(), 1u) << "nothing written";
+  EXPECT_EQ(Form2->Memo1->Lines().Text(), memo);
   EXPECT_TRUE(Form2->Widget()->isVisible());
   EXPECT_EQ(Form2->Notebook1->PageIndex(), 2);
-  chmod(blocked.c_str(), 0644);
+  std::filesystem::rename(blocked, Temp / "old page1.html");
   Click(Form2->BitBtn1);
-  EXPECT_EQ(TTempFolder::Read(blocked), TTempFolder::Read(Album + "/page1.html"));
-  EXPECT_NE(TTempFolder::Read(blocked), "old");
+  EXPECT_NE(TTempFolder::Read(Album + "/page1.html").find("b%20b.jpg"), std::string::npos);
+  EXPECT_EQ(TTempFolder::Read(Temp / "old page1.html"), "old");
 }
 
 // The arrows come from the program folder: a copy of this program in a
