@@ -147,7 +147,7 @@ private:
   TLeftOver FindLeftOvers() const {
     TLeftOver leftOver;
     const int count = static_cast<int>(FPlan.Pictures.size());
-    FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TFileStamp&) {
+    FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile&) {
       const int page = PageNumberOf(name);
       if (page >= count) leftOver.Pages.emplace_back(name, TFileIdentity::Of(entry));
       if (page < 0 && !IsArrowName(name) && name != RecordFileName) leftOver.Copies.push_back(name);
@@ -202,16 +202,16 @@ private:
     if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
     CheckCopyUnchanged(path, source.Get(), before, written);
     const TFileStamp picture = TFileStamp::Of(before);
-    FRecord->Pending(planned.Name, written, picture);
+    FRecord->Pending(planned.Name, written, picture, MadeByCopy);
     if (!copy.Commit()) throw CreateError(planned.Name, errno);
-    FRecord->Named(planned.Name, copy.Written(), picture);
+    FRecord->Named(planned.Name, copy.Written(), picture, MadeByCopy);
   }
 
   // A copy adopted from an album written before the record: its picture goes
   // into the record, so that the next run's quick check has it.
   void RecordPicture(const std::string& path, const std::string& name) {
     struct stat entry {};
-    if (FFolder.Entry(name, entry)) FRecord->Named(name, entry, StampOfPath(path));
+    if (FFolder.Entry(name, entry)) FRecord->Named(name, entry, StampOfPath(path), MadeByCopy);
   }
 
   void WritePage(const std::string& name, const TPlannedPage& planned, const std::string& text) {
@@ -222,9 +222,9 @@ private:
     WriteAll(page.Handle(), text.data(), text.size());
     struct stat written {};
     if (fstat(page.Handle(), &written) != 0) throw CreateErrorEx(name, errno);
-    FRecord->Pending(name, written, {});
+    FRecord->Pending(name, written, {}, MadeAsPage);
     if (!page.Commit()) throw CreateErrorEx(name, errno);
-    FRecord->Named(name, page.Written(), {});
+    FRecord->Named(name, page.Written(), {}, MadeAsPage);
   }
 
   void RemovePage(const std::string& name) {

@@ -47,9 +47,10 @@ const TEarlierAlbum& TAlbumFolder::EarlierAlbum() const {
   return *FEarlierAlbum;
 }
 
-std::optional<TFileStamp> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
+std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
   if (!FromPages()) {
-    if (const TRecordedFile* recorded = FRecord.Match(name, entry)) return recorded->Source;
+    if (const TRecordedFile* recorded = FRecord.Match(name, entry))
+      return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded)};
     return std::nullopt;
   }
   if (!IsUsersFile(entry)) return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<TFileStamp> TAlbumFolder::OwnFile(std::string_view name, const str
                    : IsArrowName(name) ? !earlier.Pages().empty()
                                        : earlier.ShowsPicture(std::string(name));
   if (!own) return std::nullopt;
-  return TFileStamp{};
+  return TOwnFile{{}, page >= 0 ? MadeAsPage : MadeByCopy};
 }
 
 void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {

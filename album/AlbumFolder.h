@@ -29,6 +29,12 @@
 #include "album/EarlierAlbum.h"
 #include "base/FolderHandle.h"
 
+// What the album knows of one of its own files.
+struct TOwnFile {
+  TFileStamp Source;      // the picture it was made from; Size -1 when not known, or for a page
+  std::string_view Made;  // how it was made (AlbumRecord.h)
+};
+
 class TAlbumFolder {
 public:
   // Opens and locks the folder and reads its record. A folder that cannot be
@@ -50,15 +56,13 @@ public:
   // from its pages.
   bool FromPages() const { return FRecord.State() != TRecordState::Trusted; }
 
-  // When the entry at the name is the album's own file: the picture it was
-  // copied from, as far as known (Size -1 when not, or for a page); nothing
-  // when it is not the album's.
-  std::optional<TFileStamp> OwnFile(std::string_view name, const struct stat& entry) const;
+  // What the album knows of the entry at the name when it is the album's own
+  // file; nothing when it is not.
+  std::optional<TOwnFile> OwnFile(std::string_view name, const struct stat& entry) const;
 
   // Every file of the folder that is the album's as the run begins, with its
-  // status and its picture.
-  using TOwnFileVisit =
-      std::function<void(const std::string& name, const struct stat& entry, const TFileStamp& source)>;
+  // status.
+  using TOwnFileVisit = std::function<void(const std::string& name, const struct stat& entry, const TOwnFile& own)>;
   void ForEachOwnFile(const TOwnFileVisit& visit) const;
 
   // The system's error for writing into the folder (a read-only file system,

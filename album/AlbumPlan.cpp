@@ -34,9 +34,9 @@ bool IsSameFile(const struct stat& entry, const TSource& source) {
 // keeps, the record holds them as they came out. A copy of an album from
 // before the record is kept when it has its picture's size and modification
 // time.
-bool IsUpToDate(const struct stat& entry, const TFileStamp& copiedFrom, const TSource& source) {
-  if (!source.Known()) return false;
-  if (copiedFrom.Known()) return copiedFrom == source;
+bool IsUpToDate(const struct stat& entry, const TOwnFile& own, const TSource& source) {
+  if (!source.Known() || own.Made != MadeByCopy) return false;
+  if (own.Source.Known()) return own.Source == source;
   return static_cast<std::int64_t>(entry.st_size) == source.Size && Nanoseconds(entry.st_mtim) == source.Modified;
 }
 
@@ -142,8 +142,8 @@ private:
     if (IsSameFile(entry, source)) return Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
       return TCandidate::HeldByListedPicture;
-    if (const auto copiedFrom = FFolder.OwnFile(candidate, entry)) {
-      if (IsUpToDate(entry, *copiedFrom, source)) return Use(placed, TFileAction::Keep);
+    if (const auto own = FFolder.OwnFile(candidate, entry)) {
+      if (IsUpToDate(entry, *own, source)) return Use(placed, TFileAction::Keep);
       return Use(placed, TFileAction::Replace, TFileIdentity::Of(entry));
     }
     if (IsUsersFile(entry) && HasSameBytes(FFolder, candidate, entry, path, source))
@@ -176,8 +176,8 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
   struct stat entry {};
   if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
   if (IsSameFile(entry, source)) return {name, TFileAction::InPlace, {}};
-  if (const auto copiedFrom = folder.OwnFile(name, entry)) {
-    if (copiedFrom->Known() && *copiedFrom == source) return {name, TFileAction::Keep, {}};
+  if (const auto own = folder.OwnFile(name, entry)) {
+    if (own->Made == MadeByCopy && own->Source.Known() && own->Source == source) return {name, TFileAction::Keep, {}};
     return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
   }
   if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical, {}};

@@ -124,7 +124,7 @@ private:
 bool NeedsEscape(unsigned char byte) { return byte <= ' ' || byte == '%' || byte == 0x7F; }
 
 void AppendFileLine(std::string& lines, std::string_view kind, std::string_view name, const struct stat& written,
-                    std::int64_t changed, const TFileStamp& source) {
+                    std::int64_t changed, const TFileStamp& source, std::string_view made) {
   TLineText line;
   line.Put(kind);
   line.Put(' ');
@@ -133,6 +133,8 @@ void AppendFileLine(std::string& lines, std::string_view kind, std::string_view 
   line.PutTime(changed);
   line.Put(' ');
   line.PutStamp(source);
+  line.Put(' ');
+  line.Put(made.substr(0, 64));
   line.Put(' ');
   line.PutName(name);
   line.Put('\n');
@@ -190,6 +192,14 @@ bool ParseStamp(TWords& words, TFileStamp& stamp) {
          stamp.Modified != NoTime;
 }
 
+bool IsMadeWord(std::string_view word) {
+  if (word.empty() || word.size() > 64) return false;
+  for (const char c : word)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == ':'))
+      return false;
+  return true;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -234,13 +244,13 @@ std::string TAlbumRecord::Header(const struct stat& folder) {
 }
 
 void TAlbumRecord::AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
-                                   const TFileStamp& source) {
-  AppendFileLine(lines, "named", name, written, Nanoseconds(written.st_ctim), source);
+                                   const TFileStamp& source, std::string_view made) {
+  AppendFileLine(lines, "named", name, written, Nanoseconds(written.st_ctim), source, made);
 }
 
 void TAlbumRecord::AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
-                                     const TFileStamp& source) {
-  AppendFileLine(lines, "pending", name, written, NoTime, source);
+                                     const TFileStamp& source, std::string_view made) {
+  AppendFileLine(lines, "pending", name, written, NoTime, source, made);
 }
 
 void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
@@ -348,9 +358,23 @@ bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& na
   }
   if (kind != "named" && kind != "pending") return false;
   line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
-  return ParseStamp(words, line.File.Written) && line.File.Written.Known() &&
-         ParseTime(words.Next(), line.File.Changed) && (line.File.Changed == NoTime) == (kind == "pending") &&
-         ParseStamp(words, line.File.Source) && ParseName(words.Rest(), name);
+  if (!ParseStamp(words, line.File.Written) || !line.File.Written.Known() ||
+      !ParseTime(words.Next(), line.File.Changed) || (line.File.Changed == NoTime) != (kind == "pending") ||
+      !ParseStamp(words, line.File.Source))
+    return false;
+  const std::string_view made = words.Next();
+  if (!IsMadeWord(made)) return false;
+  line.File.Made = MadeIndex(made);
+  return ParseName(words.Rest(), name);
+}
+
+// Few kinds of file: each word is kept once, and a line holds its number.
+std::uint16_t TAlbumRecord::MadeIndex(std::string_view word) {
+  for (std::size_t i = 0; i < FMadeWords.size(); ++i)
+    if (FMadeWords[i] == word) return static_cast<std::uint16_t>(i);
+  if (FMadeWords.size() == UINT16_MAX) return 0;
+  FMadeWords.emplace_back(word);
+  return static_cast<std::uint16_t>(FMadeWords.size() - 1);
 }
 
 // Orders the lines by name and keeps, for each name, what decides: the last

@@ -11,7 +11,7 @@
 // leaves a true record:
 //
 //   velumbra-record 1 <folder device> <folder inode>
-//   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <name>
+//   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <made> <name>
 //   gone <name>
 //
 // <state> is "named" for a file under its album name, or "pending" for a
@@ -19,7 +19,10 @@
 // "-": taking the name changes it); if the run dies between the two, the
 // pending line still proves the file the album's. The picture ("src") a copy
 // was made from is "-" for a page, and for a copy adopted from an album
-// written before the record existed. Times are seconds and nanoseconds,
+// written before the record existed. <made> says how the file was made, one
+// word: "copy" (a byte copy of an arrow or picture), "page", or what a later
+// kind of file needs to tell whether it is up to date (its options, say).
+// Times are seconds and nanoseconds,
 // "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written
 // as %XX. Later lines win. Empty lines are room the run made for its lines
 // (see RecordWriter.h); a last line without its line break, or a part followed
@@ -63,8 +66,13 @@ struct TRecordedFile {
   TFileStamp Written;
   std::int64_t Changed = NoTime;  // NoTime while pending
   TFileStamp Source;              // the picture a copy was made from
+  std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
   bool Pending() const { return Changed == NoTime; }
 };
+
+// How the album made a file it wrote; one word without spaces.
+inline constexpr std::string_view MadeByCopy = "copy";
+inline constexpr std::string_view MadeAsPage = "page";
 
 enum class TRecordState {
   Absent,     // no record: an album from before the record, or none at all
@@ -89,6 +97,8 @@ public:
   // the one recorded and the running user's; nullptr otherwise.
   const TRecordedFile* Match(std::string_view name, const struct stat& entry) const;
 
+  std::string_view MadeOf(const TRecordedFile& file) const { return FMadeWords[file.Made]; }
+
   // Every recorded name once, in name order.
   template <typename F>
   void ForEachName(F&& visit) const {
@@ -100,9 +110,9 @@ public:
   // added to the end of `lines`.
   static std::string Header(const struct stat& folder);
   static void AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
-                              const TFileStamp& source);
+                              const TFileStamp& source, std::string_view made);
   static void AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
-                                const TFileStamp& source);
+                                const TFileStamp& source, std::string_view made);
   static void AppendGoneLine(std::string& lines, std::string_view name);
 
 private:
@@ -116,7 +126,8 @@ private:
 
   void Read(const TFolderHandle& folder);
   bool Parse(std::string_view text, const struct stat& folder);
-  static bool ParseLine(std::string_view text, TLine& line, std::string& name);
+  bool ParseLine(std::string_view text, TLine& line, std::string& name);
+  std::uint16_t MadeIndex(std::string_view word);
   void Untrust(std::string problem);
   void KeepLatest();
   std::string_view NameOf(const TLine& line) const {
@@ -128,6 +139,7 @@ private:
   std::string FProblem;
   bool FExists = false;
   struct stat FEntry {};
-  std::string FNames;         // every name, one after the other
-  std::vector<TLine> FLines;  // by name; per name the last named line, then a later pending one
+  std::string FNames;                       // every name, one after the other
+  std::vector<std::string> FMadeWords{""};  // each made word once
+  std::vector<TLine> FLines;                // by name; per name the last named line, then a later pending one
 };

@@ -16,8 +16,9 @@ namespace {
 // The starting lines go out in pieces of about this size, so a large album's
 // record never stands whole in memory.
 constexpr std::size_t PieceSize = 64 * 1024;
-// Eleven numbers and words of a line, each at most twenty characters.
-constexpr std::size_t LineWithoutName = 11 * 21;
+// Eleven numbers and words of a line, each at most twenty characters, and the
+// made word.
+constexpr std::size_t LineWithoutName = 11 * 21 + 65;
 
 }  // namespace
 
@@ -57,8 +58,8 @@ TRecordWriter::~TRecordWriter() {
 // The header, then the files that are the album's now, each as it stands.
 void TRecordWriter::WriteStartingLines(const struct stat& folder) {
   std::string piece = TAlbumRecord::Header(folder);
-  FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TFileStamp& source) {
-    TAlbumRecord::AppendNamedLine(piece, name, entry, source);
+  FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile& own) {
+    TAlbumRecord::AppendNamedLine(piece, name, entry, own.Source, own.Made);
     if (piece.size() < PieceSize) return;
     Write(piece);
     piece.clear();
@@ -90,8 +91,9 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
   if (TFileIdentity::Of(opened) != TFileIdentity::Of(written)) Fail(ESTALE);
 }
 
-void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  TAlbumRecord::AppendPendingLine(FWaiting, name, written, source);
+void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source,
+                            std::string_view made) {
+  TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made);
   Flush();
 }
 
@@ -99,8 +101,9 @@ void TRecordWriter::Pending(std::string_view name, const struct stat& written, c
 // proves the file the album's. So they go out with the next pending line, or
 // together once enough have gathered, and whatever is left when the writer
 // goes.
-void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source) {
-  TAlbumRecord::AppendNamedLine(FWaiting, name, written, source);
+void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source,
+                          std::string_view made) {
+  TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made);
   if (FWaiting.size() >= PieceSize) Flush();
 }
 

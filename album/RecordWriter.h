@@ -28,8 +28,8 @@ public:
   TRecordWriter(const TRecordWriter&) = delete;
   TRecordWriter& operator=(const TRecordWriter&) = delete;
 
-  void Pending(std::string_view name, const struct stat& written, const TFileStamp& source);
-  void Named(std::string_view name, const struct stat& written, const TFileStamp& source);
+  void Pending(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made);
+  void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made);
   void Gone(std::string_view name);
 
   // The most bytes the lines of one file of that name take.
