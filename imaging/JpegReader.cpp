@@ -175,7 +175,9 @@ void SetUpOutput(TJpegState& state, const TDecodeRequest& request) {
 
   const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
   const int channels = grey ? 1 : 3;
-  state.Reducer.emplace(TPictureSize{width, height}, FitInBox(width, height, result.Width, result.Height), channels);
+  // The result's size comes from the full picture, so the scale changes no
+  // rounding; the chosen scale covers it on both sides.
+  state.Reducer.emplace(TPictureSize{width, height}, result, channels);
   state.Rows.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) * RowsPerRead);
   state.RowPointers.resize(RowsPerRead);
   for (int i = 0; i < RowsPerRead; ++i)

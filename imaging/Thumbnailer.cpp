@@ -31,6 +31,12 @@ TPictureKind KindOf(const std::uint8_t* bytes, std::size_t count) {
   return TPictureKind::Other;
 }
 
+TPictureKind KindOf(TPictureSource& source) {
+  std::size_t available = 0;
+  const std::uint8_t* bytes = source.Peek(available);
+  return KindOf(bytes, available);
+}
+
 void CheckRange(int value, int minimum, int maximum, std::string_view format) {
   if (value < minimum || value > maximum)
     throw EInvalidGraphicOperation(
@@ -61,16 +67,13 @@ TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegE
 
 TPictureKind PictureKindOf(int source) {
   TPictureSource in(source);
-  std::size_t available = 0;
-  const std::uint8_t* bytes = in.Peek(available);
-  return KindOf(bytes, available);
+  return KindOf(in);
 }
 
 std::optional<TPictureSize> WriteThumbnail(int source, int destination, int size) {
   CheckRange(size, MinThumbnailSize, MaxThumbnailSize, MessageTexts::SThumbnailSizeRange);
   TPictureSource in(source);
-  std::size_t available = 0;
-  const TPictureKind kind = KindOf(in.Peek(available), available);
+  const TPictureKind kind = KindOf(in);
   if (kind == TPictureKind::Other) return std::nullopt;
   const TDecodeRequest request{size, true, TMetadataRule::Thumbnail};
   // Small pictures cost little to code twice, and thumbnails are fetched by
