@@ -165,7 +165,8 @@ TBmpHeader ReadHeader(TPictureSource& source) {
 // Turns one stored row into RGB, an alpha channel composited onto white.
 class TRowConverter {
 public:
-  explicit TRowConverter(const TBmpHeader& header) : FHeader(header), FRgb(static_cast<std::size_t>(header.Width) * 3) {}
+  explicit TRowConverter(const TBmpHeader& header)
+      : FHeader(header), FRgb(static_cast<std::size_t>(header.Width) * 3) {}
 
   const std::uint8_t* Indexed(const std::uint8_t* indices) {
     std::uint8_t* out = FRgb.data();
@@ -175,7 +176,9 @@ public:
 
   const std::uint8_t* Stored(const std::uint8_t* row) {
     switch (FHeader.BitsPerPixel) {
-      case 1: case 4: case 8: return Packed(row);
+      case 1:
+      case 4:
+      case 8: return Packed(row);
       case 24: return Bgr(row);
       default: return Masked(row);
     }
@@ -294,7 +297,8 @@ void ReadRunLength(TPictureSource& source, const TBmpHeader& header, TBoxReducer
   ExpandRuns(source, header, indices);
   TRowConverter convert(header);
   for (int y = 0; y < header.Height; ++y)
-    reducer.AddRow(convert.Indexed(indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(header.Width)));
+    reducer.AddRow(
+        convert.Indexed(indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(header.Width)));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ struct TDecodeRequest {
 };
 
 struct TDecodedPicture {
-  TRaster Raster;        // reduced, as stored
-  int Orientation = 1;   // EXIF orientation: how to turn Raster upright
-  int StoredWidth = 0;   // of the picture in the file
+  TRaster Raster;       // reduced, as stored
+  int Orientation = 1;  // EXIF orientation: how to turn Raster upright
+  int StoredWidth = 0;  // of the picture in the file
   int StoredHeight = 0;
   std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG only)
   bool ProfileFits = true;       // an ICC profile among them fits the raster's colours

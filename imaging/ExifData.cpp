@@ -49,10 +49,18 @@ constexpr std::uint16_t KeptExifTags[] = {
 
 std::size_t TypeBytes(std::uint16_t type) {
   switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: return 4;
-    case 5: case 10: case 12: return 8;
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11: return 4;
+    case 5:
+    case 10:
+    case 12: return 8;
     default: return 0;
   }
 }
@@ -68,7 +76,9 @@ public:
   bool Valid() const { return FValid; }
   bool BigEndian() const { return FBigEndian; }
   std::size_t Size() const { return FData.size(); }
-  bool Has(std::size_t offset, std::size_t count) const { return offset <= FData.size() && count <= FData.size() - offset; }
+  bool Has(std::size_t offset, std::size_t count) const {
+    return offset <= FData.size() && count <= FData.size() - offset;
+  }
   const std::uint8_t* At(std::size_t offset) const { return FData.data() + offset; }
   std::uint16_t U16(std::size_t offset) const {
     const unsigned a = FData[offset], b = FData[offset + 1];

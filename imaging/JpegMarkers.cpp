@@ -16,9 +16,7 @@ bool StartsWith(const TMarker& marker, std::string_view prefix) {
   return marker.Data.size() >= prefix.size() && std::memcmp(marker.Data.data(), prefix.data(), prefix.size()) == 0;
 }
 
-bool IsJfif(const TMarker& marker) {
-  return marker.Code == App0 && StartsWith(marker, std::string_view("JFIF\0", 5));
-}
+bool IsJfif(const TMarker& marker) { return marker.Code == App0 && StartsWith(marker, std::string_view("JFIF\0", 5)); }
 bool IsAdobe(const TMarker& marker) { return marker.Code == App14 && StartsWith(marker, "Adobe"); }
 
 TMarker Exif(std::vector<std::uint8_t> data) { return {App1, std::move(data)}; }

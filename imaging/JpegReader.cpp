@@ -182,8 +182,8 @@ void SetUpOutput(TJpegState& state, const TDecodeRequest& request) {
   state.RowPointers.resize(RowsPerRead);
   for (int i = 0; i < RowsPerRead; ++i)
     state.RowPointers[static_cast<std::size_t>(i)] =
-        state.Rows.data() + std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
-                                static_cast<std::size_t>(i);
+        state.Rows.data() +
+        std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) * static_cast<std::size_t>(i);
   if (cmyk) state.RgbRow.resize(std::size_t{info.output_width} * 3);
 }
 

@@ -33,8 +33,8 @@ private:
 
   int FHandle;
   std::uint64_t FSize = 0;
-  std::uint64_t FPosition = 0;       // of the next byte handed out
-  std::uint64_t FBufferStart = 0;    // file position of FBuffer[0]
+  std::uint64_t FPosition = 0;     // of the next byte handed out
+  std::uint64_t FBufferStart = 0;  // file position of FBuffer[0]
   std::size_t FBufferLength = 0;
   std::vector<std::uint8_t> FBuffer;
 };

@@ -7,7 +7,8 @@ TRaster::TRaster(int width, int height, int channels)
     : Width(width),
       Height(height),
       Channels(channels),
-      Samples(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)) {}
+      Samples(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)) {
+}
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 

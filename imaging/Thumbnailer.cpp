@@ -55,8 +55,7 @@ TDecodedPicture Decode(TPictureKind kind, TPictureSource& source, const TDecodeR
 }
 
 // Stands the reduced picture upright and writes it with the rule's segments.
-TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegEncoding& encoding,
-                          TMetadataRule rule) {
+TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegEncoding& encoding, TMetadataRule rule) {
   const TRaster upright = ApplyOrientation(picture.Raster, picture.Orientation);
   const TMarkerContext copy{picture.ProfileFits, upright.Width, upright.Height};
   WriteJpeg(destination, upright, encoding, MarkersForCopy(picture.Markers, rule, copy));

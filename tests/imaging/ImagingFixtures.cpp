@@ -166,7 +166,8 @@ std::string MakeBmp(const TRaster& pixels, int bits, bool runLength, bool topDow
   }
   if (runLength) data += std::string("\0\1", 2);
   std::string colours;
-  for (const TRgb c : palette) colours += std::string{static_cast<char>(c.B), static_cast<char>(c.G), static_cast<char>(c.R), 0};
+  for (const TRgb c : palette)
+    colours += std::string{static_cast<char>(c.B), static_cast<char>(c.G), static_cast<char>(c.R), 0};
   const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(colours.size());
   std::string out = "BM";
   Put32(out, offset + static_cast<std::uint32_t>(data.size()));
@@ -189,7 +190,8 @@ std::string MakeBmp(const TRaster& pixels, int bits, bool runLength, bool topDow
 namespace {
 
 int WriteToString(GifFileType* gif, const GifByteType* bytes, int count) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
   return count;
 }
 
@@ -260,8 +262,8 @@ std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uin
   for (int y = 0; y < pixels.Height; ++y) {
     for (int x = 0; x < pixels.Width; ++x) {
       const TRgb c = PixelAt(pixels, x, y);
-      const std::uint8_t samples[4] = {c.R, c.G, c.B,
-                                       withAlpha ? alpha[static_cast<std::size_t>(y) * pixels.Width + x] : std::uint8_t{0}};
+      const std::uint8_t samples[4] = {
+          c.R, c.G, c.B, withAlpha ? alpha[static_cast<std::size_t>(y) * pixels.Width + x] : std::uint8_t{0}};
       for (int s = 0; s < channels; ++s)
         for (int b = 0; b < bytes; ++b) row[static_cast<std::size_t>((x * channels + s) * bytes + b)] = samples[s];
     }
@@ -274,8 +276,8 @@ std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uin
 
 namespace {
 
-ExifEntry* AddEntry(ExifData* data, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned components,
-                    const void* value, std::size_t bytes) {
+ExifEntry* AddEntry(ExifData* data, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned components, const void* value,
+                    std::size_t bytes) {
   ExifEntry* entry = exif_entry_new();
   entry->tag = tag;
   entry->format = format;
@@ -360,8 +362,8 @@ TReadBack ReadBackJpeg(const std::string& bytes) {
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
     back.Markers.push_back({m->marker, std::vector<std::uint8_t>(m->data, m->data + m->data_length)});
   jpeg_start_decompress(&info);
-  back.Pixels = TRaster(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                        info.output_components);
+  back.Pixels =
+      TRaster(static_cast<int>(info.output_width), static_cast<int>(info.output_height), info.output_components);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = back.Pixels.Row(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
