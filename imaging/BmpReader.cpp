@@ -9,7 +9,6 @@
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
 #include "imaging/BoxReducer.h"
-#include "imaging/MemoryBudget.h"
 
 namespace {
 
@@ -226,9 +225,6 @@ private:
 
 void ReadUncompressed(TPictureSource& source, const TBmpHeader& header, TBoxReducer& reducer) {
   const std::size_t stride = RowStride(header);
-  if (header.PixelOffset + static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(header.Height) >
-      source.Size())
-    RaiseDamaged(MessageTexts::SBMPShortPixels);
   source.Seek(header.PixelOffset);
   std::vector<std::uint8_t> row(stride);
   TRowConverter convert(header);
@@ -252,62 +248,101 @@ private:
   TPictureSource& FSource;
 };
 
-// Expands RLE4 or RLE8 data into one colour index per pixel, rows in stored
-// order. Pixels the runs skip keep index 0.
-void ExpandRuns(TPictureSource& source, const TBmpHeader& header, std::vector<std::uint8_t>& indices) {
+// Run-length rows in stored order, handed to the area filter as each is
+// complete: the runs only ever move right and on to later rows. Pixels the
+// runs skip keep index 0.
+class TRunExpander {
+public:
+  TRunExpander(const TBmpHeader& header, TBoxReducer& reducer)
+      : FHeader(header), FReducer(reducer), FConvert(header), FRow(static_cast<std::size_t>(header.Width)) {}
+
+  void Put(std::uint8_t index) {
+    if (FX >= FRow.size() || FY >= Height()) RaiseDamaged(MessageTexts::SBMPBadRun);
+    FRow[FX++] = index;
+  }
+  void NextRow() { MoveTo(0, FY + 1); }
+  void Move(std::size_t right, std::size_t up) {
+    if (FX + right > FRow.size() || FY + up > Height()) RaiseDamaged(MessageTexts::SBMPBadRun);
+    MoveTo(FX + right, FY + up);
+  }
+  // The rows not reached yet, as index 0.
+  void Finish() { MoveTo(0, Height()); }
+  bool Full() const { return FY >= Height(); }
+
+private:
+  std::size_t Height() const { return static_cast<std::size_t>(FHeader.Height); }
+  void MoveTo(std::size_t x, std::size_t y) {
+    for (; FY < y && FY < Height(); ++FY) {
+      FReducer.AddRow(FConvert.Indexed(FRow.data()));
+      std::fill(FRow.begin(), FRow.end(), 0);
+    }
+    FX = x;
+  }
+
+  const TBmpHeader& FHeader;
+  TBoxReducer& FReducer;
+  TRowConverter FConvert;
+  std::vector<std::uint8_t> FRow;
+  std::size_t FX = 0, FY = 0;
+};
+
+// The largest picture run-length data of `bytes` bytes is taken to describe:
+// runs give at most 255 pixels for two bytes and an end of row skips what is
+// left of it, so real pictures stay far below this; a header that claims more
+// belongs to a damaged file, whose rows would cost time for nothing.
+constexpr std::uint64_t MaxPixelsPerRunByte = 4096;
+
+void ReadRunLength(TPictureSource& source, const TBmpHeader& header, TBoxReducer& reducer) {
   source.Seek(header.PixelOffset);
   TRunReader in(source);
+  TRunExpander out(header, reducer);
   const bool four = header.Compression == Rle4;
-  const std::size_t width = static_cast<std::size_t>(header.Width), height = static_cast<std::size_t>(header.Height);
-  std::size_t x = 0, y = 0;
-  auto put = [&](std::uint8_t index) {
-    if (x >= width || y >= height) RaiseDamaged(MessageTexts::SBMPBadRun);
-    indices[y * width + x++] = index;
-  };
-  for (;;) {
+  while (!out.Full()) {
     const std::uint8_t count = in.Next(), value = in.Next();
     if (count > 0) {
-      for (unsigned i = 0; i < count; ++i) put(four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
-      continue;
-    }
-    if (value == 0) {  // end of the row
-      x = 0, ++y;
+      for (unsigned i = 0; i < count; ++i) out.Put(four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+    } else if (value == 0) {  // end of the row
+      out.NextRow();
     } else if (value == 1) {  // end of the picture
-      return;
+      break;
     } else if (value == 2) {  // move right and up
-      x += in.Next(), y += in.Next();
-      if (x > width || y > height) RaiseDamaged(MessageTexts::SBMPBadRun);
+      const std::size_t right = in.Next(), up = in.Next();
+      out.Move(right, up);
     } else {  // `value` pixels as they are, padded to a 16-bit boundary
-      const unsigned bytes = four ? (value + 1u) / 2u : value;
       std::uint8_t byte = 0;
       for (unsigned i = 0; i < value; ++i) {
         if (!four || i % 2 == 0) byte = in.Next();
-        put(four ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
+        out.Put(four ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
       }
+      const unsigned bytes = four ? (value + 1u) / 2u : value;
       if (bytes % 2 != 0) in.Next();
     }
-    if (y >= height) return;  // the picture is full; an end marker may be missing
   }
+  out.Finish();
 }
 
-void ReadRunLength(TPictureSource& source, const TBmpHeader& header, TBoxReducer& reducer) {
-  const std::size_t pixels = static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height);
-  const TMemoryBudget::TReservation reservation(TMemoryBudget::Shared(), pixels);
-  std::vector<std::uint8_t> indices(pixels);
-  ExpandRuns(source, header, indices);
-  TRowConverter convert(header);
-  for (int y = 0; y < header.Height; ++y)
-    reducer.AddRow(
-        convert.Indexed(indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(header.Width)));
+bool IsRunLength(const TBmpHeader& header) { return header.Compression == Rle4 || header.Compression == Rle8; }
+
+// Whether the file can hold the pixels the header promises, checked before
+// anything is allocated for them.
+void CheckPixelData(const TPictureSource& source, const TBmpHeader& header) {
+  const std::uint64_t bytes = source.Size() - header.PixelOffset;
+  const std::uint64_t pixels = static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height);
+  const bool fits =
+      IsRunLength(header)
+          ? pixels <= MaxPixelsPerRunByte * bytes
+          : static_cast<std::uint64_t>(RowStride(header)) * static_cast<std::uint64_t>(header.Height) <= bytes;
+  if (!fits) RaiseDamaged(MessageTexts::SBMPShortPixels);
 }
 
 }  // namespace
 
 TDecodedPicture ReadBmp(TPictureSource& source, const TDecodeRequest& request) {
   const TBmpHeader header = ReadHeader(source);
+  CheckPixelData(source, header);
   const TPictureSize size{header.Width, header.Height};
   TBoxReducer reducer(size, FitInBox(size.Width, size.Height, request.MaxSide, request.MaxSide), 3);
-  if (header.Compression == Rle4 || header.Compression == Rle8)
+  if (IsRunLength(header))
     ReadRunLength(source, header, reducer);
   else
     ReadUncompressed(source, header, reducer);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <random>
 
 #include "base/Exceptions.h"
 #include "tests/imaging/ImagingFixtures.h"
@@ -252,6 +253,53 @@ TEST(Thumbnailer, ADamagedPictureSaysWhatIsWrong) {
       EXPECT_GT(std::string(e.what()).size(), std::string("JPEG picture is damaged: ").size()) << e.what();
     }
     EXPECT_EQ(destination.Bytes(), "") << "a damaged picture writes nothing";
+  }
+}
+
+// Cut and bit-flipped copies of every kind: each gives a thumbnail or a clear
+// error (or, without its signature, no thumbnail), nothing else (the sanitizer build watches the readers' memory).
+TEST(Thumbnailer, DamagedCopiesOfEveryKindGiveAThumbnailOrAClearError) {
+  const std::vector<std::uint8_t> exif = MakeExif(6, true);
+  const std::pair<std::string, std::string> pictures[] = {
+      {"jpeg", MakeJpeg(QuadrantPicture(96, 64), TJpegColour::Rgb, false, {{App1, exif}})},
+      {"progressive jpeg", MakeJpeg(QuadrantPicture(96, 64), TJpegColour::Rgb, true)},
+      {"cmyk jpeg", MakeJpeg(QuadrantPicture(96, 64), TJpegColour::AdobeCmyk)},
+      {"bmp", MakeBmp(QuadrantPicture(33, 20), 24)},
+      {"bmp rle8", MakeBmp(QuadrantPicture(33, 20), 8, true)},
+      {"bmp rle4", MakeBmp(QuadrantPicture(33, 20), 4, true)},
+      {"bmp 16", MakeBmp(QuadrantPicture(33, 20), 16)},
+      {"gif", MakeGif({QuadrantPicture(40, 30), QuadrantPicture(40, 30)}, true)},
+      {"png", MakePng(QuadrantPicture(40, 30), 16, HalfTransparent(40, 30))},
+  };
+  std::mt19937 random(2024);
+  for (const auto& [what, bytes] : pictures) {
+    std::vector<std::string> damaged;
+    for (std::size_t cut = 1; cut < bytes.size(); cut += std::max<std::size_t>(1, bytes.size() / 40))
+      damaged.push_back(bytes.substr(0, cut));
+    for (int i = 0; i < 150; ++i) {
+      std::string copy = bytes;
+      for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
+        copy[random() % copy.size()] ^= static_cast<char>(1 << (random() % 8));
+      damaged.push_back(std::move(copy));
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+      TMemoryFile source(damaged[i]), destination;
+      try {
+        const auto size = WriteThumbnail(source.Handle(), destination.Handle(), 32);
+        if (!size) {  // a cut or flip in the signature: not a picture of these kinds
+          EXPECT_EQ(destination.Bytes(), "") << what << " " << i;
+          continue;
+        }
+        EXPECT_TRUE(size->Width >= 1 && size->Height >= 1 && size->Width <= 32 && size->Height <= 32)
+            << what << " " << i;
+      } catch (const EInvalidGraphic& e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(message.find("is damaged: ") != std::string::npos || message.starts_with("Picture is too large"))
+            << what << " " << i << ": " << message;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << what << " " << i << ": unexpected " << e.what();
+      }
+    }
   }
 }
 
