@@ -21,13 +21,12 @@ bool IsAdobe(const TMarker& marker) { return marker.Code == App14 && StartsWith(
 
 TMarker Exif(std::vector<std::uint8_t> data) { return {App1, std::move(data)}; }
 
-}  // namespace
-
 bool IsIccProfile(const TMarker& marker) {
   return marker.Code == App2 && StartsWith(marker, std::string_view("ICC_PROFILE\0", 12));
 }
 bool IsExif(const TMarker& marker) { return marker.Code == App1 && IsExifPayload(marker.Data); }
-bool IsXmp(const TMarker& marker) { return marker.Code == App1 && StartsWith(marker, "http://ns.adobe.com/"); }
+
+}  // namespace
 
 std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetadataRule rule,
                                     const TMarkerContext& copy) {

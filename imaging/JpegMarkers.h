@@ -38,7 +38,3 @@ struct TMarkerContext {
 
 std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetadataRule rule,
                                     const TMarkerContext& copy);
-
-bool IsIccProfile(const TMarker& marker);
-bool IsExif(const TMarker& marker);
-bool IsXmp(const TMarker& marker);
