@@ -247,23 +247,34 @@ void PngToString(png_structp png, png_bytep data, png_size_t count) {
 void PngFlush(png_structp) {}
 }  // namespace
 
-std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uint8_t>& alpha) {
+std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uint8_t>& alpha, TPngColour colour) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, PngToString, PngFlush);
   const bool withAlpha = !alpha.empty();
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.Width), static_cast<png_uint_32>(pixels.Height), depth,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<TRgb> palette;
+  std::vector<std::uint8_t> indices;
+  int type = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, channels = withAlpha ? 4 : 3;
+  if (colour == TPngColour::Grey) type = PNG_COLOR_TYPE_GRAY, channels = 1;
+  if (colour == TPngColour::Palette) {
+    indices = Indices(pixels, palette);
+    std::vector<png_color> entries;
+    for (const TRgb c : palette) entries.push_back({c.R, c.G, c.B});
+    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+    type = PNG_COLOR_TYPE_PALETTE, channels = 1, depth = 8;
+  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.Width), static_cast<png_uint_32>(pixels.Height), depth, type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const int channels = withAlpha ? 4 : 3, bytes = depth / 8;
+  const int bytes = depth / 8;
   std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.Width * channels * bytes));
   for (int y = 0; y < pixels.Height; ++y) {
     for (int x = 0; x < pixels.Width; ++x) {
       const TRgb c = PixelAt(pixels, x, y);
-      const std::uint8_t samples[4] = {
-          c.R, c.G, c.B, withAlpha ? alpha[static_cast<std::size_t>(y) * pixels.Width + x] : std::uint8_t{0}};
+      const std::size_t at = static_cast<std::size_t>(y) * pixels.Width + x;
+      std::uint8_t samples[4] = {c.R, c.G, c.B, withAlpha ? alpha[at] : std::uint8_t{0}};
+      if (colour == TPngColour::Palette) samples[0] = indices[at];
       for (int s = 0; s < channels; ++s)
         for (int b = 0; b < bytes; ++b) row[static_cast<std::size_t>((x * channels + s) * bytes + b)] = samples[s];
     }

@@ -40,8 +40,11 @@ std::string MakeBmp(const TRaster& pixels, int bits, bool runLength = false, boo
 // is marked transparent when given.
 std::string MakeGif(const std::vector<TRaster>& frames, bool interlaced, const TRgb* transparent = nullptr);
 
-// PNG with 8 or 16 bits per sample; with an alpha plane when `alpha` is not empty.
-std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uint8_t>& alpha = {});
+// PNG with 8 or 16 bits per sample; with an alpha plane when `alpha` is not
+// empty (RGB only). Grey takes the red channel; a palette holds the colours.
+enum class TPngColour { Rgb, Grey, Palette };
+std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uint8_t>& alpha = {},
+                    TPngColour colour = TPngColour::Rgb);
 
 // An EXIF payload ("Exif\0\0" and TIFF) with the orientation; with `private`,
 // also a GPS position, a body serial number, a maker's note and an embedded

@@ -148,6 +148,18 @@ std::vector<TPictureCase> PictureCases() {
            {Red, White, Blue, White},
            12},
           {"Png16Bit", [] { return MakePng(QuadrantPicture(80, 40), 16); }, 40, {40, 20}, wide, 12},
+          {"PngPalette",
+           [] { return MakePng(QuadrantPicture(80, 40), 8, {}, TPngColour::Palette); },
+           40,
+           {40, 20},
+           wide,
+           12},
+          {"PngGrey",
+           [] { return MakePng(Quadrants(80, 40, Black, White, White, Black), 8, {}, TPngColour::Grey); },
+           40,
+           {40, 20},
+           {Black, White, White, Black},
+           12},
       });
   return cases;
 }
