@@ -1,0 +1,40 @@
+#pragma once
+// The album's index page, index.html: the title and the author as the pages
+// show them, then one tile per page in list order, the picture's thumbnail
+// (from the thumbs/ folder) linked to its page, or the picture's name where
+// it has no thumbnail. Plain HTML and CSS, no script, plain ASCII like the
+// pages: it works over file:// and from any web server, wraps its tiles to
+// the width of a phone, and a screen reader reads the tiles as a list, in
+// order, each by its picture's name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Strings.h"
+
+struct TIndexTile {
+  std::string PictureName;  // the picture's name in the album folder
+  bool HasThumbnail = false;
+  int ThumbnailWidth = 0;  // as written
+  int ThumbnailHeight = 0;
+};
+
+struct TIndexValues {
+  std::string Title;              // raw text, escaped when written
+  std::string Author;             // raw text, escaped when written
+  int ThumbnailSize = 240;        // the box the thumbnails fit in: the size of a tile
+  std::vector<TIndexTile> Tiles;  // tile n links to page<n>.html
+};
+
+inline constexpr std::string_view IndexFileName = "index.html";
+inline constexpr std::string_view ThumbnailFolderName = "thumbs";
+
+// The name of a picture's thumbnail in the thumbs/ folder: the picture's
+// album name with ".jpg" added, so thumbnails are as distinct as the album's
+// names, letter case ignored. A name that would pass the limit of 255 bytes
+// keeps the start of the picture's name, cut at a character boundary, and
+// adds "~" and eight hex digits of a hash of the whole name.
+std::string ThumbnailFileName(std::string_view pictureName);
+
+// Appends the index page's lines to the list.
+void AddIndexLines(TStrings& lines, const TIndexValues& index);

@@ -1,0 +1,11 @@
+#include "imaging/DecodedPicture.h"
+
+#include <string>
+
+#include "base/Exceptions.h"
+#include "base/MessageTexts.h"
+
+void CheckPictureSize(int width, int height) {
+  if (static_cast<long long>(width) * height > MaxPicturePixels)
+    throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge, {std::to_string(width), std::to_string(height)}));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What every reader of the thumbnailer gives: the picture reduced to fit the
+// requested box, still as stored, with what is needed to stand it upright and
+// to carry its metadata over.
+#include <vector>
+
+#include "imaging/JpegMarkers.h"
+#include "imaging/Raster.h"
+
+struct TDecodeRequest {
+  int MaxSide = 240;  // the result fits in MaxSide x MaxSide
+  bool Fast = true;   // speed before the last bit of quality (thumbnails)
+  TMetadataRule Metadata = TMetadataRule::Thumbnail;
+};
+
+struct TDecodedPicture {
+  TRaster Raster;       // reduced, as stored
+  int Orientation = 1;  // EXIF orientation: how to turn Raster upright
+  int StoredWidth = 0;  // of the picture in the file
+  int StoredHeight = 0;
+  std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG only)
+  bool ProfileFits = true;       // an ICC profile among them fits the raster's colours
+};
+
+// Pictures beyond this many pixels are refused before their pixels are read.
+inline constexpr long long MaxPicturePixels = 1LL << 28;
+
+// Raises EInvalidGraphic for a picture beyond MaxPicturePixels.
+void CheckPictureSize(int width, int height);

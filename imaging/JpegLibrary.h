@@ -1,0 +1,34 @@
+#pragma once
+// What the JPEG reader and writer share: the error manager through which
+// libjpeg reports. The library is C and reports by calling back; the call
+// back notes the message and jumps out to the caller's setjmp, which then
+// raises the exception in C++ after the library's frames are gone.
+#include <csetjmp>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include <jpeglib.h>
+
+struct TJpegErrors {
+  jpeg_error_mgr Pub;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX] = {};
+  // An exception from our own callbacks (reading or writing the file), to be
+  // raised once the library's frames are left.
+  std::exception_ptr Raised;
+};
+
+// Sets up the error manager of a (de)compressor; call before creating it.
+// With `dataLossIsError`, the warnings that mean lost picture data end the
+// work like errors.
+jpeg_error_mgr* UseJpegErrors(TJpegErrors& errors, bool dataLossIsError);
+
+// Ends the library's work from one of our callbacks with a C++ exception that
+// the caller raises after the jump.
+[[noreturn]] void FailFromCallback(j_common_ptr cinfo, std::exception_ptr raised);
+
+// After the jump: the noted exception, or an EJPEG made from the format (with
+// one "%s") and the library's message.
+[[noreturn]] void RaiseJpegFailure(const TJpegErrors& errors, std::string_view format);

@@ -1,0 +1,40 @@
+#pragma once
+// The application segments (APP0 to APP15) and comments of a JPEG file, and
+// which of them a thumbnail or a web copy carries.
+//
+// | segment                         | thumbnail | web copy | web copy, keep metadata |
+// |---------------------------------|-----------|----------|-------------------------|
+// | ICC colour profile (APP2)       | kept      | kept     | kept                    |
+// | EXIF (APP1)                     | -         | sanitised (ExifData.h), orientation 1 | kept, orientation 1 |
+// | XMP (APP1; may hold GPS)        | -         | -        | kept                    |
+// | IPTC and others (APP3..APP15), comments | - | -        | kept                    |
+// | JFIF (APP0)                     | written anew by the encoder                       |
+// | Adobe (APP14)                   | -         | -        | -                       |
+//
+// The Adobe segment describes how the original's colours were encoded (YCCK,
+// or RGB without transform); the copy is encoded anew and would be read with
+// the wrong colours under it. A profile is dropped, whatever the rule, when it
+// does not fit the copy's colours (a CMYK profile on a picture made RGB).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct TMarker {
+  int Code = 0;  // JPEG_APP0 + n, or JPEG_COM
+  std::vector<std::uint8_t> Data;
+};
+
+enum class TMetadataRule {
+  Thumbnail,  // the profile only
+  WebCopy,    // the profile and a sanitised EXIF
+  KeepAll,    // every segment, the orientation set to 1
+};
+
+struct TMarkerContext {
+  bool ProfileFits = true;  // the original's colour space is the copy's
+  int Width = 0;            // of the copy
+  int Height = 0;
+};
+
+std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetadataRule rule,
+                                    const TMarkerContext& copy);

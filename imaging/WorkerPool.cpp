@@ -1,0 +1,119 @@
+#include "imaging/WorkerPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <utility>
+
+TWorkerPool::TWorkerPool(unsigned workers, std::size_t queueLimit)
+    : FQueueLimit(queueLimit != 0 ? queueLimit : 2 * std::max(workers, 1u)) {
+  workers = std::max(workers, 1u);
+  FThreads.reserve(workers);
+  for (unsigned i = 0; i < workers; ++i) FThreads.emplace_back([this] { Work(); });
+}
+
+TWorkerPool::~TWorkerPool() {
+  {
+    std::lock_guard lock(FMutex);
+    FStopping = true;
+    FQueue.clear();
+  }
+  FQueued.notify_all();
+  FStarted.notify_all();
+  for (std::thread& thread : FThreads) thread.join();
+}
+
+unsigned TWorkerPool::DefaultWorkers() {
+  // The cores this process may use, which a container or taskset may limit
+  // below what the machine has.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+std::size_t TWorkerPool::Submit(std::function<void()> job) {
+  std::unique_lock lock(FMutex);
+  FStarted.wait(lock, [this] { return FQueue.size() < FQueueLimit; });
+  const std::size_t index = FSlots.size();
+  FSlots.emplace_back();
+  FQueue.push_back({index, std::move(job)});
+  lock.unlock();
+  FQueued.notify_one();
+  return index;
+}
+
+void TWorkerPool::Work() {
+  for (;;) {
+    std::unique_lock lock(FMutex);
+    FQueued.wait(lock, [this] { return FStopping || !FQueue.empty(); });
+    if (FQueue.empty()) return;
+    TQueued next = std::move(FQueue.front());
+    FQueue.pop_front();
+    lock.unlock();
+    FStarted.notify_one();
+    std::exception_ptr error;
+    try {
+      next.Job();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    next.Job = nullptr;  // the job's captures go before the caller hears of it
+    Finish(next.Index, std::move(error));
+  }
+}
+
+void TWorkerPool::Finish(std::size_t index, std::exception_ptr error) {
+  {
+    std::lock_guard lock(FMutex);
+    FSlots[index].Done = true;
+    FSlots[index].Error = std::move(error);
+  }
+  FFinished.notify_all();
+}
+
+void TWorkerPool::Wait(std::size_t index) {
+  std::unique_lock lock(FMutex);
+  FFinished.wait(lock, [&] { return FSlots.at(index).Done; });
+  TSlot& slot = FSlots[index];
+  if (slot.Taken) return;
+  slot.Taken = true;
+  if (std::exception_ptr error = std::exchange(slot.Error, nullptr)) std::rethrow_exception(error);
+}
+
+std::size_t TWorkerPool::WaitNext() {
+  std::size_t index = 0;
+  {
+    std::lock_guard lock(FMutex);
+    while (FNextToWait < FSlots.size() && FSlots[FNextToWait].Taken) ++FNextToWait;
+    index = FNextToWait++;
+  }
+  Wait(index);
+  return index;
+}
+
+void TWorkerPool::WaitAll() {
+  std::exception_ptr first;
+  for (;;) {
+    {
+      std::lock_guard lock(FMutex);
+      while (FNextToWait < FSlots.size() && FSlots[FNextToWait].Taken) ++FNextToWait;
+      if (FNextToWait >= FSlots.size()) break;
+    }
+    try {
+      WaitNext();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+void TWorkerPool::Cancel() {
+  {
+    std::lock_guard lock(FMutex);
+    for (const TQueued& queued : FQueue) FSlots[queued.Index].Done = true;
+    FQueue.clear();
+  }
+  FStarted.notify_all();
+  FFinished.notify_all();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A fixed set of worker threads (one per core by default) running jobs from a
+// bounded queue. Submit waits while the queue is full, so a caller with
+// thousands of pictures never holds more than a few jobs' state at once, and
+// the workers' memory stays what one job needs times the number of workers.
+// A job's exception is kept and raised to the caller when it waits for that
+// job; the caller waits in submission order (WaitNext) or by index (Wait).
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TWorkerPool {
+public:
+  // `queueLimit` 0: twice the number of workers.
+  explicit TWorkerPool(unsigned workers = DefaultWorkers(), std::size_t queueLimit = 0);
+  // Drops the jobs not yet started and waits for the running ones.
+  ~TWorkerPool();
+  TWorkerPool(const TWorkerPool&) = delete;
+  TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+  // One per core the process may run on, at least 1.
+  static unsigned DefaultWorkers();
+  unsigned Workers() const { return static_cast<unsigned>(FThreads.size()); }
+
+  // Queues the job, first waiting while the queue is full; returns its index,
+  // counted from 0 in submission order.
+  std::size_t Submit(std::function<void()> job);
+  // Waits until job `index` has run; raises its exception, once.
+  void Wait(std::size_t index);
+  // Waits for the first job in submission order not yet waited for; returns
+  // its index. Raises that job's exception.
+  std::size_t WaitNext();
+  // Waits for every job submitted, in order; raises the first exception.
+  void WaitAll();
+  // Drops the jobs not yet started (after a failure); they count as done.
+  void Cancel();
+
+private:
+  struct TSlot {
+    bool Done = false;
+    bool Taken = false;
+    std::exception_ptr Error;
+  };
+  struct TQueued {
+    std::size_t Index;
+    std::function<void()> Job;
+  };
+  void Work();
+  void Finish(std::size_t index, std::exception_ptr error);
+
+  std::mutex FMutex;
+  std::condition_variable FQueued;    // a job was queued, or the pool stops
+  std::condition_variable FStarted;   // a job left the queue
+  std::condition_variable FFinished;  // a job finished
+  std::deque<TQueued> FQueue;
+  std::vector<TSlot> FSlots;
+  std::size_t FQueueLimit;
+  std::size_t FNextToWait = 0;
+  bool FStopping = false;
+  std::vector<std::thread> FThreads;
+};

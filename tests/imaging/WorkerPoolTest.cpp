@@ -1,0 +1,117 @@
+#include "imaging/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "imaging/MemoryBudget.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits for a condition with a generous deadline; false when it never held.
+template <class F>
+bool WaitFor(F condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST(WorkerPool, RunsEveryJobAndHandsThemBackInSubmissionOrder) {
+  TWorkerPool pool(3);
+  std::vector<int> results(50, -1);
+  for (int i = 0; i < 50; ++i) {
+    const std::size_t index = pool.Submit([&results, i] { results[static_cast<std::size_t>(i)] = i * i; });
+    EXPECT_EQ(index, static_cast<std::size_t>(i));
+  }
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(pool.WaitNext(), static_cast<std::size_t>(i));
+    EXPECT_EQ(results[static_cast<std::size_t>(i)], i * i);
+  }
+}
+
+TEST(WorkerPool, CarriesAJobsExceptionToTheCallerWaitingForIt) {
+  TWorkerPool pool(2);
+  pool.Submit([] {});
+  pool.Submit([] { throw std::runtime_error("picture 1 is damaged"); });
+  pool.Submit([] {});
+  pool.Wait(2);
+  try {
+    pool.Wait(1);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "picture 1 is damaged");
+  }
+  pool.Wait(1);  // raised once
+  EXPECT_EQ(pool.WaitNext(), 0u);
+}
+
+TEST(WorkerPool, SubmitWaitsWhileTheQueueIsFull) {
+  TWorkerPool pool(1, 2);
+  std::atomic<bool> open{false};
+  std::atomic<int> submitted{0};
+  pool.Submit([&] { WaitFor([&] { return open.load(); }); });  // holds the one worker
+  std::thread caller([&] {
+    for (int i = 0; i < 4; ++i) {
+      pool.Submit([] {});
+      ++submitted;
+    }
+  });
+  EXPECT_TRUE(WaitFor([&] { return submitted.load() == 2; })) << "submitted " << submitted.load();
+  EXPECT_EQ(submitted.load(), 2) << "two jobs queued behind the running one";
+  open = true;
+  caller.join();
+  EXPECT_EQ(submitted.load(), 4);
+  pool.WaitAll();
+}
+
+TEST(WorkerPool, WaitAllRaisesTheFirstFailureAfterEveryJobRan) {
+  TWorkerPool pool(2);
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 6; ++i)
+    pool.Submit([&ran, i] {
+      ++ran;
+      if (i == 2 || i == 4) throw std::runtime_error("job " + std::to_string(i));
+    });
+  try {
+    pool.WaitAll();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "job 2");
+  }
+  EXPECT_EQ(ran.load(), 6);
+}
+
+TEST(WorkerPool, DefaultsToOneWorkerPerCore) {
+  TWorkerPool pool;
+  EXPECT_EQ(pool.Workers(), TWorkerPool::DefaultWorkers());
+  EXPECT_GE(pool.Workers(), 1u);
+}
+
+TEST(MemoryBudget, AReservationWaitsUntilTheMemoryIsFree) {
+  TMemoryBudget budget(100);
+  auto first = std::make_unique<TMemoryBudget::TReservation>(budget, 70);
+  std::atomic<bool> reserved{false};
+  std::thread second([&] {
+    const TMemoryBudget::TReservation reservation(budget, 50);
+    reserved = true;
+  });
+  // Nothing to wait for but time: the second must still be waiting after a
+  // while. (It cannot be shown that it waits for ever.)
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(reserved.load());
+  first.reset();
+  second.join();
+  EXPECT_TRUE(reserved.load());
+  // More than the whole budget takes the whole budget.
+  const TMemoryBudget::TReservation all(budget, 1000);
+}
+
+}  // namespace
