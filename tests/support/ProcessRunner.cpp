@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <csignal>
 
+#include "tests/support/Deadline.h"
+
 extern char** environ;
 
 namespace {
-
-constexpr int TimeLimitMs = 60000;
 
 // The argument and environment vectors, made before the fork: the child of a
 // process with threads may only make async-signal-safe calls.
@@ -56,14 +56,17 @@ private:
   _exit(127);
 }
 
-// Waits for the child to end, killing it once the time limit has passed;
+// Waits for the child to end, killing it once the deadline has passed;
 // false when it had to be killed.
 bool WaitForExit(pid_t child, int& exitCode) {
   bool ended = true;
   const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   if (handle >= 0) {
     pollfd ending{handle, POLLIN, 0};
-    ended = poll(&ending, 1, TimeLimitMs) != 0;
+    int ready = 0;
+    while ((ready = poll(&ending, 1, DeadlineMs)) < 0 && errno == EINTR) {
+    }
+    ended = ready != 0;
     if (!ended) kill(child, SIGKILL);
     close(handle);
   }
@@ -104,7 +107,7 @@ TProcessResult TProcessRunner::Finish(pid_t child) const {
   const bool ended = WaitForExit(child, result.ExitCode);
   result.Out = TTempFolder::Read(FCaptured / "stdout");
   result.Err = TTempFolder::Read(FCaptured / "stderr");
-  if (!ended) result.Err += "<killed: still running after a minute>\n";
+  if (!ended) result.Err += "<killed: still running after " + std::to_string(DeadlineMs / 1000) + " s>\n";
   return result;
 }
 

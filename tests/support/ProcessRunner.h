@@ -3,7 +3,8 @@
 // chosen current folder, with added environment variables, standard input
 // read from a text, standard output and standard error captured (or standard
 // output sent to a file or descriptor of the test's). A child still running
-// after a minute is killed, so that a wrong test fails instead of hanging.
+// at the tests' deadline (Deadline.h) is killed, so that a wrong test fails
+// instead of hanging, and says so in its standard error.
 // One child at a time per runner.
 #include <sys/types.h>
 
