@@ -62,8 +62,12 @@ class XSession:
         self.procs.append(openbox)
         # The window manager manages the display once it names itself on the
         # root window; a program started before would map its windows unmanaged.
-        wait_until("openbox to manage the display", self.window_manager, lambda name: name == "Openbox",
-                   alive=[("Xvfb", xvfb), ("openbox", openbox)])
+        try:
+            wait_until("openbox to manage the display", self.window_manager, lambda name: name == "Openbox",
+                       alive=[("Xvfb", xvfb), ("openbox", openbox)])
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -152,8 +156,9 @@ class XSession:
         return found[-1]
 
     def find_new_window(self, before, what):
-        """The first viewable window that is not among before, once there is one."""
-        new = self.wait_until(what, lambda: sorted(set(self.windows_named(".*", regex=True)) - set(before)),
+        """The first viewable window with a name that is not among before,
+        once there is one."""
+        new = self.wait_until(what, lambda: sorted(set(self.windows_named(".+", regex=True)) - set(before)),
                               seen=lambda _: f"windows {self.shown_windows()}")
         return new[0]
 
