@@ -4,6 +4,7 @@ look at the screen), through xdotool and ImageMagick."""
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -57,7 +58,7 @@ class XSession:
         self.env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY="/dev/null")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
-        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+        openbox = subprocess.Popen(["openbox", "--sm-disable", *self._openbox_configuration()], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(openbox)
         # The window manager manages the display once it names itself on the
@@ -73,6 +74,22 @@ class XSession:
     def __exit__(self, *exc):
         stop_processes(self.procs)
         self.tmp.cleanup()
+
+    def _openbox_configuration(self):
+        """The system's openbox configuration with a double-click time of
+        five seconds: xdotool pauses 80 ms between the two clicks of a double
+        click, but on a busy machine it may get its turn again only much
+        later, and two slow clicks are two clicks to openbox."""
+        system = Path("/etc/xdg/openbox/rc.xml")
+        if not system.is_file():
+            return []
+        text, count = re.subn(r"<doubleClickTime>\d+</doubleClickTime>", "<doubleClickTime>5000</doubleClickTime>",
+                              system.read_text())
+        if count != 1:
+            return []
+        configuration = Path(self.tmp.name) / "openbox-rc.xml"
+        configuration.write_text(text)
+        return ["--config-file", str(configuration)]
 
     def _run(self, *cmd, check=True):
         return subprocess.run(cmd, env=self.env, capture_output=True, text=True, check=check)
