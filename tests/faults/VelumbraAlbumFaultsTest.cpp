@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 
 #include "tests/faults/FaultFixture.h"
 #include "tests/faults/SmallDisk.h"
@@ -67,11 +68,11 @@ protected:
     const bool waiting = WaitUntilBlockedWritingOutput(child);
     if (waiting) action();
     std::string out;
-    char chunk[4096];
-    for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-      out.append(chunk, static_cast<std::size_t>(done));
+    const bool drained = ReadUntilClosed(pipeEnds[0], out);
     close(pipeEnds[0]);
+    if (!drained) kill(child, SIGKILL);
     TProcessResult run = Finish(child);
+    if (!drained) run.Err += "<killed: its output still open at the deadline>\n";
     if (!waiting) {
       run.ExitCode = -2;
       run.Err = "<the program never stopped at the first picture's line>\n" + run.Err;

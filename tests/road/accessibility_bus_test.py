@@ -46,13 +46,13 @@ def have_bus_tools():
             and importlib.util.find_spec("pyatspi") is not None)
 
 
-def wait_for(what, probe, done=bool, seen=repr):
+def wait_for(what, probe, done=bool, seen=repr, alive=()):
     """waiting.wait_until over the accessibility bus: the events that have
     arrived reach the listeners before each look."""
     def pumped():
         pump_events()
         return probe()
-    return wait_until(what, pumped, done, seen=seen)
+    return wait_until(what, pumped, done, seen=seen, alive=alive)
 
 
 def pump_events():
@@ -85,16 +85,15 @@ class AccessibilityBus:
         self.procs.append(subprocess.Popen([str(BUS_LAUNCHER), "--launch-immediately"], env=self.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         try:
-            wait_for("the accessibility bus", self._accessibility_bus_address)
+            wait_for("the accessibility bus", self._accessibility_bus_up)
         except BaseException:
             stop_processes(self.procs)
             raise
         return self
 
-    def _accessibility_bus_address(self):
-        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True)
-        return reply.stdout.strip() if reply.returncode == 0 else None
+    def _accessibility_bus_up(self):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                               "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0
 
     def __exit__(self, *exc):
         stop_processes(self.procs)
@@ -148,6 +147,11 @@ class ScreenReaderRoad(unittest.TestCase):
         self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard, "focus:",
                         "object:property-change:accessible-name")
 
+    def until(self, what, probe, done=bool, seen=repr):
+        """wait_for, failing at once when the program ends meanwhile."""
+        program = getattr(self, "velumbra", None)
+        return wait_for(what, probe, done, seen, alive=[("velumbra", program)] if program else [])
+
     def heard(self, event):
         try:
             self.events.append((event.type.split(":")[0], event.source.getRoleName(), event.source.name))
@@ -155,8 +159,8 @@ class ScreenReaderRoad(unittest.TestCase):
             pass
 
     def heard_that(self, kind, role, name, what):
-        wait_for(what, lambda: self.events, lambda events: (kind, role, name) in events,
-                 seen=lambda events: f"events {events[-8:]}")
+        self.until(what, lambda: self.events, lambda events: (kind, role, name) in events,
+                   seen=lambda events: f"events {events[-8:]}")
 
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -179,8 +183,8 @@ class ScreenReaderRoad(unittest.TestCase):
                         and window.childCount > 0):
                     return window
             return None
-        return wait_for(f"a {'showing ' if showing else ''}frame named {name!r}", find,
-                        seen=lambda _: f"windows {self.windows()}")
+        return self.until(f"a {'showing ' if showing else ''}frame named {name!r}", find,
+                          seen=lambda _: f"windows {self.windows()}")
 
     def windows(self):
         """Role, name and whether it shows, of each window of the program, for
@@ -252,36 +256,36 @@ class ScreenReaderRoad(unittest.TestCase):
 
         # "Continue" turns the page: the notebook now lists the photo page.
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
-        wait_for("the photo page", lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)],
-                 lambda names: names == ["Add Photos...", "Delete Selected Photos...", "Continue"])
+        self.until("the photo page", lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)],
+                   lambda names: names == ["Add Photos...", "Delete Selected Photos...", "Continue"])
         self.assertEqual(len(self.named(wizard, a.ROLE_LIST)), 1, "\n".join(outline(wizard)))
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
-        folder_button = wait_for("the folder page",
-                                 lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."),
-                                 seen=lambda _: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)])[0]
+        folder_button = self.until("the folder page",
+                                   lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."),
+                                   seen=lambda _: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)])[0]
 
         # "Create" before a folder is chosen fails: the error comes as an alert
         # with the message and OK, as from the keyboard, and OK closes it.
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Create")[0])
-        alert = wait_for("the error box", lambda: self.window_of_role(a.ROLE_ALERT),
-                         seen=lambda _: f"windows {self.windows()}")
+        alert = self.until("the error box", lambda: self.window_of_role(a.ROLE_ALERT),
+                           seen=lambda _: f"windows {self.windows()}")
         self.assertEqual(alert.name, "velumbra")
         message = [n.name for n in self.named(alert, a.ROLE_LABEL)]
         self.assertTrue(any(m.startswith("Cannot create file ") for m in message), message)
         self.press(self.named(alert, a.ROLE_PUSH_BUTTON, "OK")[0])
-        wait_for("the error box to close", lambda: self.window_of_role(a.ROLE_ALERT), lambda alert: alert is None,
-                 seen=lambda _: f"windows {self.windows()}")
+        self.until("the error box to close", lambda: self.window_of_role(a.ROLE_ALERT), lambda alert: alert is None,
+                   seen=lambda _: f"windows {self.windows()}")
 
         # The folder browser is Qt's own dialog; the chosen folder becomes the
         # button's name, and the name change is announced.
         album = Path(self.tmp.name) / "album"
         album.mkdir()
         self.press(folder_button)
-        dialog = wait_for("the folder browser", lambda: self.window_of_role(a.ROLE_DIALOG),
-                          seen=lambda _: f"windows {self.windows()}")
+        dialog = self.until("the folder browser", lambda: self.window_of_role(a.ROLE_DIALOG),
+                            seen=lambda _: f"windows {self.windows()}")
         folder_box = [n for n in walk(dialog) if n.getRole() == a.ROLE_TEXT][0]
         folder_box.queryEditableText().setTextContents(str(album))
-        wait_for("the folder typed", lambda: folder_box.queryText().getText(0, -1), lambda text: text == str(album))
+        self.until("the folder typed", lambda: folder_box.queryText().getText(0, -1), lambda text: text == str(album))
         self.press([n for n in walk(dialog) if n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Choose"][0])
         self.heard_that("object", "push button", str(album), "the folder button's new name")
         self.assertEqual([b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)], [str(album), "Create"])

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 #include "tests/support/Deadline.h"
@@ -79,6 +81,23 @@ bool WaitForExit(pid_t child, int& exitCode) {
 
 }  // namespace
 
+bool ReadUntilClosed(int descriptor, std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs);
+  char chunk[4096];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd output{descriptor, POLLIN, 0};
+    const int ready = poll(&output, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return false;
+    const ssize_t done = ready > 0 ? read(descriptor, chunk, sizeof chunk) : -1;
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return true;
+    text.append(chunk, static_cast<std::size_t>(done));
+  }
+}
+
 TProcessResult TProcessRunner::Run(const std::vector<std::string>& args, const TProcessSetup& setup) const {
   return Finish(Start(args, setup));
 }
@@ -118,9 +137,10 @@ TProcessResult TProcessRunner::RunOnTerminal(const std::vector<std::string>& arg
   if (child == 0) Exec(FProgram, vectors, setup);
   TProcessResult result;
   if (child < 0) return {-1, "", "<no child: forkpty failed>\n"};
-  char chunk[4096];
-  for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;)
-    result.Out.append(chunk, static_cast<std::size_t>(done));
+  if (!ReadUntilClosed(terminal, result.Out)) {
+    kill(child, SIGKILL);
+    result.Out += "<killed: still writing after " + std::to_string(DeadlineMs / 1000) + " s>\n";
+  }
   close(terminal);
   WaitForExit(child, result.ExitCode);
   return result;

@@ -32,6 +32,11 @@ struct TProcessSetup {
   std::vector<std::string> Environment;  // "NAME=value", added or replacing
 };
 
+// Appends what a child writes to the descriptor (a pipe's or a terminal's
+// reading end) until the writing end is closed; false when the deadline
+// passes first.
+bool ReadUntilClosed(int descriptor, std::string& text);
+
 class TProcessRunner {
 public:
   explicit TProcessRunner(std::string program) : FProgram(std::move(program)) {}
