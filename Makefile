@@ -2,6 +2,9 @@
 #   make run    install what is missing, build, start the wizard
 #   make test   install what is missing, check the format, build with warnings
 #               as errors, run every test
+#   make test-load  the same build, then the tests that drive windows and
+#               processes (CTest labels road, gui, process, faults) while
+#               stress-ng keeps every core busy (scripts/under-load)
 #   make format rewrite every C++ file in the project's format (.clang-format)
 #   make package  build the Debian package build/velumbra_<version>_<arch>.deb
 #   make bench  build, run the speed comparisons
@@ -15,11 +18,15 @@ CMAKE_ARGS ?=
 ASAN_BUILD ?= build-asan
 ASAN_CMAKE_ARGS ?= -DVELUMBRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+# The tests make test-load runs under load, by CTest label.
+LOAD_LABELS ?= road|gui|process|faults
+# stress-ng's arguments for it; empty gives scripts/under-load's default.
+UNDER_LOAD ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
 
-.PHONY: all run test test-asan package bench fuzz build deps deps-build deps-package clean format check-format
+.PHONY: all run test test-build test-load test-asan package bench fuzz build deps deps-build deps-package clean format check-format
 
 all: build
 
@@ -56,12 +63,18 @@ format:
 
 # The tests' builds turn every warning into an error (a cached setting, so a
 # later `make build` of the same tree keeps it).
-test: deps
+test: test-build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+test-build: deps
 	scripts/check-format
 	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(CMAKE_ARGS)
 	@$(MAKE) --no-print-directory build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-asan
+
+test-load: test-build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen UNDER_LOAD='$(UNDER_LOAD)' $(CURDIR)/scripts/under-load \
+	  ctest --output-on-failure -j $(JOBS) -L '$(LOAD_LABELS)'
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(ASAN_CMAKE_ARGS)

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "controls/OButton.h"
+#include "tests/support/StateWait.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/WinApi.h"
@@ -70,9 +71,8 @@ protected:
 
   void ShowForm() {
     Form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
     Form.Widget()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+    ASSERT_TRUE(TStateWait::Active(Form.Widget()));
   }
   QWindow* Window() { return Form.Widget()->windowHandle(); }
   // A point of the button in window coordinates.

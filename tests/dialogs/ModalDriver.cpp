@@ -2,30 +2,32 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileSystemModel>
 #include <QPointer>
 #include <QSortFilterProxyModel>
-#include <QTest>
 #include <QTimer>
+
+#include "tests/support/StateWait.h"
 
 void TModalDriver::WhenShown(TAction action) {
   FAction = std::move(action);
   FActionRan = false;
   FLeftOpen = false;
-  QTimer::singleShot(0, [this] { Poll(500); });
+  FDeadline.setRemainingTime(DeadlineMs);
+  QTimer::singleShot(0, [this] { Poll(); });
 }
 
-void TModalDriver::Poll(int attemptsLeft) {
+// Looks for the dialog again and again until it shows; the call that opens
+// it may take its time on a busy machine.
+void TModalDriver::Poll() {
   auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
   if (!dialog || !dialog->isVisible()) {
-    if (attemptsLeft > 0) QTimer::singleShot(10, [this, attemptsLeft] { Poll(attemptsLeft - 1); });
+    if (!FDeadline.hasExpired()) QTimer::singleShot(10, [this] { Poll(); });
     return;
   }
   FActionRan = true;
   // Armed first: the action itself may open a message box and wait in it.
   QPointer<QWidget> guard(dialog);
-  QTimer::singleShot(3000, [this, guard] { CloseIfStillOpen(guard); });
+  QTimer::singleShot(DeadlineMs, [this, guard] { CloseIfStillOpen(guard); });
   FAction(*dialog);
 }
 
@@ -40,16 +42,6 @@ void TModalDriver::CloseIfStillOpen(QWidget* dialog) {
       modal->close();
     if (modal == dialog) break;
   }
-}
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > 5000) return false;
-    QTest::qWait(10);
-  }
-  return true;
 }
 
 namespace {
@@ -77,12 +69,10 @@ QStringList ListedNames(QFileDialog& dialog) {
   return names;
 }
 
-bool WaitForListing(QFileDialog& dialog) {
-  auto* model = dialog.findChild<QFileSystemModel*>();
-  return model && WaitFor([&] {
-           QAbstractItemView* list = FileView(dialog);
-           return list && !model->canFetchMore(list->rootIndex()) && list->model()->rowCount(list->rootIndex()) > 0;
-         });
+testing::AssertionResult WaitForNames(QFileDialog& dialog, const QStringList& names) {
+  return TStateWait::Until(
+      "the dialog to list " + names.join(", ").toStdString(), [&] { return ListedNames(dialog) == names; },
+      [&] { return "names " + ListedNames(dialog).join(", ").toStdString(); });
 }
 
 bool Highlight(QFileDialog& dialog, const QString& name) {

@@ -25,6 +25,10 @@ std::vector<std::string> Lines(const TStrings& strings) {
   return lines;
 }
 
+// What the first filter ("All") lists of the folder below.
+const QStringList AllListed = {"UPPER.JPG",  "bitmap.BMP", "damaged.jpg", "frames.gif",
+                               "mixed.Jpeg", "red.jpg",    "shot.png",    "sub"};
+
 QComboBox* FileTypes(QFileDialog& dialog) { return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
 
 // The wizard's picture dialog over a folder of pictures in several letter
@@ -82,7 +86,7 @@ TEST_F(OpenPictureDialog, ShowsQtsOwnMultiSelectDialogWithTheFiveFilters) {
 
 TEST_F(OpenPictureDialog, EachFilterListsItsExtensionsInAnyLetterCase) {
   const std::vector<QStringList> expected = {
-      {"UPPER.JPG", "bitmap.BMP", "damaged.jpg", "frames.gif", "mixed.Jpeg", "red.jpg", "shot.png", "sub"},
+      AllListed,
       {"UPPER.JPG", "damaged.jpg", "red.jpg", "sub"},
       {"mixed.Jpeg", "sub"},
       {"bitmap.BMP", "sub"},
@@ -92,7 +96,7 @@ TEST_F(OpenPictureDialog, EachFilterListsItsExtensionsInAnyLetterCase) {
   FDriver.WhenShown([&](QFileDialog& dialog) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       dialog.selectNameFilter(dialog.nameFilters()[static_cast<int>(i)]);
-      WaitFor([&] { return ListedNames(dialog) == expected[i]; });
+      EXPECT_TRUE(WaitForNames(dialog, expected[i]));
       listed.push_back(ListedNames(dialog));
     }
     dialog.reject();
@@ -124,8 +128,7 @@ TEST_F(OpenPictureDialog, SeveralChosenFilesComeInTheDialogsOrderAsFullPaths) {
 
 TEST_F(OpenPictureDialog, ClickAndCtrlClickInTheListThenOpen) {
   FDriver.WhenShown([&](QFileDialog& dialog) {
-    ASSERT_TRUE(WaitForListing(dialog));
-    WaitFor([&] { return ListedNames(dialog).size() == 8; });
+    ASSERT_TRUE(WaitForNames(dialog, AllListed));
     QAbstractItemView* list = FileView(dialog);
     auto click = [&](const QString& name, Qt::KeyboardModifiers modifiers) {
       for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
@@ -191,8 +194,7 @@ TEST_F(OpenPictureDialog, ThePreviewBesideTheListShowsTheHighlightedFile) {
   FDriver.WhenShown([&](QFileDialog& dialog) {
     auto* pane = dialog.findChild<TPicturePreviewPane*>();
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(WaitForListing(dialog));
-    WaitFor([&] { return ListedNames(dialog).size() == 8; });
+    ASSERT_TRUE(WaitForNames(dialog, AllListed));
     QAbstractItemView* list = FileView(dialog);
     besideTheList = pane->isVisible() &&
                     pane->mapTo(&dialog, QPoint(0, 0)).x() >= list->mapTo(&dialog, QPoint(list->width(), 0)).x();

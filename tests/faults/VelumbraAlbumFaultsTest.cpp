@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 
 #include "tests/faults/FaultFixture.h"
 #include "tests/faults/SmallDisk.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/ProcessRunner.h"
 
 namespace {
@@ -65,23 +68,28 @@ protected:
     const bool waiting = WaitUntilBlockedWritingOutput(child);
     if (waiting) action();
     std::string out;
-    char chunk[4096];
-    for (ssize_t done; (done = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-      out.append(chunk, static_cast<std::size_t>(done));
+    const bool drained = ReadUntilClosed(pipeEnds[0], out);
     close(pipeEnds[0]);
+    if (!drained) kill(child, SIGKILL);
     TProcessResult run = Finish(child);
-    if (!waiting) run.ExitCode = -2;
+    if (!drained) run.Err += "<killed: its output still open at the deadline>\n";
+    if (!waiting) {
+      run.ExitCode = -2;
+      run.Err = "<the program never stopped at the first picture's line>\n" + run.Err;
+    }
     return run;
   }
 
   // True once the process sits in a write to its standard output (the
-  // kernel's record of its current system call: write is number 1).
+  // kernel's record of its current system call: write is number 1); false
+  // when it ends first or the deadline passes.
   static bool WaitUntilBlockedWritingOutput(pid_t child) {
-    for (int tries = 0; tries < 2000; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs);
+    while (std::chrono::steady_clock::now() < deadline) {
       const std::string call = TTempFolder::Read("/proc/" + std::to_string(child) + "/syscall");
       if (call.starts_with("1 0x1 ")) return true;
       if (waitpid(child, nullptr, WNOHANG | WNOWAIT) == child) return false;
-      poll(nullptr, 0, 5);
+      poll(nullptr, 0, 5);  // paces the looking
     }
     return false;
   }

@@ -25,6 +25,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
+from waiting import wait_for_exit, wait_until  # noqa: E402
 from xsession import XSession, have_display_tools, stop_processes  # noqa: E402
 
 PROGRAM_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("bin")
@@ -45,16 +46,13 @@ def have_bus_tools():
             and importlib.util.find_spec("pyatspi") is not None)
 
 
-def wait_for(predicate, seconds=30, what="condition"):
-    deadline = time.monotonic() + seconds
-    while True:
+def wait_for(what, probe, done=bool, seen=repr, alive=()):
+    """waiting.wait_until over the accessibility bus: the events that have
+    arrived reach the listeners before each look."""
+    def pumped():
         pump_events()
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+        return probe()
+    return wait_until(what, pumped, done, seen=seen, alive=alive)
 
 
 def pump_events():
@@ -86,7 +84,11 @@ class AccessibilityBus:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.procs.append(subprocess.Popen([str(BUS_LAUNCHER), "--launch-immediately"], env=self.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(self._accessibility_bus_up, 30, "the accessibility bus")
+        try:
+            wait_for("the accessibility bus", self._accessibility_bus_up)
+        except BaseException:
+            stop_processes(self.procs)
+            raise
         return self
 
     def _accessibility_bus_up(self):
@@ -119,17 +121,20 @@ def outline(node, depth=0):
 @unittest.skipUnless(have_bus_tools(), "dbus-daemon, at-spi-bus-launcher or python3-pyatspi missing")
 class ScreenReaderRoad(unittest.TestCase):
     def setUp(self):
+        # Each step's undoing is registered as it is taken, so a failure
+        # halfway through setUp leaves no process behind either.
         self.tmp = tempfile.TemporaryDirectory(prefix="accessibility-bus-")
+        self.addCleanup(self.tmp.cleanup)
         program = Path(self.tmp.name) / "program"
         program.mkdir()
         for name in ("velumbra", "left.bmp", "right.bmp"):
             shutil.copy2(PROGRAM_FOLDER / name, program / name)
         self.program = program
-        self.x = XSession().__enter__()
+        self.x = self.enterContext(XSession())
         runtime = Path(self.tmp.name) / "runtime"
         runtime.mkdir(mode=0o700)
         self.x.env["XDG_RUNTIME_DIR"] = str(runtime)
-        self.bus = AccessibilityBus(self.x.env).__enter__()
+        self.bus = self.enterContext(AccessibilityBus(self.x.env))
         # pyatspi finds the buses of this display and session when imported.
         os.environ.update(DISPLAY=self.x.env["DISPLAY"],
                           DBUS_SESSION_BUS_ADDRESS=self.x.env["DBUS_SESSION_BUS_ADDRESS"])
@@ -139,6 +144,13 @@ class ScreenReaderRoad(unittest.TestCase):
         self.pyatspi = pyatspi
         self.events = []
         pyatspi.Registry.registerEventListener(self.heard, "focus:", "object:property-change:accessible-name")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard, "focus:",
+                        "object:property-change:accessible-name")
+
+    def until(self, what, probe, done=bool, seen=repr):
+        """wait_for, failing at once when the program ends meanwhile."""
+        program = getattr(self, "velumbra", None)
+        return wait_for(what, probe, done, seen, alive=[("velumbra", program)] if program else [])
 
     def heard(self, event):
         try:
@@ -147,16 +159,8 @@ class ScreenReaderRoad(unittest.TestCase):
             pass
 
     def heard_that(self, kind, role, name, what):
-        wait_for(lambda: (kind, role, name) in self.events, 30, what)
-
-    def tearDown(self):
-        self.pyatspi.Registry.deregisterEventListener(self.heard, "focus:", "object:property-change:accessible-name")
-        if getattr(self, "velumbra", None) and self.velumbra.poll() is None:
-            self.velumbra.kill()
-            self.velumbra.wait()
-        self.bus.__exit__(None, None, None)
-        self.x.__exit__(None, None, None)
-        self.tmp.cleanup()
+        self.until(what, lambda: self.events, lambda events: (kind, role, name) in events,
+                   seen=lambda events: f"events {events[-8:]}")
 
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -179,7 +183,20 @@ class ScreenReaderRoad(unittest.TestCase):
                         and window.childCount > 0):
                     return window
             return None
-        return wait_for(find, 30, f"a showing frame named {name!r}")
+        return self.until(f"a {'showing ' if showing else ''}frame named {name!r}", find,
+                          seen=lambda _: f"windows {self.windows()}")
+
+    def windows(self):
+        """Role, name and whether it shows, of each window of the program, for
+        the messages of failed waits."""
+        app = self.application()
+        found = []
+        for i in range(app.childCount if app else 0):
+            window = app.getChildAtIndex(i)
+            if window is not None:
+                found.append((window.getRoleName(), window.name,
+                              window.getState().contains(self.pyatspi.STATE_SHOWING), window.childCount))
+        return found if app else "no application named velumbra"
 
     def named(self, root, role, name=None):
         found = [n for n in walk(root) if n.getRole() == role and (name is None or n.name == name)]
@@ -194,6 +211,7 @@ class ScreenReaderRoad(unittest.TestCase):
     def test_a_screen_reader_walks_from_the_main_window_into_the_wizard(self):
         env = dict(self.x.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.velumbra = subprocess.Popen([str(self.program / "velumbra")], cwd=self.tmp.name, env=env)
+        self.addCleanup(stop_processes, [self.velumbra])
         a = self.pyatspi
 
         main = self.frame("Velumbra")
@@ -210,22 +228,13 @@ class ScreenReaderRoad(unittest.TestCase):
         self.assertTrue(window.x <= button.x and button.x + button.width <= window.x + window.width, tree)
         self.assertTrue(window.y <= button.y and button.y + button.height <= window.y + window.height, tree)
 
-        # Tab moves the focus from one rounded button to the other. The first
-        # Tab may come before Qt has heard that somebody listens; then the
-        # focus is back on "New Photo Album" after the second, and so on.
+        # Tab moves the focus from one rounded button to the other, and the
+        # move is announced.
         window_id = self.x.find_window("Velumbra")
-        self.x._run("xdotool", "windowactivate", "--sync", window_id, check=False)
-        for _ in range(10):
-            self.x.key("Tab")
-            try:
-                wait_for(lambda: any(e[:2] == ("focus", "push button") for e in self.events), 3)
-                break
-            except AssertionError:
-                continue
-        announced = [e[2] for e in self.events if e[:2] == ("focus", "push button")]
+        self.x.key(window_id, "Tab")
+        self.heard_that("focus", "push button", "Exit", "the focus on \"Exit\" after Tab")
         focused = [b.name for b in self.named(main, a.ROLE_PUSH_BUTTON) if b.getState().contains(a.STATE_FOCUSED)]
-        self.assertTrue(announced, "no focus event for the rounded buttons")
-        self.assertEqual(focused, announced[-1:])
+        self.assertEqual(focused, ["Exit"])
 
         self.press(new_album)
         wizard = self.frame("New Photo Album")
@@ -247,39 +256,43 @@ class ScreenReaderRoad(unittest.TestCase):
 
         # "Continue" turns the page: the notebook now lists the photo page.
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
-        wait_for(lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)]
-                 == ["Add Photos...", "Delete Selected Photos...", "Continue"], 30, "the photo page")
+        self.until("the photo page", lambda: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)],
+                   lambda names: names == ["Add Photos...", "Delete Selected Photos...", "Continue"])
         self.assertEqual(len(self.named(wizard, a.ROLE_LIST)), 1, "\n".join(outline(wizard)))
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Continue")[0])
-        folder_button = wait_for(lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."), 30,
-                                 "the folder page")[0]
+        folder_button = self.until("the folder page",
+                                   lambda: self.named(wizard, a.ROLE_PUSH_BUTTON, "Please select a folder..."),
+                                   seen=lambda _: [b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)])[0]
 
         # "Create" before a folder is chosen fails: the error comes as an alert
         # with the message and OK, as from the keyboard, and OK closes it.
         self.press(self.named(wizard, a.ROLE_PUSH_BUTTON, "Create")[0])
-        alert = wait_for(lambda: self.window_of_role(a.ROLE_ALERT), 30, "the error box")
+        alert = self.until("the error box", lambda: self.window_of_role(a.ROLE_ALERT),
+                           seen=lambda _: f"windows {self.windows()}")
         self.assertEqual(alert.name, "velumbra")
         message = [n.name for n in self.named(alert, a.ROLE_LABEL)]
         self.assertTrue(any(m.startswith("Cannot create file ") for m in message), message)
         self.press(self.named(alert, a.ROLE_PUSH_BUTTON, "OK")[0])
-        wait_for(lambda: self.window_of_role(a.ROLE_ALERT) is None, 30, "the error box to close")
+        self.until("the error box to close", lambda: self.window_of_role(a.ROLE_ALERT), lambda alert: alert is None,
+                   seen=lambda _: f"windows {self.windows()}")
 
         # The folder browser is Qt's own dialog; the chosen folder becomes the
         # button's name, and the name change is announced.
         album = Path(self.tmp.name) / "album"
         album.mkdir()
         self.press(folder_button)
-        dialog = wait_for(lambda: self.window_of_role(a.ROLE_DIALOG), 30, "the folder browser")
+        dialog = self.until("the folder browser", lambda: self.window_of_role(a.ROLE_DIALOG),
+                            seen=lambda _: f"windows {self.windows()}")
         folder_box = [n for n in walk(dialog) if n.getRole() == a.ROLE_TEXT][0]
         folder_box.queryEditableText().setTextContents(str(album))
-        wait_for(lambda: folder_box.queryText().getText(0, -1) == str(album), 30, "the folder typed")
+        self.until("the folder typed", lambda: folder_box.queryText().getText(0, -1), lambda text: text == str(album))
         self.press([n for n in walk(dialog) if n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Choose"][0])
         self.heard_that("object", "push button", str(album), "the folder button's new name")
         self.assertEqual([b.name for b in self.named(wizard, a.ROLE_PUSH_BUTTON)], [str(album), "Create"])
 
         # "Exit" ends the program, though its window is minimised.
         self.press(self.named(self.frame("Velumbra", showing=False), a.ROLE_PUSH_BUTTON, "Exit")[0])
-        self.assertEqual(self.velumbra.wait(30), 0)
+        self.assertEqual(wait_for_exit(self.velumbra, "the program to end after \"Exit\""), 0)
 
     def window_of_role(self, role):
         app = self.application()

@@ -17,6 +17,8 @@ import tempfile
 import threading
 from pathlib import Path
 
+from waiting import DEADLINE, WaitTimeout
+
 HARNESS = r"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>album walk</title></head>
 <body><iframe id="f" width="800" height="600"></iframe><pre id="result">pending</pre>
@@ -84,9 +86,13 @@ def chromium():
 
 def _dump(url, workdir):
     profile = tempfile.mkdtemp(prefix="chromium-profile-", dir=workdir)
-    out = subprocess.run(
-        [chromium(), *CHROMIUM_FLAGS, f"--user-data-dir={profile}", "--dump-dom", url],
-        capture_output=True, text=True, timeout=120)
+    try:
+        out = subprocess.run(
+            [chromium(), *CHROMIUM_FLAGS, f"--user-data-dir={profile}", "--dump-dom", url],
+            capture_output=True, text=True, timeout=2 * DEADLINE)
+    except subprocess.TimeoutExpired as timeout:
+        raise WaitTimeout(f"waited {2 * DEADLINE:g} s for Chromium to walk {url}; it printed "
+                          f"{(timeout.stdout or b'')[-500:]!r}") from None
     match = re.search(r'<pre id="result">(.*?)</pre>', out.stdout, re.S)
     if not match:
         raise RuntimeError(f"no result from Chromium: {out.stdout[-500:]} {out.stderr[-1500:]}")

@@ -73,6 +73,7 @@ class InstalledRoad(WizardRoadCase):
         self.assertEqual(1, len(debs), f"no single package in {PACKAGE_FOLDER}")
         self.shots = SHOTS
         self.tmp = tempfile.TemporaryDirectory(prefix="installed-road-")
+        self.addCleanup(self.tmp.cleanup)
         self.base = Path(self.tmp.name)
         self.base.chmod(0o755)
         self.root = self.base / "root"
@@ -81,24 +82,19 @@ class InstalledRoad(WizardRoadCase):
         # user's to write.
         self.program = self.root / "usr/lib/velumbra"
         self.program.chmod(0o555)
+        self.addCleanup(self.program.chmod, 0o755)
         self.home = owned_folder(self.base / "home", self.uid, self.gid)
         self.runtime = owned_folder(self.base / "runtime", self.uid, self.gid)
         self.album = owned_folder(self.base / "album", self.uid, self.gid, 0o755)
         self.pictures = fixtures.make_pictures(self.base / "pictures")
-        self.x = XSession().__enter__()
-
-    def tearDown(self):
-        if hasattr(self, "x"):
-            self.x.__exit__(None, None, None)
-        if hasattr(self, "tmp"):
-            self.program.chmod(0o755)
-            self.tmp.cleanup()
+        self.x = self.enterContext(XSession())
 
     def launch(self):
         environment = {"HOME": str(self.home), "XDG_RUNTIME_DIR": str(self.runtime)}
         for name in ("XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "QT_QPA_PLATFORM"):
             environment[name] = None
-        return self.x.start(*self.prefix, str(self.root / "usr/bin/velumbra"), cwd=str(self.home), env=environment)
+        return self.x.start(*self.prefix, str(self.root / "usr/bin/velumbra"), cwd=str(self.home), env=environment,
+                            name="velumbra")
 
     def test_installed_program_as_an_ordinary_user(self):
         cache = self.home / ".cache/velumbra"

@@ -12,14 +12,12 @@ Usage: wizard_road_test.py PROGRAM_FOLDER SHOT_FOLDER
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 import fixtures  # noqa: E402
-from wizard_road import (CONTINUE_1, CONTINUE_2, CREATE, EXIT, TITLE, WizardRoadCase,  # noqa: E402
-                         list_entry)
+from wizard_road import CONTINUE_1, CONTINUE_2, CREATE, TITLE, WizardRoadCase, list_entry  # noqa: E402
 from xsession import XSession, have_display_tools  # noqa: E402
 
 PROGRAM_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("bin")
@@ -30,6 +28,7 @@ SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("road-shots")
 class WizardRoad(WizardRoadCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory(prefix="wizard-road-")
+        self.addCleanup(self.tmp.cleanup)
         self.root = Path(self.tmp.name)
         self.shots = SHOTS
         # The program runs from a program folder of its own, so its scratch
@@ -41,11 +40,7 @@ class WizardRoad(WizardRoadCase):
         self.pictures = fixtures.make_pictures(self.root / "pictures")
         self.cwd = self.root / "cwd"
         self.cwd.mkdir()
-        self.x = XSession().__enter__()
-
-    def tearDown(self):
-        self.x.__exit__(None, None, None)
-        self.tmp.cleanup()
+        self.x = self.enterContext(XSession())
 
     def launch(self):
         return self.x.start(str(self.program / "velumbra"), cwd=str(self.cwd))
@@ -66,26 +61,23 @@ class WizardRoad(WizardRoadCase):
         self.assertLessEqual({"MINIMIZE", "CLOSE", "MOVE"}, actions)
         self.assertEqual(set(), {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & actions)
         before = self.x.geometry(main)
-        self.x.double_click_title(main)
+        self.x.double_click_title(main)  # returns once the window manager has handled it
         self.assertEqual(before, self.x.geometry(main))
         self.assertNotIn("MAXIMIZED", self.x.window_state(main))
         wizard = self.open_wizard(main)
         self.assertLessEqual({"MINIMIZE", "CLOSE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"},
                              self.x.allowed_actions(wizard))
         self.x.double_click_title(wizard)
-        self.assertTrue(self.x.wait_for(lambda: "MAXIMIZED_VERT" in self.x.window_state(wizard), 5),
-                        "the wizard did not maximise")
-        self.x.key("alt+F4")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
-        self.x.click(main, *EXIT)
-        self.assertEqual(0, proc.wait(10))
+        self.x.wait_window_state(wizard, "MAXIMIZED_VERT", "the wizard to be maximised")
+        self.close_wizard(wizard, main)
+        self.exit_program(proc, main)
 
     def test_error_boxes_show_their_caption_and_closing_the_wizard_keeps_the_program(self):
         broken = self.root / "pictures" / "broken.jpg"
         broken.write_bytes(b"no picture")
         proc, main = self.start()
         wizard = self.open_wizard(main)
-        self.x.type(TITLE)
+        self.x.type(wizard, TITLE)
         self.x.click(wizard, *CONTINUE_1)
         self.choose_pictures(wizard, [broken])
         self.x.click(wizard, *list_entry(0))
@@ -103,21 +95,16 @@ class WizardRoad(WizardRoadCase):
         caption = long.crop(text[0], 0, text[2], long.height)
         self.assertIsNotNone(short.find(caption), "the short message's box cuts its caption")
 
-        # Closing the wizard after the error boxes only hides it.
-        self.x.key("alt+F4")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
-        time.sleep(0.5)
-        self.assertIsNone(proc.poll(), "closing the wizard ended the program")
-        self.assertFalse(self.x.window_exists(wizard), "the wizard stayed")
+        # Closing the wizard after the error boxes only hides it. The program
+        # goes on (the session fails any wait at once when it ends), and
+        # everything entered is still there: the wizard comes back on page 3.
+        self.close_wizard(wizard, main)
         self.shot("closed")
-        # Everything entered is still there: the wizard comes back on page 3.
         self.assertEqual(wizard, self.open_wizard(main))
         self.x.click(wizard, *CREATE)
         self.error_box_title("error-box-again")
-        self.x.key("alt+F4")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), 5), "main window not restored")
-        self.x.click(main, *EXIT)
-        self.assertEqual(0, proc.wait(10))
+        self.close_wizard(wizard, main)
+        self.exit_program(proc, main)
 
 
 if __name__ == "__main__":

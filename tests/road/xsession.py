@@ -4,30 +4,40 @@ look at the screen), through xdotool and ImageMagick."""
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 from pathlib import Path
 
+from waiting import DEADLINE, wait_for_exit, wait_until
+
 
 def stop_processes(procs):
     """Ends the processes in reverse order of their start, killing any that
-    does not end within five seconds."""
+    does not end within a few seconds of being asked to."""
     for proc in reversed(procs):
         if proc.poll() is None:
             proc.terminate()
             try:
-                proc.wait(5)
+                proc.wait(10)
             except subprocess.TimeoutExpired:
                 proc.kill()
+                proc.wait()
 
 
 class XSession:
+    """Xvfb with openbox on a display of its own. Every wait of the session
+    waits for a state with waiting.DEADLINE and fails saying what it waited
+    for and what it saw last; the programs started on the session are
+    watched meanwhile, so one that ends fails the wait at once."""
+
     def __init__(self, width=1024, height=768):
         self.size = (width, height)
         self.tmp = tempfile.TemporaryDirectory(prefix="xsession-")
         self.procs = []
+        self.programs = []  # (name, Popen) of what start() started
         self.env = dict(os.environ)
         self.bound = set()
 
@@ -48,22 +58,46 @@ class XSession:
         self.env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY="/dev/null")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        self.wait_for(lambda: self._run("xdotool", "getactivewindow", check=False).returncode in (0, 1), 10)
-        time.sleep(0.5)
+        openbox = subprocess.Popen(["openbox", "--sm-disable", *self._openbox_configuration()], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(openbox)
+        # The window manager manages the display once it names itself on the
+        # root window; a program started before would map its windows unmanaged.
+        try:
+            wait_until("openbox to manage the display", self.window_manager, lambda name: name == "Openbox",
+                       alive=[("Xvfb", xvfb), ("openbox", openbox)])
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def __exit__(self, *exc):
         stop_processes(self.procs)
         self.tmp.cleanup()
 
+    def _openbox_configuration(self):
+        """The system's openbox configuration with a double-click time of
+        five seconds: xdotool pauses 80 ms between the two clicks of a double
+        click, but on a busy machine it may get its turn again only much
+        later, and two slow clicks are two clicks to openbox."""
+        system = Path("/etc/xdg/openbox/rc.xml")
+        if not system.is_file():
+            return []
+        text, count = re.subn(r"<doubleClickTime>\d+</doubleClickTime>", "<doubleClickTime>5000</doubleClickTime>",
+                              system.read_text())
+        if count != 1:
+            return []
+        configuration = Path(self.tmp.name) / "openbox-rc.xml"
+        configuration.write_text(text)
+        return ["--config-file", str(configuration)]
+
     def _run(self, *cmd, check=True):
         return subprocess.run(cmd, env=self.env, capture_output=True, text=True, check=check)
 
-    def start(self, *cmd, cwd=None, env=None):
+    def start(self, *cmd, cwd=None, env=None, name=None):
         """Starts a program on the display; env replaces variables of the
-        session's environment (None as a value removes one)."""
+        session's environment (None as a value removes one). The program is
+        watched under its name (or the one given) until wait_for_exit."""
         environment = dict(self.env)
         for name, value in (env or {}).items():
             if value is None:
@@ -72,17 +106,43 @@ class XSession:
                 environment[name] = value
         proc = subprocess.Popen(cmd, env=environment, cwd=cwd)
         self.procs.append(proc)
+        self.programs.append((name or Path(cmd[0]).name, proc))
         return proc
 
-    @staticmethod
-    def wait_for(predicate, seconds=15, step=0.1):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = predicate()
-            if value:
-                return value
-            time.sleep(step)
-        return predicate()
+    def wait_until(self, what, probe, done=bool, seconds=DEADLINE, seen=repr):
+        """waiting.wait_until, failing at once when a started program ends."""
+        return wait_until(what, probe, done, seconds, seen, alive=self.programs)
+
+    def wait_for_exit(self, proc, what):
+        """The program's exit code once it has ended; it is no longer watched."""
+        self.programs = [(name, p) for name, p in self.programs if p is not proc]
+        return wait_for_exit(proc, what)
+
+    # The window manager
+    def window_manager(self):
+        """The name the window manager gives itself, or None before one runs."""
+        check = self._run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+        if "window id #" not in check:
+            return None
+        name = self._run("xprop", "-id", check.split("#")[1].strip(), "-notype", "_NET_WM_NAME", check=False).stdout
+        return name.partition("=")[2].strip().strip('"') or None
+
+    def desktops(self):
+        out = self._run("xprop", "-root", "-notype", "_NET_NUMBER_OF_DESKTOPS", check=False).stdout
+        value = out.partition("=")[2].strip()
+        return int(value) if value.isdigit() else None
+
+    def window_manager_caught_up(self):
+        """Returns once the window manager has handled everything the test
+        did before: a request to add a desktop and one to remove it again,
+        each awaited, come after all earlier input in the window manager's
+        queue. So a double click that should have changed nothing has
+        provably changed nothing once this returns."""
+        count = self.desktops()
+        for wanted in (count + 1, count):
+            self._run("xdotool", "set_num_desktops", str(wanted))
+            self.wait_until(f"the window manager to show {wanted} desktops", self.desktops,
+                            lambda n, wanted=wanted: n == wanted)
 
     # Windows
     def windows_named(self, name, visible=True, regex=False):
@@ -90,20 +150,60 @@ class XSession:
         args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", pattern]
         return self._run(*args, check=False).stdout.split()
 
-    def window_exists(self, window):
-        return self._run("xwininfo", "-id", window, check=False).returncode == 0 and \
-            "IsViewable" in self._run("xwininfo", "-id", window, check=False).stdout
+    def window_name(self, window):
+        return self._run("xdotool", "getwindowname", window, check=False).stdout.strip()
 
-    def find_window(self, name, seconds=15, visible=True, regex=False):
-        def search():
-            pattern = f"^({name})$" if regex else f"^{name}$"
-            args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", pattern]
-            out = self._run(*args, check=False).stdout.split()
-            return out[-1] if out else None
-        window = self.wait_for(search, seconds)
-        if not window:
-            raise AssertionError(f"no window named {name!r}")
-        return window
+    def shown_windows(self):
+        """The names of every viewable window with a name, for the messages
+        of failed waits."""
+        return [self.window_name(w) for w in self.windows_named(".+", regex=True)]
+
+    def describe(self, window):
+        return f"{window} ({self.window_name(window)!r})" if window else "none"
+
+    def is_viewable(self, window):
+        return "IsViewable" in self._run("xwininfo", "-id", window, check=False).stdout
+
+    def find_window(self, name, visible=True, regex=False):
+        """The newest window of that name (viewable unless told), once there is one."""
+        pattern = f"({name})" if regex else name
+        found = self.wait_until(f"a window named {name!r}",
+                                lambda: self.windows_named(pattern, visible=visible, regex=True),
+                                seen=lambda _: f"windows {self.shown_windows()}")
+        return found[-1]
+
+    def find_new_window(self, before, what):
+        """The first viewable window with a name that is not among before,
+        once there is one."""
+        new = self.wait_until(what, lambda: sorted(set(self.windows_named(".+", regex=True)) - set(before)),
+                              seen=lambda _: f"windows {self.shown_windows()}")
+        return new[0]
+
+    def wait_closed(self, window, what):
+        """Waits until the window is no longer viewable (unmapped or gone)."""
+        self.wait_until(f"{what} to close", lambda: self.is_viewable(window), lambda viewable: not viewable,
+                        seen=lambda _: f"{self.describe(window)} still viewable")
+
+    def wait_gone(self, name, what):
+        """Waits until no viewable window has that name."""
+        self.wait_until(f"{what} to close", lambda: self.windows_named(name), lambda found: not found,
+                        seen=lambda found: f"windows {found} named {name!r}")
+
+    def wait_restored(self, window, what):
+        """Waits until the window is shown in its normal state (not iconified)."""
+        self.wait_until(f"{what} to be restored", lambda: (self.wm_state(window), self.is_viewable(window)),
+                        lambda state: state == ("Normal", True),
+                        seen=lambda state: f"WM_STATE {state[0]}, {'viewable' if state[1] else 'not viewable'}")
+
+    def wait_iconified(self, window, what):
+        self.wait_until(f"{what} to be iconified", lambda: self.wm_state(window), lambda state: state == "Iconic",
+                        seen=lambda state: f"WM_STATE {state}")
+
+    def wait_window_state(self, window, flag, what):
+        """Waits until _NET_WM_STATE of the window holds the flag (such as
+        MAXIMIZED_VERT)."""
+        self.wait_until(f"{what} ({flag})", lambda: self.window_state(window), lambda state: flag in state,
+                        seen=lambda state: state.strip() or "no state")
 
     def geometry(self, window):
         """The window's client area on the screen: x, y, width, height."""
@@ -120,9 +220,17 @@ class XSession:
         out = self._run("xprop", "-id", window, "_NET_WM_STATE", "WM_STATE", check=False).stdout
         return out
 
-    def is_iconified(self, window):
+    def wm_state(self, window):
+        """The ICCCM state of the window: Normal, Iconic or Withdrawn (None
+        when the window has none or is gone)."""
         out = self._run("xprop", "-id", window, "WM_STATE", check=False).stdout
-        return "Iconic" in out
+        for state in ("Normal", "Iconic", "Withdrawn"):
+            if f"window state: {state}" in out:
+                return state
+        return None
+
+    def is_iconified(self, window):
+        return self.wm_state(window) == "Iconic"
 
     def allowed_actions(self, window):
         """What the window manager lets the user do with the window, such as
@@ -131,27 +239,56 @@ class XSession:
         return {a.strip().removeprefix("_NET_WM_ACTION_") for a in out.partition("=")[2].split(",") if a.strip()}
 
     def double_click_title(self, window):
-        """A double click on the middle of the window's title bar."""
+        """A double click on the middle of the window's title bar; returns once
+        the window manager has handled it."""
         x, y, width, _ = self.geometry(window)
         _, _, top, _ = self.frame_extents(window)
         self._run("xdotool", "mousemove", "--sync", str(x + width // 2), str(y - max(top // 2, 1)))
         self._run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.5)
+        self.window_manager_caught_up()
 
     def active_window(self):
+        """The window the window manager made active (_NET_ACTIVE_WINDOW)."""
         return self._run("xdotool", "getactivewindow", check=False).stdout.strip()
 
-    # Input
+    def focus_window(self):
+        """The window that has the X input focus."""
+        return self._run("xdotool", "getwindowfocus", "-f", check=False).stdout.strip()
+
+    def focus(self, window):
+        """Waits until the window is the active one, as the window manager
+        reports it, and has the X input focus: keys sent before would go to
+        another window, or nowhere."""
+        self.wait_until(f"{self.describe(window)} to have the input focus",
+                        lambda: (self.active_window(), self.focus_window()),
+                        lambda seen: seen == (window, window),
+                        seen=lambda seen: f"active window {self.describe(seen[0])}, "
+                                          f"input focus on {self.describe(seen[1])}")
+
+    # Input. The short sleeps after a step only pace the input, the way a
+    # person's hand does; no result depends on them.
     def click(self, window, x, y, button=1):
+        """A click at the point of the window's client area; the window must
+        be viewable, or the click would land on whatever lies below."""
+        self.wait_until(f"{self.describe(window)} to be viewable before a click", lambda: self.is_viewable(window))
         wx, wy, _, _ = self.geometry(window)
         self._run("xdotool", "mousemove", "--sync", str(wx + x), str(wy + y))
         time.sleep(0.05)
         self._run("xdotool", "click", str(button))
         time.sleep(0.2)
 
-    def type(self, text):
+    def type(self, window, text):
+        """Types the text into the window, once it has the input focus."""
         self.bind_characters(text)
+        self.focus(window)
         self._run("xdotool", "type", "--delay", "20", text)
+        time.sleep(0.2)
+
+    def key(self, window, *keys):
+        """Presses the keys (such as "ctrl+a" or "Return") in the window, once
+        it has the input focus."""
+        self.focus(window)
+        self._run("xdotool", "key", "--delay", "50", *keys)
         time.sleep(0.2)
 
     def bind_characters(self, text):
@@ -159,7 +296,9 @@ class XSession:
         with diaeresis of a file name, say) a spare key of its own, for good.
         Otherwise xdotool binds a key for each such character only while it
         types it, and a program that reads the changed map a moment late gets
-        another character, or none."""
+        another character, or none. A binding for good needs no wait: the
+        map is changed (and synced) before the keys are sent, so every program
+        hears of the new map before it hears the keys."""
         missing = sorted({c for c in text if ord(c) > 0x7E} - self.bound)
         if not missing:
             return
@@ -195,11 +334,6 @@ class XSession:
             x11.XSync(display, 0)
         finally:
             x11.XCloseDisplay(display)
-        time.sleep(0.3)
-
-    def key(self, *keys):
-        self._run("xdotool", "key", "--delay", "50", *keys)
-        time.sleep(0.2)
 
     # Looking
     def screenshot(self, path: Path):

@@ -1,6 +1,7 @@
 // The list box: OnClick on every selection or caret change the user makes by
 // mouse or keyboard, never on changes made by the program; the caret apart
 // from the selection; type-ahead.
+#include <QApplication>
 #include <QListView>
 #include <QTest>
 #include "base/StringList.h"
@@ -76,7 +77,8 @@ TEST_F(ListBoxTest, TypingSelectsTheFirstMatchAlone) {
   ClickRow(0);
   ClickRow(4, Qt::ControlModifier);
   const int before = Clicks;
-  QTest::keyClicks(View(), "GA");
+  ASSERT_EQ(QApplication::focusWidget(), View());
+  Type("GA");
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
   EXPECT_EQ(List->ItemIndex(), 2);
   EXPECT_EQ(Clicks, before + 1) << "one click: the second letter keeps the entry the first one picked";

@@ -7,14 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+
+#include "tests/support/Deadline.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr int TimeLimitMs = 60000;
 
 // The argument and environment vectors, made before the fork: the child of a
 // process with threads may only make async-signal-safe calls.
@@ -56,14 +58,17 @@ private:
   _exit(127);
 }
 
-// Waits for the child to end, killing it once the time limit has passed;
+// Waits for the child to end, killing it once the deadline has passed;
 // false when it had to be killed.
 bool WaitForExit(pid_t child, int& exitCode) {
   bool ended = true;
   const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   if (handle >= 0) {
     pollfd ending{handle, POLLIN, 0};
-    ended = poll(&ending, 1, TimeLimitMs) != 0;
+    int ready = 0;
+    while ((ready = poll(&ending, 1, DeadlineMs)) < 0 && errno == EINTR) {
+    }
+    ended = ready != 0;
     if (!ended) kill(child, SIGKILL);
     close(handle);
   }
@@ -75,6 +80,23 @@ bool WaitForExit(pid_t child, int& exitCode) {
 }
 
 }  // namespace
+
+bool ReadUntilClosed(int descriptor, std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs);
+  char chunk[4096];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd output{descriptor, POLLIN, 0};
+    const int ready = poll(&output, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return false;
+    const ssize_t done = ready > 0 ? read(descriptor, chunk, sizeof chunk) : -1;
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return true;
+    text.append(chunk, static_cast<std::size_t>(done));
+  }
+}
 
 TProcessResult TProcessRunner::Run(const std::vector<std::string>& args, const TProcessSetup& setup) const {
   return Finish(Start(args, setup));
@@ -104,7 +126,7 @@ TProcessResult TProcessRunner::Finish(pid_t child) const {
   const bool ended = WaitForExit(child, result.ExitCode);
   result.Out = TTempFolder::Read(FCaptured / "stdout");
   result.Err = TTempFolder::Read(FCaptured / "stderr");
-  if (!ended) result.Err += "<killed: still running after a minute>\n";
+  if (!ended) result.Err += "<killed: still running after " + std::to_string(DeadlineMs / 1000) + " s>\n";
   return result;
 }
 
@@ -115,9 +137,10 @@ TProcessResult TProcessRunner::RunOnTerminal(const std::vector<std::string>& arg
   if (child == 0) Exec(FProgram, vectors, setup);
   TProcessResult result;
   if (child < 0) return {-1, "", "<no child: forkpty failed>\n"};
-  char chunk[4096];
-  for (ssize_t done; (done = read(terminal, chunk, sizeof chunk)) > 0;)
-    result.Out.append(chunk, static_cast<std::size_t>(done));
+  if (!ReadUntilClosed(terminal, result.Out)) {
+    kill(child, SIGKILL);
+    result.Out += "<killed: still writing after " + std::to_string(DeadlineMs / 1000) + " s>\n";
+  }
   close(terminal);
   WaitForExit(child, result.ExitCode);
   return result;

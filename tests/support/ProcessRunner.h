@@ -3,7 +3,8 @@
 // chosen current folder, with added environment variables, standard input
 // read from a text, standard output and standard error captured (or standard
 // output sent to a file or descriptor of the test's). A child still running
-// after a minute is killed, so that a wrong test fails instead of hanging.
+// at the tests' deadline (Deadline.h) is killed, so that a wrong test fails
+// instead of hanging, and says so in its standard error.
 // One child at a time per runner.
 #include <sys/types.h>
 
@@ -30,6 +31,11 @@ struct TProcessSetup {
   int OutputDescriptor = -1;             // ... or to this open descriptor
   std::vector<std::string> Environment;  // "NAME=value", added or replacing
 };
+
+// Appends what a child writes to the descriptor (a pipe's or a terminal's
+// reading end) until the writing end is closed; false when the deadline
+// passes first.
+bool ReadUntilClosed(int descriptor, std::string& text);
 
 class TProcessRunner {
 public:

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "tests/support/Deadline.h"
 #include "toolkit/Control.h"
 #include "toolkit/WinApi.h"
 
@@ -26,7 +27,13 @@ void TUserInput::Key(int key, Qt::KeyboardModifiers modifiers) {
 void TUserInput::Type(const QString& text) {
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
+  // The text counts as typed in one go, as a person types a word: a list's
+  // type-ahead search that starts afresh after the keyboard input interval
+  // must not see a pause where a busy machine merely held the test up.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(DeadlineMs);
   QTest::keyClicks(focus, text);
+  QApplication::setKeyboardInputInterval(interval);
 }
 
 TControl* TUserInput::FocusedControl() {

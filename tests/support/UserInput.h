@@ -15,6 +15,7 @@ public:
   static void ClickAt(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // A key press and release on the widget that has the keyboard focus.
   static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // The text typed in one go, however long the machine takes between keys.
   static void Type(const QString& text);
   // The control that has Qt's keyboard focus now.
   static TControl* FocusedControl();

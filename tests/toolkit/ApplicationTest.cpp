@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "tests/support/Deadline.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -77,7 +78,7 @@ TEST(Application, OnlyTerminateEndsTheMessageLoop) {
   Application->SetMainForm(form);
   bool ranOn = false;
   const TMessageBoxWatcher box;
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a guard, should all else fail
+  QTimer::singleShot(DeadlineMs, [] { QCoreApplication::exit(1); });  // a guard, should all else fail
   QTimer::singleShot(0, [&] {
     form->Hide();
     Application->Call([] { throw Exception("JPEG error #53"); });

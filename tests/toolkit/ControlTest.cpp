@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "tests/support/StateWait.h"
 #include "tests/toolkit/Probe.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -88,7 +89,7 @@ TEST_F(ControlTest, AlignClientFillsTheParent) {
 TEST_F(ControlTest, MouseFromQtBecomesMessages) {
   Form.SetBounds(100, 100, 200, 100);
   Form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
+  ASSERT_TRUE(TStateWait::Exposed(Form.Widget()));
   QWindow* window = Form.Widget()->windowHandle();
   Log.clear();
   QTest::mouseMove(window, QPoint(20, 20));
@@ -105,7 +106,7 @@ TEST_F(ControlTest, AnExceptionFromAHandlerGoesToTheApplicationNotThroughQt) {
   Probe->SetOnMouseDown([](TObject*, TMouseButton, TShiftState, int, int) { throw EFOpenError("Cannot open file x"); });
   Probe->SetOnClick([](TObject*) { throw std::runtime_error("plain"); });
   Form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
+  ASSERT_TRUE(TStateWait::Exposed(Form.Widget()));
   QTest::mouseClick(Form.Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(15, 15));
   Application->SetOnException(nullptr);
   EXPECT_EQ(reported, (std::vector<std::string>{"Cannot open file x", "plain"}));

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "tests/support/StateWait.h"
 #include "tests/toolkit/Probe.h"
 #include "toolkit/Form.h"
 
@@ -134,7 +135,7 @@ TEST_F(FormTest, KeysFromQtFollowTheSteps) {
   TProbe* b = Add("B", &Form);
   b->SetLeft(50);
   Form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+  ASSERT_TRUE(TStateWait::Active(Form.Widget()));
   EXPECT_TRUE(a->Focused());  // the first control in tab order
   Log.clear();
   QWindow* window = Form.Widget()->windowHandle();
