@@ -135,7 +135,7 @@ class Package(unittest.TestCase):
         done = run(str(self.root / "usr/bin/velumbra-album"), "--output", "album", "--title", "T", str(picture),
                    cwd=work)
         self.assertEqual(0, done.returncode, done.stderr)
-        self.assertEqual(sorted(["left.bmp", "right.bmp", "picture.bmp", "page0.html"]),
+        self.assertEqual(sorted([".velumbra-record", "left.bmp", "right.bmp", "picture.bmp", "page0.html"]),
                          sorted(p.name for p in (work / "album").iterdir()))
         self.assertEqual((self.root / PROGRAM_FOLDER / "left.bmp").read_bytes(),
                          (work / "album/left.bmp").read_bytes())

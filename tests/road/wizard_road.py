@@ -169,8 +169,8 @@ class WizardRoadCase(unittest.TestCase):
         self.x.click(wizard, *CONTINUE_2)
         self.choose_folder(wizard, album)
         self.shot("page3")
-        self.create_album(wizard, album, ["left.bmp", "right.bmp", "page0.html", "page1.html", "page2.html"]
-                          + [p.name for p in pictures])
+        self.create_album(wizard, album, [".velumbra-record", "left.bmp", "right.bmp", "page0.html", "page1.html",
+                                          "page2.html"] + [p.name for p in pictures])
         self.shot("created")
 
         for picture in pictures:
