@@ -1,7 +1,7 @@
 #include "album/AlbumFolder.h"
 
+#include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "base/Paths.h"
 
 TAlbumFolder::TAlbumFolder(const std::string& path) : FPath(path), FHandle(path) {

@@ -1,6 +1,10 @@
 #pragma once
-// The one table of message texts. Code raises with these formats and never
-// spells a message itself, so every text can be found and changed here.
+// The message texts of base: files, streams and string lists, which every
+// layer that reads or writes files raises as well. Each layer keeps its own
+// texts in a table like this one, in the namespace MessageTexts (album/,
+// cli/, toolkit/, toolkit/graphics/, ui/): code raises with these formats and
+// never spells a message itself, so every text can be found and changed in
+// its layer's table.
 #include <string>
 #include <string_view>
 
@@ -18,99 +22,6 @@ inline constexpr std::string_view SProgramFolderError = "Cannot find the program
 // String lists (base).
 inline constexpr std::string_view SListIndexError = "List index out of bounds (%s)";
 inline constexpr std::string_view SInsertLineError = "Unable to insert a line";
-
-// The album engine.
-inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
-
-// The picture classes (toolkit/graphics).
-inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
-inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
-inline constexpr std::string_view SInvalidIcon = "Icon image is not valid";
-inline constexpr std::string_view SInvalidMetafile = "Metafile is not valid";
-inline constexpr std::string_view SJPEGError = "JPEG error #%s";
-inline constexpr std::string_view SGIFVersion = "Unknown GIF version";
-inline constexpr std::string_view SGIFDecodeError = "GIF image is not valid";
-inline constexpr std::string_view SInvalidImage = "Invalid image";
-inline constexpr std::string_view SPictureTooLarge = "Picture is too large (%s x %s pixels)";
-inline constexpr std::string_view SPictureFileTooLarge = "Picture file is too large (%s bytes)";
-inline constexpr std::string_view SUnsupportedFormat = "%s pictures cannot be read here";
-inline constexpr std::string_view SInvalidSGIImage = "SGI image is not valid";
-inline constexpr std::string_view SInvalidAutodeskImage = "Autodesk image is not valid";
-inline constexpr std::string_view SExtraGraphicLoadError = "The picture library cannot read %s";
-
-// The component layer (toolkit): resources, classes, names, focus, and the
-// application's reports of what no handler caught.
-inline constexpr std::string_view SResNotFound = "Resource %s not found";
-inline constexpr std::string_view SUnknownClass = "Class %s not found";
-inline constexpr std::string_view SDuplicateName = "A component named %s already exists";
-inline constexpr std::string_view SInvalidName = "'%s' is not a valid component name";
-inline constexpr std::string_view SCannotFocus = "Cannot focus a disabled or invisible window";
-inline constexpr std::string_view SOutOfMemory = "Out of memory";
-inline constexpr std::string_view SUnknownError = "An unknown error occurred";
-
-// The layout reader (toolkit).
-inline constexpr std::string_view SUnknownProperty = "Property %s does not exist";
-inline constexpr std::string_view SUnknownHandler = "Invalid property value: handler %s not found";
-inline constexpr std::string_view SHandlerMismatch = "Invalid property value: handler %s does not fit the event";
-inline constexpr std::string_view SFieldClassMismatch = "Component %s does not fit the form's field of that name";
-inline constexpr std::string_view SInvalidPropertyValue = "Invalid property value %s";
-inline constexpr std::string_view SLayoutSyntax = "Invalid layout: %s";
-inline constexpr std::string_view SLayoutExpected = "%s expected but %s found";
-inline constexpr std::string_view SLayoutAt = "Error reading %s at line %s: %s";
-inline constexpr std::string_view SLayoutNoParent = "Control %s cannot be placed on %s";
-inline constexpr std::string_view SLayoutEndOfText = "end of text";
-inline constexpr std::string_view SLayoutIdentifier = "identifier";
-inline constexpr std::string_view SLayoutValue = "property value";
-inline constexpr std::string_view SLayoutNesting = "Objects nested more than %s deep";
-inline constexpr std::string_view SLayoutBadNumber = "Invalid number %s";
-inline constexpr std::string_view SLayoutBadString = "Unterminated string";
-inline constexpr std::string_view SLayoutBadBinary = "Invalid binary data";
-inline constexpr std::string_view SLayoutBadCharacter = "Invalid character %s";
-
-// The command line velumbra-album (cli).
-inline constexpr std::string_view SCliUsageLine =
-    "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
-    "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...";
-inline constexpr std::string_view SCliHelp =
-    "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp from\n"
-    "the program folder, a copy of every PICTURE and one page per picture,\n"
-    "page0.html, page1.html, ... in the order given.\n"
-    "\n"
-    "  --output FOLDER  the album folder; it must exist\n"
-    "  --title TEXT     the album's title (empty when not given)\n"
-    "  --author TEXT    the author's name (empty when not given)\n"
-    "  --from LIST      add the picture paths in the file LIST, one per line, after\n"
-    "                   those given as arguments; \"-\" reads them from standard input\n"
-    "  -0, --null       the lists' paths each end in a NUL byte (find -print0)\n"
-    "  --dry-run        write nothing: check what can be checked and list what the\n"
-    "                   run would do with each file\n"
-    "  --clean          afterwards remove the pages an earlier album left beyond the\n"
-    "                   new last page; copies no page shows any more are listed\n"
-    "  --verbose        list each file as it is done\n"
-    "  --help           show this text and exit\n"
-    "  --version        show the version and exit\n"
-    "\n"
-    "Files of the folder that no album wrote are left alone: a picture whose name\n"
-    "is taken gets \"name (2).ext\". A copy an earlier album made of the same\n"
-    "picture (same size and modification time) is kept as it is.\n"
-    "\n"
-    "Exit status: 0 when the album was written, 1 when it failed (the message says\n"
-    "why; files written before the failure stay), 2 for a usage error.\n";
-inline constexpr std::string_view SCliTryHelp = "Try \"velumbra-album --help\" for more information.";
-inline constexpr std::string_view SCliMissingOutput = "the album folder is missing (--output FOLDER)";
-inline constexpr std::string_view SCliUnknownOption = "unknown option %s";
-inline constexpr std::string_view SCliMissingValue = "option %s needs a value";
-inline constexpr std::string_view SCliRepeatedOption = "option %s is given more than once";
-inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
-inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";
-inline constexpr std::string_view SCliNulInList = "%s holds a NUL byte; read NUL-separated lists with --null";
-inline constexpr std::string_view SCliReadingList = "reading %s: %s";
-inline constexpr std::string_view SCliCopyingFile = "copying %s to %s";
-inline constexpr std::string_view SCliWritingFile = "writing %s";
-inline constexpr std::string_view SCliRemovingFile = "removing %s";
-inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
-inline constexpr std::string_view SCliOutputError = "write error: %s";
-inline constexpr std::string_view SCliSummary = "Album written to %s: %s pictures copied, %s pages";
 }  // namespace MessageTexts
 
 // Fills each "%s" of the format with the next argument, in order; "%%" gives

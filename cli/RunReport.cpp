@@ -1,8 +1,8 @@
 #include "cli/RunReport.h"
 
 #include "base/FullStop.h"
-#include "base/MessageTexts.h"
 #include "base/Paths.h"
+#include "cli/CliTexts.h"
 #include "cli/TerminalText.h"
 
 namespace {
