@@ -9,8 +9,8 @@ inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
-    "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp from\n"
-    "the program folder, a copy of every PICTURE and one page per picture,\n"
+    "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
+    "come with Velumbra, a copy of every PICTURE and one page per picture,\n"
     "page0.html, page1.html, ... in the order given.\n"
     "\n"
     "  --output FOLDER  the album folder; it must exist\n"
