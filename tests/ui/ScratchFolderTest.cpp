@@ -120,12 +120,13 @@ TEST_F(ScratchFolderTest, ALinkOrAFileAtTheStoresNameIsRefused) {
   const TScopedVariable cache("XDG_CACHE_HOME", Path("cache").c_str());
   QDir().mkpath(QString::fromStdString(Path("cache")));
   QDir().mkpath(QString::fromStdString(Path("elsewhere")));
-  for (const auto& plant :
-       {std::function<void()>([&] { symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()); }),
-        std::function<void()>([&] {
-          QFile file(QString::fromStdString(Path("cache/velumbra")));
-          file.open(QIODevice::WriteOnly);
-        })}) {
+  for (const auto& plant : {std::function<void()>([&] {
+                              ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()), 0);
+                            }),
+                            std::function<void()>([&] {
+                              QFile file(QString::fromStdString(Path("cache/velumbra")));
+                              file.open(QIODevice::WriteOnly);
+                            })}) {
     plant();
     try {
       ScratchFolder(ReadOnlyProgramFolder(), "temp.jpg");
