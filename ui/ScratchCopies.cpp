@@ -14,13 +14,19 @@
 namespace {
 
 // One noted entry: its name in an open folder and the identity it had when it
-// was written. The signal handler reads the notes, so a note is switched off
-// while it changes.
+// was written. A file's inode number may be given again to a file made after
+// it was removed, so a file's change time, which the new file gets anew and
+// which nothing of this program touches after the note, belongs to its
+// identity. A folder's changes with every entry made in it; an empty folder
+// is all a folder's removal can take.
+// The signal handler reads the notes, so a note is switched off while it
+// changes.
 struct TNote {
   int Folder = -1;
   std::array<char, 256> Name{};
   dev_t Device = 0;
   ino_t Inode = 0;
+  timespec Changed{};
   volatile std::sig_atomic_t Live = 0;
 };
 
@@ -33,7 +39,9 @@ TNote Store;
 bool StillTheSame(const TNote& note, mode_t kind) {
   struct stat info {};
   return fstatat(note.Folder, note.Name.data(), &info, AT_SYMLINK_NOFOLLOW) == 0 && (info.st_mode & S_IFMT) == kind &&
-         info.st_dev == note.Device && info.st_ino == note.Inode;
+         info.st_dev == note.Device && info.st_ino == note.Inode &&
+         (kind == S_IFDIR ||
+          (info.st_ctim.tv_sec == note.Changed.tv_sec && info.st_ctim.tv_nsec == note.Changed.tv_nsec));
 }
 
 void RemoveNoted(TNote& note, mode_t kind) {
@@ -67,6 +75,7 @@ bool Take(TNote& note, int folder, const std::string& name, mode_t kind) {
   std::memcpy(note.Name.data(), name.c_str(), name.size() + 1);
   note.Device = info.st_dev;
   note.Inode = info.st_ino;
+  note.Changed = info.st_ctim;
   note.Live = 1;
   return true;
 }

@@ -6,9 +6,9 @@
 // SIGHUP (the session closed) and SIGINT.
 //
 // Only what this run wrote goes. A noted copy is removed only while its name
-// still holds the file written (same device and inode), so whatever was put
-// at the name since stays; the user's store folder goes only when this run
-// made it and it is empty.
+// still holds the file written (same device, inode and change time), so
+// whatever was put at the name since stays; the user's store folder goes only
+// when this run made it and it is empty.
 #include <string>
 
 // Notes the scratch copy just written as folder + name (folder ends in "/").
