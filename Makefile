@@ -6,7 +6,8 @@
 #               processes (CTest labels road, gui, process, faults) while
 #               stress-ng keeps every core busy (scripts/under-load)
 #   make format rewrite every C++ file in the project's format (.clang-format)
-#   make package  build the Debian package build/velumbra_<version>_<arch>.deb
+#   make package  build the Debian package build-package/velumbra_<version>_<arch>.deb
+#               in a tree of its own, with only what the package ships
 #   make bench  build, run the speed comparisons
 #   make fuzz   build the fuzz targets with clang, run each for FUZZ_SECONDS
 BUILD      ?= build
@@ -22,6 +23,9 @@ ASAN_CMAKE_ARGS ?= -DVELUMBRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 LOAD_LABELS ?= road|gui|process|faults
 # stress-ng's arguments for it; empty gives scripts/under-load's default.
 UNDER_LOAD ?=
+# The package's tree: no tests, no benchmarks, warnings as errors.
+PACKAGE_BUILD ?= build-package
+PACKAGE_CMAKE_ARGS ?= -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
@@ -69,7 +73,7 @@ test: test-build
 
 test-build: deps
 	scripts/check-format
-	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON $(CMAKE_ARGS)
 	@$(MAKE) --no-print-directory build
 
 test-load: test-build
@@ -77,13 +81,14 @@ test-load: test-build
 	  ctest --output-on-failure -j $(JOBS) -L '$(LOAD_LABELS)'
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(ASAN_CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON $(ASAN_CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 package: deps-package
-	@$(MAKE) --no-print-directory build
-	cmake --build $(BUILD) --target package
+	cmake -S . -B $(PACKAGE_BUILD) $(PACKAGE_CMAKE_ARGS) $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 $(FUZZ_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DVELUMBRA_FUZZ=ON
@@ -97,4 +102,4 @@ bench: deps
 	bench/run $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "album/AlbumFolder.h"
+#include "album/AlbumTexts.h"
 #include "album/FileCopier.h"
 #include "album/PageFormat.h"
 #include "album/RecordWriter.h"
 #include "base/Exceptions.h"
 #include "base/FileHandles.h"
 #include "base/HandleStream.h"
-#include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "album/AlbumPlan.h"
+#include "album/AlbumTexts.h"
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"

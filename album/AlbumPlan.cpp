@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <utility>
 
+#include "album/AlbumTexts.h"
 #include "album/FileCopier.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 

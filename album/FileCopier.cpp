@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <memory>
 
+#include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
 #include "base/FileAttributes.h"
 #include "base/FileHandles.h"
 #include "base/HandleStream.h"
-#include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"

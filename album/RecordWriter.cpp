@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
 #include "base/FileHandles.h"
-#include "base/MessageTexts.h"
 #include "base/NewFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "base/MessageTexts.h"
+#include "cli/CliTexts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/ProgressLine.h"
 
-#include "base/MessageTexts.h"
+#include "cli/CliTexts.h"
 
 namespace {
 

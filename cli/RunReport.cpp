@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "base/FullStop.h"
-#include "base/MessageTexts.h"
 #include "base/Paths.h"
+#include "cli/CliTexts.h"
 #include "cli/TerminalText.h"
 
 namespace {

@@ -16,10 +16,11 @@
 #include "album/AlbumAssembly.h"
 #include "base/Exceptions.h"
 #include "base/FullStop.h"
-#include "base/MessageTexts.h"
+#include "base/InstallLayout.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PictureList.h"
 #include "cli/ProgressLine.h"
@@ -141,7 +142,7 @@ int Run(const TCommandLine& commandLine) {
   if (const int failure = AddListedPictures(commandLine, values.Pictures); failure >= 0) return failure;
   values.Pictures.shrink_to_fit();  // a long list grew in steps; the rest is not needed
   try {
-    values.ProgramFolder = ProgramFolder();
+    values.ProgramFolder = ArrowFolder(ProgramFolder());
   } catch (const std::exception& error) {
     Report(error.what());
     return ExitFailure;

@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "imaging/BoxReducer.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/MemoryBudget.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <jerror.h>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/ExifData.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/MemoryBudget.h"
 
 namespace {

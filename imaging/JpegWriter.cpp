@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/JpegLibrary.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "imaging/BmpReader.h"
 #include "imaging/GifReader.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/JpegReader.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PictureSource.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <new>
 #include "base/FullStop.h"
-#include "base/MessageTexts.h"
 #include "toolkit/Form.h"
 #include "toolkit/TextUtils.h"
+#include "toolkit/ToolkitTexts.h"
 
 TApplicationPointer Application;
 

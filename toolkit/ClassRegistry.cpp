@@ -2,8 +2,8 @@
 
 #include <map>
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/TextUtils.h"
+#include "toolkit/ToolkitTexts.h"
 
 namespace {
 

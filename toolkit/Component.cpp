@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "toolkit/PropertyTable.h"
+#include "toolkit/ToolkitTexts.h"
 
 bool IsValidIdent(std::string_view name) {
   auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };

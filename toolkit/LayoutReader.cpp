@@ -9,6 +9,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/PropertyTable.h"
 #include "toolkit/TextUtils.h"
+#include "toolkit/ToolkitTexts.h"
 #include "toolkit/WinControl.h"
 
 namespace {

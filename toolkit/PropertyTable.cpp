@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "toolkit/ToolkitTexts.h"
+
 namespace {
 
 [[noreturn]] void InvalidValue(const TLayoutValue& value) {

@@ -26,6 +26,7 @@
 #include "toolkit/Object.h"
 #include "toolkit/Published.h"
 #include "toolkit/Set.h"
+#include "toolkit/ToolkitTexts.h"
 
 struct TLayoutValue {
   enum TKind { vkInteger, vkFloat, vkString, vkIdent, vkSet, vkList, vkBinary };

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/TextUtils.h"
+#include "toolkit/ToolkitTexts.h"
 
 class TComponent;
 

@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <climits>
-#include "base/MessageTexts.h"
 #include "toolkit/Form.h"
 #include "toolkit/PropertyTable.h"
+#include "toolkit/ToolkitTexts.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 

@@ -2,6 +2,10 @@
 // The program block, in the order of start-up:
 //
 //   step  what
+//   0     (Project1) the end of the program is set to remove the preview's
+//         scratch copies (ScratchCopies.h); Qt opens the display, or the
+//         program says in one line that it found none and exits with code 1
+//         (DisplayStart.h)
 //   1     the units initialise: the classes the layouts name (the
 //         standard controls, the dialogs, the rounded button) and their
 //         interfaces for screen readers; the picture formats of the graphics

@@ -9,8 +9,10 @@
 
 #include "base/Exceptions.h"
 #include "base/FileHandles.h"
+#include "base/InstallLayout.h"
 #include "base/MessageTexts.h"
 #include "base/Paths.h"
+#include "ui/ScratchCopies.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ std::string UserScratchFolder() {
 }
 
 std::string ScratchFolder(const std::string& programFolder, const std::string& scratchName) {
-  if (UserMayWrite(programFolder)) return programFolder;
+  if (!IsInstalledProgramFolder(programFolder) && UserMayWrite(programFolder)) return programFolder;
   const std::string store = UserScratchFolder();
   if (store.empty()) CannotCreate(IncludeTrailingPathDelimiter(programFolder) + scratchName, ENOENT);
   const std::string file = store + scratchName;
@@ -75,7 +77,11 @@ std::string ScratchFolder(const std::string& programFolder, const std::string& s
   const bool existed = access(storeFolder.c_str(), F_OK) == 0;
   if (const int error = MakeFolders(storeFolder)) CannotCreate(file, error);
   CheckStore(storeFolder, file);
-  // A store made here has exactly mode 0700, whatever the umask.
-  if (!existed && chmod(storeFolder.c_str(), 0700) != 0) CannotCreate(file, errno);
+  if (!existed) {
+    // A store made here has exactly mode 0700, whatever the umask, and goes
+    // again with the scratch copies.
+    if (chmod(storeFolder.c_str(), 0700) != 0) CannotCreate(file, errno);
+    NoteScratchStore(storeFolder);
+  }
   return store;
 }

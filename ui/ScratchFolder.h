@@ -1,12 +1,13 @@
 #pragma once
 // Where the wizard's scratch copies of pictures ("temp.jpg", "temp.bmp",
-// "temp.GIF") go. They belong in the program folder, and go there whenever
-// the user may write it (a build folder, a program installed under the
-// user's own prefix). An installed program's folder is read-only; then the
-// copies go to a store of the user's own, as Windows moves an old program's
-// writes below its read-only program folder to a per-user store:
-// "$XDG_CACHE_HOME/velumbra/", by default "~/.cache/velumbra/". Missing
-// folders on the way are made with mode 0700.
+// "temp.GIF") go. A build tree's program folder keeps them when the user may
+// write it. An installation's program folder never does (base/InstallLayout.h),
+// whoever runs the program, root included, and neither does a folder the user
+// may not write: then the copies go to a store of the user's own, as Windows
+// moves an old program's writes below its read-only program folder to a
+// per-user store: "$XDG_CACHE_HOME/velumbra/", by default
+// "~/.cache/velumbra/". Missing folders on the way are made with mode 0700.
+// The copies go again when the program ends (ui/ScratchCopies.h).
 #include <string>
 
 // The folder for the scratch copies, ending in "/". Raises EFCreateError

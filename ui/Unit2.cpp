@@ -4,11 +4,13 @@
 
 #include "album/AlbumAssembly.h"
 #include "album/FileCopier.h"
+#include "base/InstallLayout.h"
 #include "base/Paths.h"
 #include "toolkit/Application.h"
 #include "toolkit/graphics/GIFImage.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/graphics/Picture.h"
+#include "ui/ScratchCopies.h"
 #include "ui/ScratchFolder.h"
 #include "ui/Unit1.h"
 
@@ -16,10 +18,14 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// A scratch copy's path: in the program folder, or in the user's store when
-// the program folder is read-only (ScratchFolder.h).
-std::string ScratchFile(const std::string& name) {
-  return ScratchFolder(ExtractFilePath(Application->ExeName()), name) + name;
+// Copies the picture to the scratch file of that name, in the program folder
+// or in the user's store (ScratchFolder.h), and notes the copy so that it goes
+// when the program ends (ScratchCopies.h); returns the copy's path.
+std::string CopyToScratch(const std::string& picture, const std::string& name) {
+  const std::string folder = ScratchFolder(ExtractFilePath(Application->ExeName()), name);
+  CopyFileTo(picture, folder + name);
+  NoteScratchCopy(folder, name);
+  return folder + name;
 }
 
 }  // namespace
@@ -89,7 +95,7 @@ void TForm2::Button2Click(TObject* /*Sender*/) {
     ListBox1->Items().AddStrings(OpenPictureDialog1->Files());
   else
     ListBox1->Items().Add(OpenPictureDialog1->FileName());
-  CopyFileTo(OpenPictureDialog1->FileName(), ScratchFile("temp.jpg"));
+  CopyToScratch(OpenPictureDialog1->FileName(), "temp.jpg");
 }
 
 // "Delete Selected Photos...": the preview keeps showing its picture, also
@@ -109,21 +115,17 @@ void TForm2::ListBox1Click(TObject* /*Sender*/) {
   const std::string path = ListBox1->Items()[ListBox1->ItemIndex()];
   const std::string ext = UpperCase(ExtractFileExt(path));
   if (ext == ".JPG" || ext == ".JPEG") {
-    const std::string scratch = ScratchFile("temp.jpg");
-    CopyFileTo(path, scratch);
-    jpeg->LoadFromFile(scratch);
+    jpeg->LoadFromFile(CopyToScratch(path, "temp.jpg"));
     TPicture::RegisterFileFormat("jpg", "JPEG IMage", &TJPEGImage::NewInstance);
     TPicture::RegisterFileFormat("JPG", "JPEG IMAGE", &TJPEGImage::NewInstance);
     Image2->Picture().SetGraphic(jpeg.get());
   }
   if (ext == ".BMP") {
-    CopyFileTo(path, ScratchFile("temp.bmp"));
+    CopyToScratch(path, "temp.bmp");
     Image2->Picture().LoadFromFile(path);
   }
   if (ext == ".GIF") {
-    const std::string scratch = ScratchFile("temp.GIF");
-    CopyFileTo(path, scratch);
-    gif->LoadFromFile(scratch);
+    gif->LoadFromFile(CopyToScratch(path, "temp.GIF"));
     Image2->Picture().SetGraphic(gif.get());
   }
 }
@@ -146,6 +148,6 @@ void TForm2::BitBtn1Click(TObject* /*Sender*/) {
   TStrings& items = ListBox1->Items();
   values.Pictures.reserve(static_cast<size_t>(items.Count()));
   for (int i = 0; i < items.Count(); ++i) values.Pictures.push_back(items[i]);
-  values.ProgramFolder = ExtractFilePath(Application->ExeName());
+  values.ProgramFolder = ArrowFolder(ExtractFilePath(Application->ExeName()));
   CreateAlbum(values, Memo1->Lines());
 }

@@ -126,7 +126,10 @@ const TPictureLoss PictureLosses[] = {
     {"made unreadable", [](const std::string& path) { chmod(path.c_str(), 0); }},
     {"replaced by a folder", [](const std::string& path) { unlink(path.c_str()), mkdir(path.c_str(), 0755); }},
     {"replaced by a dangling link",
-     [](const std::string& path) { unlink(path.c_str()), symlink((path + ".gone").c_str(), path.c_str()); }},
+     [](const std::string& path) {
+       unlink(path.c_str());
+       ASSERT_EQ(symlink((path + ".gone").c_str(), path.c_str()), 0);
+     }},
 };
 
 TEST_F(AlbumFaults, PictureLostBetweenCopies) {

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "controls/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutReader.h"
+#include "toolkit/ToolkitTexts.h"
 #include "toolkit/dialogs/Dialogs.h"
 #include "toolkit/stdctrls/StdControls.h"
 

@@ -12,6 +12,7 @@
 #include "toolkit/graphics/AutodeskGraphic.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/GIFImage.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/graphics/PictureFile.h"

@@ -4,8 +4,9 @@ unpacked into a scratch root (dpkg-deb -x), its program folder read-only,
 velumbra started through its link in usr/bin as a user other than root with
 a fresh home, and the whole road walked as for the built program (a JPEG, a
 BMP and a GIF added and previewed, a folder chosen, "Create", the album
-opened in Chromium). Afterwards the preview's scratch copies are in that
-user's cache folder, and the home folder holds nothing else: no settings file.
+opened in Chromium). The preview's scratch copies are in that user's cache
+folder while the program runs and gone after Exit, and the home folder holds
+nothing else: no settings file.
 
 When the tests run as root, the program runs as the unprivileged user
 "nobody" through setpriv; the test is skipped, saying so, only when no such
@@ -30,7 +31,6 @@ from xsession import XSession, have_display_tools  # noqa: E402
 
 PACKAGE_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("test-package")
 SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("road-shots")
-SCRATCH_COPIES = {"temp.jpg", "temp.bmp", "temp.GIF"}
 
 
 def ordinary_user():
@@ -100,13 +100,10 @@ class InstalledRoad(WizardRoadCase):
         cache = self.home / ".cache/velumbra"
         self.walk_whole_road(self.pictures, self.album, cache)
         self.assertEqual(self.uid, (self.album / "page0.html").stat().st_uid, "the program did not run as the user")
-        self.assertEqual(SCRATCH_COPIES, {p.name for p in cache.iterdir()})
-        info = cache.stat()
+        self.assertEqual([".cache"], tree(self.home), "the home folder holds more than the emptied cache")
+        info = (self.home / ".cache").stat()
         self.assertEqual((0o700, self.uid), (stat.S_IMODE(info.st_mode), info.st_uid))
-        self.assertEqual([".cache", ".cache/velumbra"] + sorted(f".cache/velumbra/{n}" for n in SCRATCH_COPIES),
-                         tree(self.home), "the home folder holds more than the scratch copies")
-        self.assertEqual(sorted(["left.bmp", "right.bmp", "velumbra", "velumbra-album"]),
-                         sorted(p.name for p in self.program.iterdir()))
+        self.assertEqual(["velumbra", "velumbra-album"], sorted(p.name for p in self.program.iterdir()))
 
 
 if __name__ == "__main__":

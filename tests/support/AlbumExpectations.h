@@ -3,7 +3,7 @@
 // album's own, for the tests that expect it.
 #include <string>
 
-#include "base/MessageTexts.h"
+#include "album/AlbumTexts.h"
 
 inline std::string NotTheAlbums(const std::string& fullPath) {
   return Format(MessageTexts::SFCreateErrorEx, {fullPath, std::string(MessageTexts::SNotTheAlbumsFile)});

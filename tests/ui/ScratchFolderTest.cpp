@@ -1,6 +1,7 @@
-// The scratch copies' folder: the program folder when the user may write it,
-// else the user's own store below the cache folder, made private and never
-// taken from a link or from another user.
+// The scratch copies' folder: a build tree's program folder when the user may
+// write it, else (and always for an installation) the user's own store below
+// the cache folder, made private and never taken from a link or from another
+// user.
 #include "ui/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ TEST_F(ScratchFolderTest, AWritableProgramFolderKeepsTheScratchCopies) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("cache"))));
 }
 
+// An installation's program folder keeps nothing of the user's, also when
+// the user may write it (root, or the owner of a private installation).
+TEST_F(ScratchFolderTest, AnInstallationsProgramFolderNeverKeepsThem) {
+  const std::string program = Path("usr/lib/velumbra");
+  QDir().mkpath(QString::fromStdString(program));
+  ASSERT_EQ(access(program.c_str(), W_OK), 0);
+  const TScopedVariable cache("XDG_CACHE_HOME", Path("cache").c_str());
+  EXPECT_EQ(ScratchFolder(program + "/", "temp.jpg"), Path("cache/velumbra/"));
+  EXPECT_TRUE(QDir(QString::fromStdString(program)).isEmpty());
+}
+
 TEST_F(ScratchFolderTest, AReadOnlyProgramFolderSendsThemToTheUsersCache) {
   const TScopedVariable cache("XDG_CACHE_HOME", Path("deep/cache").c_str());
   EXPECT_EQ(ScratchFolder(ReadOnlyProgramFolder(), "temp.jpg"), Path("deep/cache/velumbra/"));
@@ -108,12 +120,13 @@ TEST_F(ScratchFolderTest, ALinkOrAFileAtTheStoresNameIsRefused) {
   const TScopedVariable cache("XDG_CACHE_HOME", Path("cache").c_str());
   QDir().mkpath(QString::fromStdString(Path("cache")));
   QDir().mkpath(QString::fromStdString(Path("elsewhere")));
-  for (const auto& plant :
-       {std::function<void()>([&] { symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()); }),
-        std::function<void()>([&] {
-          QFile file(QString::fromStdString(Path("cache/velumbra")));
-          file.open(QIODevice::WriteOnly);
-        })}) {
+  for (const auto& plant : {std::function<void()>([&] {
+                              ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("cache/velumbra").c_str()), 0);
+                            }),
+                            std::function<void()>([&] {
+                              QFile file(QString::fromStdString(Path("cache/velumbra")));
+                              file.open(QIODevice::WriteOnly);
+                            })}) {
     plant();
     try {
       ScratchFolder(ReadOnlyProgramFolder(), "temp.jpg");

@@ -1,9 +1,9 @@
 #include "toolkit/graphics/Bitmap.h"
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/graphics/ByteReader.h"
 #include "toolkit/graphics/DibHeader.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

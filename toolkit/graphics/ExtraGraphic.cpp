@@ -5,6 +5,7 @@
 
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/NViewLibrary.h"
 
 std::unique_ptr<TGraphic> TExtraGraphic::NewInstance() { return std::make_unique<TExtraGraphic>(); }

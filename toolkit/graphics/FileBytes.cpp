@@ -8,6 +8,7 @@
 
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

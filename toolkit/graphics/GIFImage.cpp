@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

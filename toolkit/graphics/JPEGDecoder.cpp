@@ -9,8 +9,8 @@
 #include <jerror.h>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/graphics/ExifOrientation.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "toolkit/graphics/Metafile.h"
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

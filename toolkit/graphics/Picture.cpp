@@ -1,7 +1,7 @@
 #include "toolkit/graphics/Picture.h"
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 
 std::string PictureFileExtension(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');

@@ -5,6 +5,7 @@
 
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 
 QByteArray ReadPictureFile(const std::string& fileName) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));

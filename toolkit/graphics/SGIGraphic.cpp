@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/graphics/ByteReader.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "toolkit/stdctrls/Image.h"
 
 #include "base/Exceptions.h"
-#include "base/MessageTexts.h"
 #include "toolkit/PropertyTable.h"
+#include "toolkit/ToolkitTexts.h"
 #include "toolkit/WinApi.h"
 #include "toolkit/graphics/Bitmap.h"
 

@@ -1,9 +1,9 @@
 #include "toolkit/stdctrls/Label.h"
 
-#include "base/MessageTexts.h"
 #include "toolkit/AccessibilityHook.h"
 #include "toolkit/PropertyTable.h"
 #include "toolkit/TextUtils.h"
+#include "toolkit/ToolkitTexts.h"
 #include "toolkit/WinControl.h"
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }

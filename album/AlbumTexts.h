@@ -1,0 +1,19 @@
+#pragma once
+// The message texts of the album engine (base/MessageTexts.h holds the file
+// texts it raises as well).
+#include <string_view>
+
+#include "base/MessageTexts.h"
+
+namespace MessageTexts {
+inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
+inline constexpr std::string_view SNotTheAlbumsFile =
+    "It was not written by this album, or it was changed since. Move it out of the album folder or choose "
+    "another folder";
+inline constexpr std::string_view SPictureChanged = "%s changed while it was copied";
+inline constexpr std::string_view SRecordNotUsed = "The album record %s is not used: %s";
+inline constexpr std::string_view SRecordElsewhere =
+    "The album record %s was written for another folder (a copy, or a disk mounted anew); the earlier album is "
+    "taken from its pages";
+inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";
+}  // namespace MessageTexts
