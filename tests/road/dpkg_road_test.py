@@ -21,13 +21,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 import fixtures  # noqa: E402
-from wizard_road import CONTINUE_1, EXIT, TITLE, WizardRoadCase, list_entry  # noqa: E402
+from wizard_road import CONTINUE_1, TITLE, WizardRoadCase, list_entry  # noqa: E402
 from xsession import XSession, have_display_tools  # noqa: E402
 
 PACKAGE_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("test-package")
 SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("road-shots")
 SCRATCH_COPIES = {"temp.jpg", "temp.bmp", "temp.GIF"}
-DEADLINE = 60
 
 
 def snapshot(folder: Path):
@@ -89,35 +88,33 @@ class DpkgInstalledRoad(WizardRoadCase):
 
     def preview_every_picture(self):
         """Starts the program and previews the three pictures; returns the
-        process and the main window once the three scratch copies exist."""
+        process, the main window and the wizard once the three scratch copies
+        exist."""
         proc, main = self.start()
         wizard = self.open_wizard(main)
-        self.x.type(TITLE)
+        self.x.type(wizard, TITLE)
         self.x.click(wizard, *CONTINUE_1)
         self.choose_pictures(wizard, self.pictures)
         cache = self.home / ".cache/velumbra"
         for index in range(len(self.pictures)):
             self.x.click(wizard, *list_entry(index))
-        made = self.x.wait_for(lambda: SCRATCH_COPIES <= {p.name for p in cache.glob("*")}, DEADLINE, 0.2)
-        self.assertTrue(made, f"after {DEADLINE} s the cache holds {sorted(p.name for p in cache.glob('*'))}")
-        return proc, main
+        self.x.wait_until("the three scratch copies in the cache", lambda: {p.name for p in cache.glob("*")},
+                          lambda names: SCRATCH_COPIES <= names, seen=lambda names: f"the cache holds {sorted(names)}")
+        return proc, main, wizard
 
     def test_the_installation_stays_as_dpkg_made_it_and_purge_leaves_nothing(self):
         installed = snapshot(self.root / "usr")
         for ending in ("Exit", "SIGTERM"):
             with self.subTest(ending):
-                proc, main = self.preview_every_picture()
+                proc, main, wizard = self.preview_every_picture()
                 self.shot(f"previewed-{ending}")
                 self.assertEqual(installed, snapshot(self.root / "usr"), "the program wrote into the installation")
                 if ending == "Exit":
-                    self.x.key("alt+F4")
-                    self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), DEADLINE),
-                                    "the main window did not come back")
-                    self.x.click(main, *EXIT)
-                    self.assertEqual(0, proc.wait(DEADLINE))
+                    self.close_wizard(wizard, main)
+                    self.exit_program(proc, main)
                 else:
                     proc.send_signal(signal.SIGTERM)
-                    self.assertEqual(-signal.SIGTERM, proc.wait(DEADLINE))
+                    self.assertEqual(-signal.SIGTERM, self.x.wait_for_exit(proc, "the program to end on SIGTERM"))
                 left = sorted(str(p.relative_to(self.home)) for p in self.home.rglob("*"))
                 self.assertEqual([".cache"], left, "the scratch copies outlived the program")
         self.assertEqual(installed, snapshot(self.root / "usr"))
