@@ -125,16 +125,17 @@ def named(layout_part, name):
 class Ink:
     """A caption's ink in a control: its bounding box in the client area and
     the colours in that box. The background is the region's commonest colour;
-    a focus mark (the background inverted) is not ink."""
+    a focus mark (the background inverted) is not ink, unless the region
+    holds none."""
 
-    def __init__(self, client, region, inset):
+    def __init__(self, client, region, inset, focus_mark=True):
         x, y, width, height = region
         left, top, right, bottom = inset
         self.area = (x + left, y + top, width - left - right, height - top - bottom)
         crop = client.crop(*self.area)
         pixels = [crop.rgb(i, j) for j in range(crop.height) for i in range(crop.width)]
         self.background = Counter(pixels).most_common(1)[0][0]
-        focus = tuple(255 - c for c in self.background)
+        focus = tuple(255 - c for c in self.background) if focus_mark else None
         inked = [(i, j) for j in range(crop.height) for i in range(crop.width)
                  if crop.rgb(i, j) not in (self.background, focus)]
         self.box = None
@@ -180,6 +181,17 @@ class ScaledSession(XSession):
 
     scale = 1.0
 
+    def __enter__(self):
+        super().__enter__()
+        # A window mapped before openbox manages the screen may stay unmapped
+        # for good; openbox names itself on the root window once it does.
+        if not self.wait_for(self.window_manager_running, DEADLINE, 0.2):
+            raise AssertionError("openbox did not begin to manage the screen")
+        return self
+
+    def window_manager_running(self):
+        return "window id" in self._run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+
     def click(self, window, x, y, button=1):
         super().click(window, round(x * self.scale), round(y * self.scale), button)
 
@@ -222,7 +234,13 @@ class ScreenScale(WizardRoadCase):
 
     def start(self):
         proc = self.launch()
-        return proc, self.x.find_window("Velumbra", DEADLINE)
+        try:
+            return proc, self.x.find_window("Velumbra", DEADLINE)
+        except AssertionError:
+            state = "runs" if proc.poll() is None else f"ended with {proc.returncode}"
+            hidden = self.x.windows_named("Velumbra", visible=False)
+            raise AssertionError(f"no main window shown within {DEADLINE} s; the program {state}, "
+                                 f"its windows named Velumbra (none visible): {hidden}") from None
 
     def open_wizard(self, main):
         self.x.click(main, *NEW_PHOTO_ALBUM)
@@ -297,6 +315,7 @@ class ScreenScale(WizardRoadCase):
         views["main"] = (client, inks, controls)
         if pages > 0:
             views.update(self.walk_wizard(main, pages))
+            self.painted(main, "main-again", controls)
         self.x.click(main, *EXIT)
         self.assertEqual(0, proc.wait(DEADLINE))
         self.x.__exit__(None, None, None)
@@ -392,7 +411,7 @@ class ScreenScale(WizardRoadCase):
         # Below the list's one-pixel line, the second row of 13, clear of a
         # focus mark around it.
         top, left = round((1 + 13 + 1) * scale), round(3 * scale)
-        entry = Ink(client, (x + left, y + top, width - 2 * left, round(11 * scale)), (0, 0, 0, 0))
+        entry = Ink(client, (x + left, y + top, width - 2 * left, round(11 * scale)), (0, 0, 0, 0), focus_mark=False)
         self.assertIsNotNone(entry.box, "no text in the list's second entry")
         self.assertGreater(len(entry.colours), 2, f"list text not smoothed: {entry}")
 
