@@ -183,14 +183,15 @@ class ScaledSession(XSession):
 
     def __enter__(self):
         super().__enter__()
-        # A window mapped before openbox manages the screen may stay unmapped
-        # for good; openbox names itself on the root window once it does.
+        # A window mapped while openbox is still starting may stay unmapped for
+        # good; openbox lists the windows it manages on the root window once
+        # it has taken over the screen.
         if not self.wait_for(self.window_manager_running, DEADLINE, 0.2):
-            raise AssertionError("openbox did not begin to manage the screen")
+            raise AssertionError("openbox did not begin to manage the screen: no _NET_CLIENT_LIST")
         return self
 
     def window_manager_running(self):
-        return "window id" in self._run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+        return "_NET_CLIENT_LIST(WINDOW)" in self._run("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout
 
     def click(self, window, x, y, button=1):
         super().click(window, round(x * self.scale), round(y * self.scale), button)
