@@ -15,6 +15,7 @@ wizard-page2-2x.png (and at 100 % as -1x), framed as the README shows them.
 
 Usage: screen_scale_test.py PROGRAM_FOLDER SHOT_FOLDER
 """
+import os
 import re
 import shutil
 import subprocess
@@ -182,13 +183,45 @@ class ScaledSession(XSession):
     scale = 1.0
 
     def __enter__(self):
-        super().__enter__()
-        # A window mapped while openbox is still starting may stay unmapped for
-        # good; openbox lists the windows it manages on the root window once
-        # it has taken over the screen.
-        if not self.wait_for(self.window_manager_running, DEADLINE, 0.2):
-            raise AssertionError("openbox did not begin to manage the screen: no _NET_CLIENT_LIST")
+        """Xvfb and openbox as XSession starts them, each waited for: the X
+        server until it takes clients (one that connects earlier may be
+        turned away, and openbox then ends at once), openbox until it manages
+        the screen (a window mapped while it starts may stay unmapped for
+        good). The server does not reset when a client leaves."""
+        try:
+            self.start_server()
+            self.start_window_manager()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
+
+    def start_server(self):
+        read_fd, write_fd = os.pipe()
+        self.procs.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL))
+        os.close(write_fd)
+        with os.fdopen(read_fd, "rb") as pipe:
+            number = pipe.readline().decode().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.env.update(DISPLAY=":" + number, XAUTHORITY="/dev/null")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        if not self.wait_for(lambda: self._run("xprop", "-root", check=False).returncode == 0, DEADLINE):
+            raise AssertionError(f"Xvfb took no client within {DEADLINE} s")
+
+    def start_window_manager(self):
+        log = Path(self.tmp.name) / "openbox.log"
+        with open(log, "w") as output:
+            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=output,
+                                       stderr=subprocess.STDOUT)
+        self.procs.append(openbox)
+        managing = self.wait_for(lambda: openbox.poll() is not None or self.window_manager_running(), DEADLINE)
+        if not managing or openbox.poll() is not None:
+            state = "still starting" if openbox.poll() is None else f"ended with {openbox.returncode}"
+            raise AssertionError(f"openbox does not manage the screen ({state}): {log.read_text()}")
 
     def window_manager_running(self):
         return "_NET_CLIENT_LIST(WINDOW)" in self._run("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout
