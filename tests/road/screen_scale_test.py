@@ -7,8 +7,9 @@ edges (more than two colours in its ink, where 100 % has exactly two for a
 label), stands where it stands at 100 % and is cut by nothing; every rounded
 button shows its whole frame with rounded corners, the push buttons and text
 boxes their edges; the list's text is smoothed; and the preview shows a
-picture of one-pixel stripes at the screen's pixels. A second test does the
-same for the main window and page 1 at 150 %.
+picture of one-pixel stripes at the screen's pixels. Two more tests do the
+same for the main window and page 1 at 150 %, and for the main window scaled
+by the desktop's font resolution (Xft.dpi 192) instead.
 
 The windows at 200 % are kept in the shot folder as main-window-2x.png and
 wizard-page2-2x.png (and at 100 % as -1x), framed as the README shows them.
