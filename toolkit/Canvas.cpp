@@ -160,7 +160,7 @@ void DrawSmoothedText(QPainter& painter, const QFont& smooth, QPoint baseline, c
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
-  const double natural = line.naturalTextWidth();
+  const double natural = line.horizontalAdvance();
   const double spread = natural > 0 ? width / natural : 1.0;
   const QPointF origin(baseline.x(), baseline.y() - line.ascent());
   for (QGlyphRun run : layout.glyphRuns()) {

@@ -427,23 +427,34 @@ TEST_P(CanvasAtRatio, FocusRectIsALineThickAndUndoesItself) {
 // The text is smoothed and stands where it stands at ratio 1, so every
 // measurement made for a layout holds.
 TEST_P(CanvasAtRatio, TextIsSmoothedAndKeepsItsPlace) {
-  auto draw = [](TScaledSurface& s) {
-    s.Canvas.Font().SetColor(clBlack);
-    s.Canvas.Brush().SetStyle(bsClear);
-    TRect r = Rect(3, 2, 118, 18);
-    s.Canvas.DrawText("Add Photos...", r, 0);
+  const struct {
+    const char* What;
+    const char* Text;
+  } cases[] = {
+      {"a caption", "Add Photos..."},
+      {"blanks at the end, which take no ink", "Add Photos...    "},
+      {"a wide and a narrow letter", "Wi"},
   };
-  TScaledSurface plain(120, 20, 1.0);
-  draw(plain);
-  TScaledSurface scaled(120, 20, Ratio());
-  draw(scaled);
-  const TInk before = InkOf(plain.Image, Sentinel);
-  const TInk after = InkOf(scaled.Image, Sentinel);
-  EXPECT_EQ(before.Colours.size(), 1u);
-  EXPECT_GT(after.Colours.size(), 2u);
-  const int slack = static_cast<int>(std::ceil(Ratio())) + 1;
-  EXPECT_NEAR(after.Left, before.Left * Ratio(), slack);
-  EXPECT_NEAR(after.Right, before.Right * Ratio(), slack);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto draw = [&c](TScaledSurface& s) {
+      s.Canvas.Font().SetColor(clBlack);
+      s.Canvas.Brush().SetStyle(bsClear);
+      TRect r = Rect(3, 2, 118, 18);
+      s.Canvas.DrawText(c.Text, r, 0);
+    };
+    TScaledSurface plain(120, 20, 1.0);
+    draw(plain);
+    TScaledSurface scaled(120, 20, Ratio());
+    draw(scaled);
+    const TInk before = InkOf(plain.Image, Sentinel);
+    const TInk after = InkOf(scaled.Image, Sentinel);
+    EXPECT_EQ(before.Colours.size(), 1u);
+    EXPECT_GT(after.Colours.size(), 2u);
+    const int slack = static_cast<int>(std::ceil(Ratio())) + 1;
+    EXPECT_NEAR(after.Left, before.Left * Ratio(), slack);
+    EXPECT_NEAR(after.Right, before.Right * Ratio(), slack);
+  }
 }
 
 TEST_P(CanvasAtRatio, AcceleratorUnderlineLiesUnderItsCharacter) {
