@@ -1,7 +1,9 @@
 #include "toolkit/Canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -92,6 +94,83 @@ QStringList WrapWords(const QStringList& lines, const QFontMetrics& fm, int widt
   return wrapped;
 }
 
+// Whether the pen's dash pattern draws the step-th pixel along a line.
+bool PenDraws(TPenStyle style, int step) {
+  switch (style) {
+    case psDot: return step % 2 == 0;
+    case psDash: return step % 8 < 6;
+    case psDashDot: return step % 12 < 6 || step % 12 == 8;
+    case psDashDotDot: return step % 14 < 6 || step % 14 == 8 || step % 14 == 11;
+    default: return true;
+  }
+}
+
+// Bresenham's line without its end point: plot(x, y, step) for each pixel.
+template <class TPlot>
+void ForEachLinePixel(TPoint from, TPoint to, TPlot plot) {
+  int x = from.X, y = from.Y;
+  const int dx = std::abs(to.X - x), sx = x < to.X ? 1 : -1;
+  const int dy = -std::abs(to.Y - y), sy = y < to.Y ? 1 : -1;
+  int err = dx + dy;
+  for (int step = 0; !(x == to.X && y == to.Y); ++step) {
+    plot(x, y, step);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The part of a picture that BrushCopy draws, with the transparent colour
+// turned transparent (bsClear) or into the brush colour: what is transparent
+// stays transparent when the part is scaled, so no edge takes on the colour.
+QImage KeyedPart(const QImage& pixels, const TRect& source, int width, int height, uint32_t key, const TBrush& brush) {
+  QImage part(width, height, QImage::Format_ARGB32);
+  part.fill(Qt::transparent);
+  const uint32_t brushRgb = ColorToQRgb(brush.Color()) | 0xFF000000u;
+  for (int row = 0; row < height; ++row) {
+    const int sy = source.Top + row;
+    if (sy < 0 || sy >= pixels.height()) continue;
+    const auto* line = reinterpret_cast<const uint32_t*>(pixels.constScanLine(sy));
+    auto* out = reinterpret_cast<uint32_t*>(part.scanLine(row));
+    for (int col = 0; col < width; ++col) {
+      const int sx = source.Left + col;
+      if (sx < 0 || sx >= pixels.width()) continue;
+      const uint32_t rgb = line[sx];
+      if ((rgb & 0xFFFFFF) != key)
+        out[col] = rgb | 0xFF000000u;
+      else if (brush.Style() != bsClear)
+        out[col] = brushRgb;
+    }
+  }
+  return part;
+}
+
+// Text at a device pixel ratio, in the smoothed font, spread evenly to the
+// width it measures at ratio 1 (a few per cent more than its own): it then
+// starts and ends where it does at ratio 1, so every layout made with those
+// measurements holds, and its letters are evenly spaced at any ratio.
+void DrawSmoothedText(QPainter& painter, const QFont& smooth, QPoint baseline, const QString& text, int width) {
+  QTextLayout layout(text, smooth);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const double natural = line.horizontalAdvance();
+  const double spread = natural > 0 ? width / natural : 1.0;
+  const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+  for (QGlyphRun run : layout.glyphRuns()) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& position : positions) position.setX(position.x() * spread);
+    run.setPositions(positions);
+    painter.drawGlyphRun(origin, run);
+  }
+}
+
 }  // namespace
 
 TCanvas::TCanvas(QImage* target) : FTarget(target) {}
@@ -103,16 +182,23 @@ const QImage& TCanvas::Image() const {
 
 bool TCanvas::HasTarget() const { return FTarget && !FTarget->isNull(); }
 
-TColor TCanvas::Pixel(int x, int y) const {
-  if (!HasTarget() || !FTarget->rect().contains(x, y)) return clNone;
-  return QRgbToColor(FTarget->pixel(x, y));
+TDeviceScale TCanvas::Scale() const { return TDeviceScale(HasTarget() ? FTarget->devicePixelRatio() : 1.0); }
+
+// The target's pixels as an image of ratio 1, for drawing in device pixels.
+QImage TCanvas::DevicePixels() {
+  return QImage(FTarget->bits(), FTarget->width(), FTarget->height(), FTarget->bytesPerLine(), FTarget->format());
 }
 
-void TCanvas::SetPixel(int x, int y, TColor color) { SetPixelRgb(x, y, ColorToQRgb(color)); }
+TColor TCanvas::Pixel(int x, int y) const {
+  const TDeviceScale scale = Scale();
+  const int dx = scale.Centre(x);
+  const int dy = scale.Centre(y);
+  if (!HasTarget() || !FTarget->rect().contains(dx, dy)) return clNone;
+  return QRgbToColor(FTarget->pixel(dx, dy));
+}
 
-void TCanvas::SetPixelRgb(int x, int y, uint32_t rgb) {
-  if (!HasTarget() || x < 0 || y < 0 || x >= FTarget->width() || y >= FTarget->height()) return;
-  reinterpret_cast<uint32_t*>(FTarget->scanLine(y))[x] = rgb;
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  FillDeviceRect(Scale().Rect(Bounds(x, y, 1, 1)), ColorToQRgb(color));
 }
 
 void TCanvas::FillSpan(int y, int x1, int x2, uint32_t rgb) {
@@ -123,15 +209,31 @@ void TCanvas::FillSpan(int y, int x1, int x2, uint32_t rgb) {
   for (int x = x1; x < x2; ++x) line[x] = rgb;
 }
 
-void TCanvas::FillRect(const TRect& r) {
-  if (FBrush.Style() == bsClear) return;
-  const uint32_t rgb = ColorToQRgb(FBrush.Color());
-  for (int y = r.Top; y < r.Bottom; ++y) FillSpan(y, r.Left, r.Right, rgb);
+void TCanvas::FillDeviceRect(const TRect& device, uint32_t rgb) {
+  for (int y = device.Top; y < device.Bottom; ++y) FillSpan(y, device.Left, device.Right, rgb);
 }
 
-void TCanvas::RasterRoundRect(const TRect& outer, int w, int h, int penWidth) {
+// A picture of another size than the rectangle is scaled smoothly.
+void TCanvas::DrawDeviceImage(const TRect& device, const QImage& image) {
+  QImage pixels = DevicePixels();
+  QPainter painter(&pixels);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        image.width() != device.Width() || image.height() != device.Height());
+  painter.drawImage(QRect(device.Left, device.Top, device.Width(), device.Height()), image);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (FBrush.Style() == bsClear) return;
+  FillDeviceRect(Scale().Rect(r), ColorToQRgb(FBrush.Color()));
+}
+
+void TCanvas::RasterRoundRect(const TRect& bounds, int w, int h, int penWidth) {
+  const TDeviceScale scale = Scale();
+  const TRect outer = scale.Rect(bounds);
+  w = scale.Edge(w);
+  h = scale.Edge(h);
   const bool framed = FPen.Style() != psClear;
-  const int p = framed ? penWidth : 0;
+  const int p = framed ? scale.LineWidth(penWidth) : 0;
   const uint32_t penRgb = ColorToQRgb(FPen.Color());
   const uint32_t brushRgb = ColorToQRgb(FBrush.Color());
   const bool filled = FBrush.Style() != bsClear;
@@ -186,46 +288,37 @@ void TCanvas::LineTo(int x, int y) {
   FPenPos = Point(x, y);
 }
 
-// Bresenham's line without its end point, the pen's dash pattern counted
-// along it.
+// The pen's square at each pixel of the line, its dash pattern counted along
+// it. At a device pixel ratio a level or upright line covers the device
+// pixels of its pixels; a slanted one runs through device pixels.
 void TCanvas::LinePixels(TPoint from, TPoint to) {
   if (FPen.Style() == psClear || !HasTarget()) return;
+  const TDeviceScale scale = Scale();
+  if (!scale.IsUnit() && from.X != to.X && from.Y != to.Y) return SlantedDeviceLine(scale, from, to);
   const uint32_t rgb = ColorToQRgb(FPen.Color());
   const int w = FPen.Width();
-  auto plot = [&](int x, int y) {
-    for (int dy = -(w / 2); dy < w - w / 2; ++dy) FillSpan(y + dy, x - w / 2, x - w / 2 + w, rgb);
-  };
-  auto drawn = [&](int step) {
-    switch (FPen.Style()) {
-      case psDot: return step % 2 == 0;
-      case psDash: return step % 8 < 6;
-      case psDashDot: return step % 12 < 6 || step % 12 == 8;
-      case psDashDotDot: return step % 14 < 6 || step % 14 == 8 || step % 14 == 11;
-      default: return true;
-    }
-  };
-  int x = from.X, y = from.Y;
-  const int dx = std::abs(to.X - x), sx = x < to.X ? 1 : -1;
-  const int dy = -std::abs(to.Y - y), sy = y < to.Y ? 1 : -1;
-  int err = dx + dy;
-  for (int step = 0; !(x == to.X && y == to.Y); ++step) {
-    if (drawn(step)) plot(x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  ForEachLinePixel(from, to, [&](int x, int y, int step) {
+    if (PenDraws(FPen.Style(), step)) FillDeviceRect(scale.Rect(Bounds(x - w / 2, y - w / 2, w, w)), rgb);
+  });
 }
 
+void TCanvas::SlantedDeviceLine(const TDeviceScale& scale, TPoint from, TPoint to) {
+  const uint32_t rgb = ColorToQRgb(FPen.Color());
+  const int w = scale.LineWidth(FPen.Width());
+  const int stepsPerPixel = scale.LineWidth(1);
+  auto corner = [&](TPoint p) { return Point(scale.Centre(p.X) - w / 2, scale.Centre(p.Y) - w / 2); };
+  ForEachLinePixel(corner(from), corner(to), [&](int x, int y, int step) {
+    if (PenDraws(FPen.Style(), step / stepsPerPixel)) FillDeviceRect(Bounds(x, y, w, w), rgb);
+  });
+}
+
+// The seed is the device pixel at the centre of the given pixel.
 void TCanvas::FloodFill(int x, int y, TColor boundary) {
   if (!HasTarget() || FBrush.Style() == bsClear) return;
   const int width = FTarget->width();
   const int height = FTarget->height();
+  x = Scale().Centre(x);
+  y = Scale().Centre(y);
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const uint32_t stop = ColorToQRgb(boundary) & 0xFFFFFF;
   const uint32_t fill = ColorToQRgb(FBrush.Color());
@@ -259,45 +352,37 @@ void TCanvas::FloodFill(int x, int y, TColor boundary) {
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color) {
   if (!HasTarget() || bitmap.Image().isNull()) return;
-  const QImage pixels = bitmap.Image().convertToFormat(QImage::Format_RGB32);
-  const uint32_t key = ColorToQRgb(color) & 0xFFFFFF;
-  const bool keepKeyed = FBrush.Style() == bsClear;
-  const uint32_t brushRgb = ColorToQRgb(FBrush.Color());
   const int width = std::min(dest.Width(), source.Width());
   const int height = std::min(dest.Height(), source.Height());
-  for (int row = 0; row < height; ++row) {
-    const int sy = source.Top + row;
-    if (sy < 0 || sy >= pixels.height()) continue;
-    const auto* line = reinterpret_cast<const uint32_t*>(pixels.constScanLine(sy));
-    for (int col = 0; col < width; ++col) {
-      const int sx = source.Left + col;
-      if (sx < 0 || sx >= pixels.width()) continue;
-      const uint32_t rgb = line[sx];
-      if ((rgb & 0xFFFFFF) == key) {
-        if (!keepKeyed) SetPixelRgb(dest.Left + col, dest.Top + row, brushRgb);
-        continue;
-      }
-      SetPixelRgb(dest.Left + col, dest.Top + row, rgb | 0xFF000000u);
-    }
-  }
+  if (width <= 0 || height <= 0) return;
+  const QImage pixels = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+  const QImage part = KeyedPart(pixels, source, width, height, ColorToQRgb(color) & 0xFFFFFF, FBrush);
+  DrawDeviceImage(Scale().Rect(Bounds(dest.Left, dest.Top, width, height)), part);
 }
 
 void TCanvas::DrawFocusRect(const TRect& r) {
   if (!HasTarget() || r.IsEmpty()) return;
+  const TDeviceScale scale = Scale();
+  InvertDottedOutline(scale.Rect(r), scale.LineWidth(1));
+}
+
+// Every pixel of the outline band once, so the mark is undone by drawing it
+// again; dots and gaps are as long as the band is thick.
+void TCanvas::InvertDottedOutline(const TRect& d, int thickness) {
   auto invert = [&](int x, int y) {
-    if (((x + y) & 1) != 0) return;
+    if (((x / thickness + y / thickness) & 1) != 0) return;
     if (x < 0 || y < 0 || x >= FTarget->width() || y >= FTarget->height()) return;
     uint32_t& p = reinterpret_cast<uint32_t*>(FTarget->scanLine(y))[x];
     p = (p ^ 0x00FFFFFFu) | 0xFF000000u;
   };
-  // Each outline pixel once, so the mark is undone by drawing it again.
-  for (int x = r.Left; x < r.Right; ++x) {
-    invert(x, r.Top);
-    if (r.Bottom - 1 > r.Top) invert(x, r.Bottom - 1);
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    invert(r.Left, y);
-    if (r.Right - 1 > r.Left) invert(r.Right - 1, y);
+  for (int y = d.Top; y < d.Bottom; ++y) {
+    if (y < d.Top + thickness || y >= d.Bottom - thickness) {
+      for (int x = d.Left; x < d.Right; ++x) invert(x, y);
+      continue;
+    }
+    const int leftEnd = std::min(d.Left + thickness, d.Right);
+    for (int x = d.Left; x < leftEnd; ++x) invert(x, y);
+    for (int x = std::max(d.Right - thickness, leftEnd); x < d.Right; ++x) invert(x, y);
   }
 }
 
@@ -305,14 +390,15 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
   StretchDraw(Bounds(x, y, graphic.Width(), graphic.Height()), graphic);
 }
 
+// The picture is asked for at the device's size, so a JPEG decodes as fine as
+// the screen shows it.
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   if (!HasTarget() || r.IsEmpty() || graphic.Empty()) return;
-  const QImage picture = graphic.ImageForSize(r.Width(), r.Height());
+  const TRect device = Scale().Rect(r);
+  if (device.IsEmpty()) return;
+  const QImage picture = graphic.ImageForSize(device.Width(), device.Height());
   if (picture.isNull()) return;
-  QPainter painter(FTarget);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        picture.width() != r.Width() || picture.height() != r.Height());
-  painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), picture);
+  DrawDeviceImage(device, picture);
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
@@ -327,14 +413,17 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   FPenPos = Point(r.Right, y);
 }
 
-void TCanvas::DrawTextLine(QPainter& painter, const QString& line, int x, int y, unsigned format) {
+void TCanvas::DrawTextLine(QPainter& painter, const QFont& smooth, const QString& line, int x, int y, unsigned format) {
   const QFontMetrics fm(painter.font());
   const TShownText shown = ResolvePrefixes(line, (format & DT_NOPREFIX) == 0);
   const int width = fm.horizontalAdvance(shown.Text);
   if (FBrush.Style() != bsClear)
     painter.fillRect(QRect(x, y, width, fm.height()), QColor::fromRgb(ColorToQRgb(FBrush.Color())));
   const int baseline = y + fm.ascent();
-  painter.drawText(QPoint(x, baseline), shown.Text);
+  if (Scale().IsUnit())
+    painter.drawText(QPoint(x, baseline), shown.Text);
+  else
+    DrawSmoothedText(painter, smooth, QPoint(x, baseline), shown.Text, width);
   for (int index : shown.Underlined) {
     const int from = x + fm.horizontalAdvance(shown.Text.left(index));
     const int to = from + fm.horizontalAdvance(shown.Text.mid(index, 1));
@@ -366,8 +455,9 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned format) {
     else if (format & DT_BOTTOM)
       y = r.Bottom - lineHeight;
   }
+  const QFont smooth = FFont.ToQFont(Scale().Ratio());
   QPainter painter(FTarget);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, !Scale().IsUnit());
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setFont(font);
   painter.setPen(QColor::fromRgb(ColorToQRgb(FFont.Color())));
@@ -379,7 +469,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned format) {
       x = r.Left + (r.Width() - width) / 2;
     else if (format & DT_RIGHT)
       x = r.Right - width;
-    DrawTextLine(painter, line, x, y, format);
+    DrawTextLine(painter, smooth, line, x, y, format);
     y += lineHeight;
   }
   return total;

@@ -1,16 +1,26 @@
 #pragma once
-// Drawing on an image buffer, the surface a control paints itself on. Nothing
-// is anti-aliased, text included, so every pixel can be predicted and tested.
+// Drawing on an image buffer, the surface a control paints itself on.
 // Coordinates follow the layouts' conventions: rectangles exclude their right
 // and bottom edges, lines exclude their end point.
+//
+// The image's device pixel ratio says how fine its pixels are. At 1 nothing is
+// anti-aliased, text included, so every pixel can be predicted and tested. At
+// any other ratio (a screen scaled to 125 %, 150 %, 200 %) the canvas is still
+// given the layer's pixels and draws them at the device's: edges, lines and
+// frames fall on device pixels (TDeviceScale), flood fill, focus marks and
+// transparent copies work on device pixels, text is smoothed and pictures are
+// scaled smoothly. Text keeps the places and widths it has at ratio 1, so a
+// layout that fits at 1 fits at every ratio.
 #include <QImage>
 #include <string>
 #include "toolkit/Colors.h"
+#include "toolkit/DeviceScale.h"
 #include "toolkit/Font.h"
 #include "toolkit/Geometry.h"
 
 class TGraphic;
 class TBitmap;
+class QFont;
 class QPainter;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -62,19 +72,24 @@ inline constexpr unsigned DT_NOPREFIX = 0x0800;
 
 class TCanvas {
 public:
-  // Draws on the given image, which the owner keeps (and may resize between
-  // paints). Without a target the canvas only measures text.
+  // Draws on the given image, which the owner keeps (and may resize or give
+  // another device pixel ratio between paints). Without a target the canvas
+  // only measures text.
   explicit TCanvas(QImage* target = nullptr);
 
   QImage* Target() const { return FTarget; }
   void SetTarget(QImage* target) { FTarget = target; }
-  // The pixels drawn so far (a null image when there is no target).
+  // The pixels drawn so far, device pixels (a null image when there is no
+  // target).
   const QImage& Image() const;
+  // How the layer's pixels map to the image's.
+  TDeviceScale Scale() const;
 
   TPen& Pen() { return FPen; }
   TBrush& Brush() { return FBrush; }
   TFont& Font() { return FFont; }
 
+  // The colour at the centre of a pixel.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 
@@ -95,12 +110,13 @@ public:
   // fills nothing.
   void FloodFill(int x, int y, TColor boundary);
 
-  // Copies the source rectangle of the bitmap 1:1 into dest. Pixels of the
-  // given colour are left untouched while the brush is bsClear and become the
-  // brush colour otherwise.
+  // Copies the source rectangle of the bitmap 1:1 into dest (scaled smoothly
+  // to the device's pixels). Pixels of the given colour are left untouched
+  // while the brush is bsClear and become the brush colour otherwise.
   void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color);
   // The dotted focus mark: every other pixel of the rectangle's outline,
-  // inverted, so drawing it twice restores the picture.
+  // inverted, so drawing it twice restores the picture. At a device pixel
+  // ratio the outline is a line's width thick and its dots as long.
   void DrawFocusRect(const TRect& r);
 
   void Draw(int x, int y, const TGraphic& graphic);
@@ -117,11 +133,15 @@ public:
 
 private:
   bool HasTarget() const;
-  void SetPixelRgb(int x, int y, uint32_t rgb);
+  QImage DevicePixels();
   void FillSpan(int y, int x1, int x2, uint32_t rgb);
+  void FillDeviceRect(const TRect& device, uint32_t rgb);
+  void DrawDeviceImage(const TRect& device, const QImage& image);
   void RasterRoundRect(const TRect& outer, int w, int h, int penWidth);
   void LinePixels(TPoint from, TPoint to);
-  void DrawTextLine(QPainter& painter, const QString& line, int x, int y, unsigned format);
+  void SlantedDeviceLine(const TDeviceScale& scale, TPoint from, TPoint to);
+  void InvertDottedOutline(const TRect& device, int thickness);
+  void DrawTextLine(QPainter& painter, const QFont& smooth, const QString& line, int x, int y, unsigned format);
 
   QImage* FTarget;
   TPen FPen;

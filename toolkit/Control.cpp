@@ -1,11 +1,13 @@
 #include "toolkit/Control.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
 #include "toolkit/AccessibilityHook.h"
 #include "toolkit/Application.h"
 #include "toolkit/ControlWidget.h"
+#include "toolkit/DeviceScale.h"
 #include "toolkit/Form.h"
 #include "toolkit/PropertyTable.h"
 #include "toolkit/TextUtils.h"
@@ -370,10 +372,17 @@ void TControl::Update() {
   if (FNeedsPaint) Repaint();
 }
 
+double TControl::PaintRatio() const {
+  if (FWidget) return FWidget->devicePixelRatioF();
+  return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+// A widget moved to a screen of another scale gets an image painted anew.
 void TControl::PaintWidget() {
   const QImage* image = PaintedImage();
   if (!image || !FWidget) return;
-  if (FNeedsPaint || image->width() != FWidth || image->height() != FHeight) {
+  const TDeviceScale scale(PaintRatio());
+  if (FNeedsPaint || image->size() != scale.BufferSize(FWidth, FHeight) || image->devicePixelRatio() != scale.Ratio()) {
     FNeedsPaint = false;
     PaintControl(!FControlStyle.Contains(csOpaque));
   }

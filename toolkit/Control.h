@@ -163,6 +163,9 @@ public:
   // The buffer the control painted itself into (null for controls drawn by a
   // native widget).
   virtual const QImage* PaintedImage() const { return nullptr; }
+  // The device pixel ratio the control paints at: its widget's, or before it
+  // has one, the application's.
+  double PaintRatio() const;
 
   // The widget on screen (null while it does not exist). Windowed controls
   // call it their handle (TWinControl::Handle).

@@ -141,7 +141,7 @@ int TFont::PixelSize() const {
   return pixels < 1 ? 1 : pixels;
 }
 
-QFont TFont::ToQFont() const {
+QFont TFont::ToQFont(double ratio) const {
   const TFaceMapping* mapping = MappingFor(FName);
   QFont font(mapping ? QString::fromLatin1(mapping->Face) : ToQString(FName));
   font.setPixelSize(PixelSize());
@@ -149,9 +149,16 @@ QFont TFont::ToQFont() const {
   font.setItalic(FStyle.Contains(fsItalic));
   font.setUnderline(FStyle.Contains(fsUnderline));
   font.setStrikeOut(FStyle.Contains(fsStrikeOut));
+  font.setKerning(false);
+  if (ratio != 1.0) {
+    // Smoothed and unhinted, as fine screens show text: the glyphs keep their
+    // drawn shapes and fall between device pixels where they must.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+  }
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
   font.setHintingPreference(QFont::PreferFullHinting);
   if (mapping && mapping->Tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, mapping->Tracking);
-  font.setKerning(false);
   return font;
 }

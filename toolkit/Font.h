@@ -49,9 +49,12 @@ public:
   // children).
   std::function<void()> OnChange;
 
-  // The Qt font this one draws with: mapped face, pixel size, style, no
-  // anti-aliasing.
-  QFont ToQFont() const;
+  // The Qt font this one draws with on a screen of the given device pixel
+  // ratio: mapped face, pixel size, style. At ratio 1 without anti-aliasing,
+  // fully hinted and tracked so the designed captions fit; at any other,
+  // where a pixel of the layer is several of the screen's, smoothed and
+  // unhinted (the canvas still lays text out with the font of ratio 1).
+  QFont ToQFont(double ratio = 1.0) const;
   int PixelSize() const;
 
 private:

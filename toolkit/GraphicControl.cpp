@@ -4,19 +4,18 @@
 #include "toolkit/WinApi.h"
 #include "toolkit/WinControl.h"
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {}
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FBuffer.Image())) {}
 
 TGraphicControl::~TGraphicControl() = default;
 
 // The image starts transparent, so what the control does not paint shows its
 // parent.
 void TGraphicControl::PaintControl(bool erase) {
-  const int width = std::max(Width(), 0);
-  const int height = std::max(Height(), 0);
-  const bool resized = FImage.width() != width || FImage.height() != height;
-  if (resized) FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-  if (FImage.isNull()) return;
-  if (resized || erase) FImage.fill(Qt::transparent);
+  const bool fresh = FBuffer.Fit(std::max(Width(), 0), std::max(Height(), 0), PaintRatio());
+  QImage& image = FBuffer.Image();
+  if (image.isNull()) return;
+  if (fresh || erase) image.fill(Qt::transparent);
   FCanvas->Font().Assign(Font());
   Paint();
 }

@@ -1,12 +1,13 @@
 #pragma once
 // A control without a window of its own in the design's sense: it takes no
 // focus and holds no children (labels, bevels, pictures). It draws itself on
-// Canvas, a transparent image over its parent, and its widget stays below the
-// windowed siblings.
+// Canvas, a transparent image over its parent at its widget's device pixel
+// ratio, and its widget stays below the windowed siblings.
 #include <QImage>
 #include <memory>
 #include "toolkit/Canvas.h"
 #include "toolkit/Control.h"
+#include "toolkit/PaintBuffer.h"
 
 class TGraphicControl : public TControl {
   VELUMBRA_CLASS_NAME(TGraphicControl)
@@ -16,7 +17,7 @@ public:
   ~TGraphicControl() override;
 
   TCanvas* Canvas() { return FCanvas.get(); }
-  const QImage* PaintedImage() const override { return &FImage; }
+  const QImage* PaintedImage() const override { return &FBuffer.Image(); }
 
 protected:
   virtual void Paint() {}
@@ -24,6 +25,6 @@ protected:
   void WidgetCreated() override;
 
 private:
-  QImage FImage;
+  TPaintBuffer FBuffer{QImage::Format_ARGB32_Premultiplied};
   std::unique_ptr<TCanvas> FCanvas;
 };

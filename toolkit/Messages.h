@@ -40,6 +40,8 @@ inline constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// The window came onto a screen of another scale (device pixel ratio).
+inline constexpr uint32_t WM_DPICHANGED = 0x02E0;
 
 // Control notifications.
 inline constexpr uint32_t CM_BASE = 0xB000;

@@ -110,6 +110,7 @@ bool TWidgetBridge::Route(QEvent* event) {
     case QEvent::Close: return Close(event);
     case QEvent::Move:
     case QEvent::Resize: Geometry(); return false;
+    case QEvent::ScreenChangeInternal: FControl->Perform(WM_DPICHANGED, 0, 0); return false;
     default: return false;
   }
 }

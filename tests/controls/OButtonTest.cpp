@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <set>
 
 #include "controls/OButton.h"
 #include "tests/support/StateWait.h"
 #include "toolkit/Application.h"
+#include "toolkit/DeviceScale.h"
 #include "toolkit/Form.h"
 #include "toolkit/WinApi.h"
 
@@ -512,4 +515,68 @@ TEST_F(OButtonTest, AnExceptionInOnClickReachesTheApplication) {
   Application->SetOnException(nullptr);
   EXPECT_EQ(reported, "Stream write error");
   EXPECT_FALSE(Button->Pressed());  // the release still ran its steps
+}
+
+// ---- On a scaled screen ----------------------------------------------------------------
+// These run at 100 % and, registered again, at 150 % and 200 % (QT_SCALE_FACTOR).
+
+class OButtonAtScreenScale : public OButtonTest {
+protected:
+  static TDeviceScale Scale() { return TDeviceScale(qGuiApp->devicePixelRatio()); }
+  static TColor At(const QImage& image, int x, int y) { return QRgbToColor(image.pixel(x, y)); }
+};
+
+// The whole rounded frame a line thick at the screen's scale, the corners in
+// the parent's colour, the lamp without its transparent black, the caption
+// centred and smoothed (one colour at 100 %).
+TEST_F(OButtonAtScreenScale, PaintsAtTheScreensPixels) {
+  Button->SetColor(clYellow);
+  Button->SetCaption("&Exit");
+  const TDeviceScale scale = Scale();
+  for (bool hot : {false, true}) {
+    SCOPED_TRACE(hot ? "hot" : "plain");
+    Button->Perform(hot ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+    const QImage& image = Painted();
+    ASSERT_EQ(image.size(), scale.BufferSize(85, 23));
+    ASSERT_EQ(image.devicePixelRatio(), scale.Ratio());
+    const TColor frame = hot ? clGray : clSilver;
+    const int line = scale.LineWidth(hot ? 2 : 1);
+    const int w = image.width();
+    const int h = image.height();
+    for (int i = 0; i < line; ++i) {
+      EXPECT_EQ(At(image, i, h / 2), frame);
+      EXPECT_EQ(At(image, w - 1 - i, h / 2), frame);
+      EXPECT_EQ(At(image, w / 2, i), frame);
+      EXPECT_EQ(At(image, w / 2, h - 1 - i), frame);
+    }
+    EXPECT_EQ(At(image, line, h / 2), clYellow);
+    for (TPoint corner : {Point(0, 0), Point(w - 1, 0), Point(0, h - 1), Point(w - 1, h - 1)})
+      EXPECT_EQ(At(image, corner.X, corner.Y), Face) << corner.X << "," << corner.Y;
+
+    const TRect lamp = scale.Rect(Bounds(5, 7, 9, 9));
+    std::set<QRgb> lampColours;
+    for (int y = lamp.Top; y < lamp.Bottom; ++y)
+      for (int x = lamp.Left; x < lamp.Right; ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        ASSERT_GT(qRed(pixel) + qGreen(pixel) + qBlue(pixel), 0x40) << "black at " << x << "," << y;
+        lampColours.insert(pixel);
+      }
+    EXPECT_GT(lampColours.size(), 4u);
+
+    TRect ink{1 << 20, 1 << 20, -1, -1};
+    std::set<QRgb> inkColours;
+    for (int y = scale.Edge(3); y < h - scale.Edge(3); ++y)
+      for (int x = scale.Edge(18); x < w - scale.Edge(15); ++x) {
+        if (At(image, x, y) == clYellow) continue;
+        inkColours.insert(image.pixel(x, y));
+        ink =
+            Rect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1));
+      }
+    EXPECT_EQ(inkColours.size() > 2, !scale.IsUnit());
+    if (scale.IsUnit()) {
+      EXPECT_EQ(inkColours, (std::set<QRgb>{ColorToQRgb(Ink) | 0xFF000000u}));
+    }
+    EXPECT_NEAR(ink.Left + ink.Right, w, scale.LineWidth(3));
+    EXPECT_NEAR(ink.Top + ink.Bottom, h, scale.LineWidth(3));
+  }
 }

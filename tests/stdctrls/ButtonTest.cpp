@@ -1,6 +1,7 @@
 // Push buttons: the default frame that follows the focus, Enter and Escape
 // through the form, Space, the mouse, and the bitmap button of kind OK.
 #include <QTest>
+#include "tests/stdctrls/ScreenScale.h"
 #include "tests/support/FormFixture.h"
 #include "toolkit/WinApi.h"
 #include "toolkit/stdctrls/BitBtn.h"
@@ -149,4 +150,17 @@ TEST(ButtonLayout, ModalResultIsReadByNumberOrName) {
 end)");
   EXPECT_EQ(form.FindComponentOf<TButton>("ByName")->ModalResult(), mrCancel);
   EXPECT_EQ(form.FindComponentOf<TButton>("ByNumber")->ModalResult(), mrYes);
+}
+
+// On a scaled screen the check mark is scaled smoothly; at 100 % it keeps its
+// two colours.
+class BitBtnAtScreenScale : public ButtonTest {};
+
+TEST_F(BitBtnAtScreenScale, ScalesTheCheckMarkSmoothly) {
+  const TDeviceScale scale = ScreenScale();
+  Ok->Repaint();
+  const QImage& image = *Ok->PaintedImage();
+  const std::set<QRgb> colours = ColoursIn(image, scale.Rect(Ok->GlyphRect()), ColorToQRgb(clBtnFace));
+  EXPECT_EQ(colours.count(qRgb(0x00, 0xA0, 0x00)), 1u);  // the body
+  EXPECT_EQ(colours.size() > 2, !scale.IsUnit());
 }

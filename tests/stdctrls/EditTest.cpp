@@ -1,5 +1,7 @@
 // The edit box: its text, typed or set, has no length limit.
+#include <QCoreApplication>
 #include <QLineEdit>
+#include "tests/stdctrls/ScreenScale.h"
 #include "tests/support/FormFixture.h"
 #include "toolkit/stdctrls/Edit.h"
 
@@ -27,4 +29,19 @@ TEST_F(EditTest, TakesTextBeyondQtsDefaultLimit) {
   Edit->SetText(set);
   EXPECT_EQ(Line()->text().size(), static_cast<qsizetype>(set.size()));
   EXPECT_EQ(Edit->Text(), set);
+}
+
+// The text boxes take their font smoothed on a scaled screen, and again when
+// the widget is told it came onto another screen.
+class EditAtScreenScale : public EditTest {};
+
+TEST_F(EditAtScreenScale, SmoothsItsTextOnAScaledScreenOnly) {
+  const bool smoothed = !ScreenScale().IsUnit();
+  auto smoothing = [this] { return (Line()->font().styleStrategy() & QFont::NoAntialias) == 0; };
+  EXPECT_EQ(smoothing(), smoothed);
+  Line()->setFont(QFont());
+  QEvent moved(QEvent::ScreenChangeInternal);
+  QCoreApplication::sendEvent(Line(), &moved);
+  EXPECT_EQ(smoothing(), smoothed);
+  EXPECT_EQ(Line()->font().pixelSize(), Edit->Font().PixelSize());
 }

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QTest>
 #include "base/StringList.h"
+#include "tests/stdctrls/ScreenScale.h"
 #include "tests/support/FormFixture.h"
 #include "toolkit/stdctrls/ListBox.h"
 
@@ -130,4 +131,25 @@ TEST_F(ListBoxTest, IndexOutOfRangeRaisesTheListError) {
   } catch (const EStringListError& e) {
     EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
   }
+}
+
+// On a scaled screen the rows are drawn at the screen's pixels: the text
+// smoothed (one colour at 100 %), the caret's focus mark around the whole
+// row.
+class ListBoxAtScreenScale : public ListBoxTest {};
+
+TEST_F(ListBoxAtScreenScale, DrawsRowsAndTheFocusMarkAtTheScreensPixels) {
+  List->SetItemIndex(1);
+  const TDeviceScale scale = ScreenScale();
+  const QImage image = View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.devicePixelRatio(), scale.Ratio());
+  const QRect row = View()->visualRect(View()->model()->index(1, 0));
+  const TRect device = scale.Rect(Rect(row.left(), row.top(), row.right() + 1, row.bottom() + 1));
+  const QRgb base = ColorToQRgb(clWindow);
+  TRect text = device;
+  InflateRect(text, -scale.LineWidth(1), -scale.LineWidth(1));
+  EXPECT_EQ(ColoursIn(image, text, base).size() > 2, !scale.IsUnit());
+  // The mark's dots on the row's last column.
+  const TRect right = Rect(device.Right - 1, device.Top, device.Right, device.Bottom);
+  EXPECT_EQ(ColoursIn(image, right, base), (std::set<QRgb>{base ^ 0x00FFFFFFu}));
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <exception>
 
+#include "toolkit/DeviceScale.h"
 #include "toolkit/dialogs/DialogSupport.h"
 #include "toolkit/graphics/Picture.h"
 
@@ -52,9 +53,13 @@ bool TPicturePreviewPane::LoadPicture(const QString& path) {
     if (!graphic || graphic->Empty()) return false;
     const QSize natural(graphic->Width(), graphic->Height());
     const QSize fitted = FittedSize(natural, BoxSize());
-    QImage image = graphic->ImageForSize(fitted.width(), fitted.height());
+    // The picture is made as fine as the screen's pixels.
+    const TDeviceScale scale(devicePixelRatioF());
+    const QSize device = scale.BufferSize(fitted.width(), fitted.height());
+    QImage image = graphic->ImageForSize(device.width(), device.height());
     if (image.isNull()) return false;
-    FImage = image.size() == fitted ? image : image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FImage = image.size() == device ? image : image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FImage.setDevicePixelRatio(scale.Ratio());
     FSizeCaption = QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height());
     FFileShown = path;
     return true;
@@ -85,9 +90,9 @@ void TPicturePreviewPane::PaintBox(QPainter& painter) const {
 
 void TPicturePreviewPane::PaintPicture(QPainter& painter) const {
   if (FImage.isNull()) return;
-  QRect target(QPoint(0, 0), FImage.size());
+  QRect target(QPoint(0, 0), FImage.deviceIndependentSize().toSize());
   target.moveCenter(BoxRect().center());
-  painter.drawImage(target.topLeft(), FImage);
+  painter.drawImage(target, FImage);
 }
 
 void TPicturePreviewPane::PaintCaption(QPainter& painter) const {

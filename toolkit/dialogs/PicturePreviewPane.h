@@ -22,7 +22,8 @@ public:
   void ShowFile(const QString& path);
   void Clear();
 
-  // The picture as drawn (already scaled to fit the box), or a null image.
+  // The picture as drawn (already scaled to fit the box, in the screen's
+  // device pixels), or a null image.
   const QImage& Image() const { return FImage; }
   const QString& SizeCaption() const { return FSizeCaption; }
   const QString& FileShown() const { return FFileShown; }

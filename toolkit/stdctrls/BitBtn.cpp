@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 #include "toolkit/PropertyTable.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 
@@ -51,6 +52,18 @@ QImage GlyphFromRows(std::span<const char* const> rows, QRgb body, QRgb edge) {
       if (code != '.') image.setPixel(x, y, code == 'D' ? edge : body);
     }
   return image;
+}
+
+// The picture's shape in one colour.
+QImage Silhouette(const QImage& glyph, TColor color) {
+  QImage shape = glyph.convertToFormat(QImage::Format_ARGB32);
+  const QRgb rgb = ColorToQRgb(color) | 0xFF000000u;
+  for (int y = 0; y < shape.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
+    for (int x = 0; x < shape.width(); ++x)
+      if (qAlpha(line[x]) != 0) line[x] = rgb;
+  }
+  return shape;
 }
 
 }  // namespace
@@ -126,25 +139,15 @@ void TBitBtn::PaintContent(const TRect& face, bool down) {
   DrawButtonText(Caption(), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
-// A disabled picture is drawn embossed in the shadow colours.
+// A disabled picture is drawn embossed in the shadow colours. The canvas
+// scales the picture smoothly on a scaled screen.
 void TBitBtn::PaintGlyph(int x, int y) {
   if (FGlyph.isNull()) return;
-  QImage& target = *Canvas()->Target();
-  auto put = [&target](int px, int py, QRgb color) {
-    if (target.rect().contains(px, py)) target.setPixel(px, py, color);
-  };
-  for (int gy = 0; gy < FGlyph.height(); ++gy)
-    for (int gx = 0; gx < FGlyph.width(); ++gx) {
-      const QRgb pixel = FGlyph.pixel(gx, gy);
-      if (qAlpha(pixel) == 0) continue;
-      if (Enabled()) {
-        put(x + gx, y + gy, pixel | 0xFF000000u);
-        continue;
-      }
-      put(x + gx + 1, y + gy + 1, ColorToQRgb(clBtnHighlight));
-    }
-  if (Enabled()) return;
-  for (int gy = 0; gy < FGlyph.height(); ++gy)
-    for (int gx = 0; gx < FGlyph.width(); ++gx)
-      if (qAlpha(FGlyph.pixel(gx, gy)) != 0) put(x + gx, y + gy, ColorToQRgb(clBtnShadow));
+  TCanvas& canvas = *Canvas();
+  if (Enabled()) {
+    canvas.Draw(x, y, TBitmap(FGlyph));
+    return;
+  }
+  canvas.Draw(x + 1, y + 1, TBitmap(Silhouette(FGlyph, clBtnHighlight)));
+  canvas.Draw(x, y, TBitmap(Silhouette(FGlyph, clBtnShadow)));
 }

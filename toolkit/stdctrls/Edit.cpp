@@ -63,6 +63,7 @@ void TEdit::WndProc(TMessage& message) {
     case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case CM_TEXTCHANGED: ApplyTextToWidget(); break;
     case CM_FONTCHANGED:
+    case WM_DPICHANGED:
     case CM_COLORCHANGED:
     case CM_ENABLEDCHANGED: ApplyLook(); break;
     default: break;

@@ -28,7 +28,8 @@ unsigned InnerFlag(TBevelCut cut) {
 
 }  // namespace
 
-TJvStaticText::TJvStaticText(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FImage)) {
+TJvStaticText::TJvStaticText(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>(&FBuffer.Image())) {
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   SetBounds(0, 0, 65, 17);
 }
@@ -148,9 +149,8 @@ void TJvStaticText::ApplyBoundsToWidget() {
 void TJvStaticText::PaintControl(bool /*erase*/) {
   const int width = std::max(Width(), 0);
   const int height = std::max(Height(), 0);
-  if (FImage.width() != width || FImage.height() != height)
-    FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-  if (FImage.isNull()) return;
+  FBuffer.Fit(width, height, PaintRatio());
+  if (FBuffer.Image().isNull()) return;
   FCanvas->Font().Assign(Font());
   TRect rect = Rect(0, 0, width, height);
   PaintBackground();
@@ -160,9 +160,9 @@ void TJvStaticText::PaintControl(bool /*erase*/) {
 
 void TJvStaticText::PaintBackground() {
   if (FTransparent)
-    FImage.fill(Qt::transparent);
+    FBuffer.Image().fill(Qt::transparent);
   else
-    FImage.fill(ColorToQRgb(Color()));
+    FBuffer.Image().fill(ColorToQRgb(Color()));
 }
 
 void TJvStaticText::PaintBevels(TRect& rect) {

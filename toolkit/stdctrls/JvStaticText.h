@@ -6,6 +6,7 @@
 #include <QImage>
 #include <memory>
 #include "toolkit/Canvas.h"
+#include "toolkit/PaintBuffer.h"
 #include "toolkit/WinControl.h"
 #include "toolkit/stdctrls/ClientArea.h"
 #include "toolkit/stdctrls/Edges.h"
@@ -36,7 +37,7 @@ public:
 
   TRect ClientRect() const override;
   QWidget* ClientWidget() const override { return FClientArea.Widget(); }
-  const QImage* PaintedImage() const override { return &FImage; }
+  const QImage* PaintedImage() const override { return &FBuffer.Image(); }
   TCanvas* Canvas() { return FCanvas.get(); }
 
 protected:
@@ -62,7 +63,7 @@ private:
   TBevelCut FBevelOuter = bvLowered;
   bool FTransparent = false;
   bool FHotTrack = false;
-  QImage FImage;
+  TPaintBuffer FBuffer{QImage::Format_ARGB32_Premultiplied};
   std::unique_ptr<TCanvas> FCanvas;
   TClientArea FClientArea;
 };

@@ -165,6 +165,7 @@ void TListBox::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case CM_FONTCHANGED:
+    case WM_DPICHANGED:
     case CM_COLORCHANGED:
     case CM_ENABLEDCHANGED: ApplyLook(); break;
     default: break;

@@ -4,16 +4,17 @@
 #include <QPainter>
 
 #include "toolkit/Canvas.h"
+#include "toolkit/DeviceScale.h"
 #include "toolkit/stdctrls/ListBox.h"
 
-// The row is drawn into an image of its own, so the focus mark can invert
-// the pixels under it.
+// The row is drawn into an image of its own, at the screen's device pixel
+// ratio, so the focus mark can invert the pixels under it.
 void TListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const qreal ratio = painter->device()->devicePixelRatioF();
-  QImage row(option.rect.size() * ratio, QImage::Format_RGB32);
-  row.setDevicePixelRatio(ratio);
+  const TDeviceScale scale(painter->device()->devicePixelRatioF());
+  QImage row(scale.BufferSize(option.rect.width(), option.rect.height()), QImage::Format_RGB32);
+  row.setDevicePixelRatio(scale.Ratio());
   PaintFace(row, option, index);
-  if (option.state & QStyle::State_HasFocus) PaintFocusMark(row);
+  if (option.state & QStyle::State_HasFocus) PaintFocusMark(row, option.rect.size());
   painter->drawImage(option.rect.topLeft(), row);
 }
 
@@ -34,7 +35,7 @@ void TListBoxDelegate::PaintFace(QImage& row, const QStyleOptionViewItem& option
   painter.drawText(QPoint(2, baseline), index.data(Qt::DisplayRole).toString());
 }
 
-void TListBoxDelegate::PaintFocusMark(QImage& row) {
+void TListBoxDelegate::PaintFocusMark(QImage& row, QSize size) {
   TCanvas canvas(&row);
-  canvas.DrawFocusRect(Rect(0, 0, row.width(), row.height()));
+  canvas.DrawFocusRect(Rect(0, 0, size.width(), size.height()));
 }

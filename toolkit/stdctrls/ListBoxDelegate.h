@@ -16,7 +16,7 @@ public:
 
 private:
   static void PaintFace(QImage& row, const QStyleOptionViewItem& option, const QModelIndex& index);
-  static void PaintFocusMark(QImage& row);
+  static void PaintFocusMark(QImage& row, QSize size);
 
   TListBox* FListBox;
 };

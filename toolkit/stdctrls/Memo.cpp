@@ -176,6 +176,7 @@ void TMemo::WndProc(TMessage& message) {
       if (FWantTabs) message.Result |= DLGC_WANTTAB;
       return;
     case CM_FONTCHANGED:
+    case WM_DPICHANGED:
     case CM_COLORCHANGED:
     case CM_ENABLEDCHANGED: ApplyLook(); break;
     default: break;

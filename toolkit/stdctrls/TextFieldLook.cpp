@@ -6,7 +6,7 @@
 #include "toolkit/Control.h"
 
 void ApplyTextFieldLook(QWidget& widget, const TControl& control) {
-  widget.setFont(control.Font().ToQFont());
+  widget.setFont(control.Font().ToQFont(widget.devicePixelRatioF()));
   QPalette palette = widget.palette();
   palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(control.Color())));
   palette.setColor(QPalette::Text, QColor::fromRgb(ColorToQRgb(control.Font().Color())));
