@@ -60,7 +60,7 @@ private:
   [[noreturn]] void Fail(int error) const {
     if (FInput.Raised) std::rethrow_exception(FInput.Raised);
     const char* text = GifErrorString(error);
-    RaiseDamaged(text ? text : MessageTexts::SGIFDecodeError);
+    RaiseDamaged(text ? text : MessageTexts::SImageGIFNotValid);
   }
 
   TGifInput FInput;
@@ -123,7 +123,7 @@ TDecodedPicture ReadGif(TPictureSource& source, const TDecodeRequest& request) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0 || !map)
-    RaiseDamaged(MessageTexts::SGIFDecodeError);
+    RaiseDamaged(MessageTexts::SImageGIFNotValid);
   const int width = std::max(gif->SWidth, frame.Left + frame.Width);
   const int height = std::max(gif->SHeight, frame.Top + frame.Height);
   CheckPictureSize(width, height);

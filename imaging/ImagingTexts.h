@@ -23,4 +23,7 @@ inline constexpr std::string_view SBMPBadRun = "a run of its pixel data leaves t
 inline constexpr std::string_view SThumbnailSizeRange = "The thumbnail size %s is outside %s to %s";
 inline constexpr std::string_view SWebCopySizeRange = "The web copy size %s is outside %s to %s";
 inline constexpr std::string_view SJPEGQualityRange = "The JPEG quality %s is outside 1 to 100";
+inline constexpr std::string_view SImagePictureTooLarge = "Picture is too large (%s x %s pixels)";
+inline constexpr std::string_view SImageGIFNotValid = "its image data is not valid";
+inline constexpr std::string_view SImageOutOfMemory = "Out of memory";
 }  // namespace MessageTexts

@@ -126,7 +126,7 @@ TDecodedPicture ReadPng(TPictureSource& source, const TDecodeRequest& request) {
   state.Source = &source;
   state.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, Error, Warning);
   if (state.Png) state.Info = png_create_info_struct(state.Png);
-  if (!state.Png || !state.Info) throw EInvalidGraphic(std::string(MessageTexts::SOutOfMemory));
+  if (!state.Png || !state.Info) throw EInvalidGraphic(std::string(MessageTexts::SImageOutOfMemory));
   // The size limit is ours (CheckPictureSize); libpng's default would refuse
   // wide panoramas first.
   png_set_user_limits(state.Png, 0x7FFFFFFF, 0x7FFFFFFF);
