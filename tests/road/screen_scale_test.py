@@ -16,7 +16,6 @@ wizard-page2-2x.png (and at 100 % as -1x), framed as the README shows them.
 
 Usage: screen_scale_test.py PROGRAM_FOLDER SHOT_FOLDER
 """
-import os
 import re
 import shutil
 import subprocess
@@ -28,15 +27,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 import fixtures  # noqa: E402
-from wizard_road import ADD_PHOTOS, CONTINUE_1, EXIT, NEW_PHOTO_ALBUM, WizardRoadCase, close, list_entry  # noqa: E402
+from wizard_road import CONTINUE_1, WizardRoadCase, close, list_entry  # noqa: E402
 from xsession import Image, XSession, have_display_tools  # noqa: E402
 
 PROGRAM_FOLDER = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("bin")
 SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("road-shots")
 LAYOUTS = Path(__file__).resolve().parents[2] / "resources" / "layouts"
-
-# Generous: a loaded machine or a sanitizer build paints slowly.
-DEADLINE = 60
 
 # The captioned controls and how far in from their edges their caption
 # lies: left, top, right, bottom (the rounded button's lamp on the left and
@@ -183,50 +179,6 @@ class ScaledSession(XSession):
 
     scale = 1.0
 
-    def __enter__(self):
-        """Xvfb and openbox as XSession starts them, each waited for: the X
-        server until it takes clients (one that connects earlier may be
-        turned away, and openbox then ends at once), openbox until it manages
-        the screen (a window mapped while it starts may stay unmapped for
-        good). The server does not reset when a client leaves."""
-        try:
-            self.start_server()
-            self.start_window_manager()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
-    def start_server(self):
-        read_fd, write_fd = os.pipe()
-        self.procs.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-             "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL))
-        os.close(write_fd)
-        with os.fdopen(read_fd, "rb") as pipe:
-            number = pipe.readline().decode().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        self.env.update(DISPLAY=":" + number, XAUTHORITY="/dev/null")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.pop("QT_QPA_PLATFORM", None)
-        if not self.wait_for(lambda: self._run("xprop", "-root", check=False).returncode == 0, DEADLINE):
-            raise AssertionError(f"Xvfb took no client within {DEADLINE} s")
-
-    def start_window_manager(self):
-        log = Path(self.tmp.name) / "openbox.log"
-        with open(log, "w") as output:
-            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=output,
-                                       stderr=subprocess.STDOUT)
-        self.procs.append(openbox)
-        managing = self.wait_for(lambda: openbox.poll() is not None or self.window_manager_running(), DEADLINE)
-        if not managing or openbox.poll() is not None:
-            state = "still starting" if openbox.poll() is None else f"ended with {openbox.returncode}"
-            raise AssertionError(f"openbox does not manage the screen ({state}): {log.read_text()}")
-
-    def window_manager_running(self):
-        return "_NET_CLIENT_LIST(WINDOW)" in self._run("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout
-
     def click(self, window, x, y, button=1):
         super().click(window, round(x * self.scale), round(y * self.scale), button)
 
@@ -265,37 +217,6 @@ class ScreenScale(WizardRoadCase):
         scaled = {} if self.xft_dpi else {"QT_SCALE_FACTOR": str(self.x.scale)}
         return self.x.start(str(self.program / "velumbra"), cwd=str(self.root), env=scaled)
 
-    # ---- The steps, each waiting for the state it leads to --------------------------------------
-
-    def start(self):
-        proc = self.launch()
-        try:
-            return proc, self.x.find_window("Velumbra", DEADLINE)
-        except AssertionError:
-            state = "runs" if proc.poll() is None else f"ended with {proc.returncode}"
-            hidden = self.x.windows_named("Velumbra", visible=False)
-            raise AssertionError(f"no main window shown within {DEADLINE} s; the program {state}, "
-                                 f"its windows named Velumbra (none visible): {hidden}") from None
-
-    def open_wizard(self, main):
-        self.x.click(main, *NEW_PHOTO_ALBUM)
-        wizard = self.x.find_window("New Photo Album", DEADLINE)
-        self.assertTrue(self.x.wait_for(lambda: self.x.active_window() == wizard, DEADLINE), "the wizard is not active")
-        return wizard
-
-    def choose_pictures(self, wizard, pictures):
-        """Types the pictures' folder and then their names into the picture
-        dialog; Qt takes the keys in the order they come."""
-        self.x.click(wizard, *ADD_PHOTOS)
-        dialog = self.x.find_window("Open", DEADLINE)
-        self.assertTrue(self.x.wait_for(lambda: self.x.active_window() == dialog, DEADLINE),
-                        f"the picture dialog is not active, {self.x.active_window()} is")
-        self.x.type(str(pictures[0].parent) + "/")
-        self.x.key("Return")
-        self.x.type(" ".join(f'"{p.name}"' for p in pictures))
-        self.x.key("Return")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.windows_named("Open"), DEADLINE), "picture dialog stayed")
-
     # ---- One walk at one scale: what each window looks like ---------------------------------------
 
     def client(self, window, name):
@@ -322,8 +243,8 @@ class ScreenScale(WizardRoadCase):
             seen["inks"] = {c.name: Ink(client, c.bounds(self.x.scale), self.caption_inset(c)) for c in controls}
             return all(ink.box for ink in seen["inks"].values()) and more(client)
 
-        self.assertTrue(self.x.wait_for(ready, DEADLINE, 0.5),
-                        f"{name} at {self.x.scale:g}x not painted: {seen.get('inks')}")
+        self.x.wait_until(f"{name} at {self.x.scale:g}x to be painted", ready,
+                          seen=lambda _: f"inks {seen.get('inks')}")
         return seen["shot"], seen["client"], seen["inks"]
 
     def caption_inset(self, control):
@@ -351,8 +272,7 @@ class ScreenScale(WizardRoadCase):
         if pages > 0:
             views.update(self.walk_wizard(main, pages))
             self.painted(main, "main-again", controls)
-        self.x.click(main, *EXIT)
-        self.assertEqual(0, proc.wait(DEADLINE))
+        self.exit_program(proc, main)
         self.x.__exit__(None, None, None)
         self.x = None
         return views
@@ -388,8 +308,7 @@ class ScreenScale(WizardRoadCase):
                                               lambda client: close(client.rgb(*spot), (255, 0, 0)))
             self.framed(shot, wizard, "wizard-page2")
             views["page2"] = (client, inks, controls)
-        self.x.key("alt+F4")
-        self.assertTrue(self.x.wait_for(lambda: not self.x.is_iconified(main), DEADLINE), "main window not restored")
+        self.close_wizard(wizard, main)
         return views
 
     # ---- The checks -----------------------------------------------------------------------------

@@ -42,34 +42,49 @@ class XSession:
         self.bound = set()
 
     def __enter__(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.procs.append(xvfb)
-        self.env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY="/dev/null")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.pop("QT_QPA_PLATFORM", None)
-        openbox = subprocess.Popen(["openbox", "--sm-disable", *self._openbox_configuration()], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(openbox)
-        # The window manager manages the display once it names itself on the
-        # root window; a program started before would map its windows unmanaged.
+        """Xvfb and openbox, each waited for: the X server until it takes
+        clients (one that connects earlier may be turned away, and openbox
+        then ends at once), openbox until it manages the screen (a window
+        mapped while it starts may stay unmapped for good). The server does
+        not reset when its last client leaves."""
         try:
-            wait_until("openbox to manage the display", self.window_manager, lambda name: name == "Openbox",
-                       alive=[("Xvfb", xvfb), ("openbox", openbox)])
+            self._start_server()
+            self._start_window_manager()
         except BaseException:
             self.__exit__(None, None, None)
             raise
         return self
+
+    def _start_server(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        with os.fdopen(read_fd, "rb") as pipe:
+            number = pipe.readline().decode().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env.update(DISPLAY=":" + number, XAUTHORITY="/dev/null")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        wait_until("the X server to take clients", lambda: self._run("xprop", "-root", check=False).returncode,
+                   lambda code: code == 0, alive=[("Xvfb", xvfb)], seen=lambda code: f"xprop exit code {code}")
+
+    def _start_window_manager(self):
+        openbox = subprocess.Popen(["openbox", "--sm-disable", *self._openbox_configuration()], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(openbox)
+        # The window manager manages the display once it names itself on the
+        # root window and keeps its list of windows there; a program started
+        # before would map its windows unmanaged.
+        wait_until("openbox to manage the display",
+                   lambda: (self.window_manager(),
+                            "_NET_CLIENT_LIST(WINDOW)" in self._run("xprop", "-root", "_NET_CLIENT_LIST",
+                                                                    check=False).stdout),
+                   lambda state: state == ("Openbox", True), alive=[("openbox", openbox)],
+                   seen=lambda state: f"window manager {state[0]!r}, window list {'set' if state[1] else 'not set'}")
 
     def __exit__(self, *exc):
         stop_processes(self.procs)
