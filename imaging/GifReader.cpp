@@ -26,7 +26,8 @@ struct TGifInput {
   std::exception_ptr Raised;
 };
 
-extern "C" int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
+extern "C" {
+static int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
   auto* input = static_cast<TGifInput*>(gif->UserData);
   try {
     return static_cast<int>(input->Source->Read(buffer, static_cast<std::size_t>(count)));
@@ -35,6 +36,7 @@ extern "C" int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) 
     return 0;
   }
 }
+}  // extern "C"
 
 class TGifFile {
 public:

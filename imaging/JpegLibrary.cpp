@@ -20,18 +20,20 @@ bool IsDataLossWarning(int code) {
   return false;
 }
 
-extern "C" void ErrorExit(j_common_ptr cinfo) {
+extern "C" {
+static void ErrorExit(j_common_ptr cinfo) {
   auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
   if (!errors->Raised) errors->Pub.format_message(cinfo, errors->Message);
   std::longjmp(errors->Jump, 1);
 }
 
-extern "C" void EmitWarningAsError(j_common_ptr cinfo, int level) {
+static void EmitWarningAsError(j_common_ptr cinfo, int level) {
   if (level < 0 && IsDataLossWarning(cinfo->err->msg_code)) ErrorExit(cinfo);
 }
 
-extern "C" void EmitNothing(j_common_ptr, int) {}
-extern "C" void OutputNothing(j_common_ptr) {}
+static void EmitNothing(j_common_ptr, int) {}
+static void OutputNothing(j_common_ptr) {}
+}  // extern "C"
 
 }  // namespace
 

@@ -34,10 +34,11 @@ struct TSourceManager {
 
 constexpr JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
 
-extern "C" void InitSource(j_decompress_ptr) {}
-extern "C" void TermSource(j_decompress_ptr) {}
+extern "C" {
+static void InitSource(j_decompress_ptr) {}
+static void TermSource(j_decompress_ptr) {}
 
-extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo) {
+static boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* manager = reinterpret_cast<TSourceManager*>(cinfo->src);
   auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
   std::size_t available = 0;
@@ -59,7 +60,7 @@ extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
-extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
+static void SkipInputData(j_decompress_ptr cinfo, long count) {
   jpeg_source_mgr* manager = cinfo->src;
   while (count > static_cast<long>(manager->bytes_in_buffer)) {
     count -= static_cast<long>(manager->bytes_in_buffer);
@@ -70,6 +71,7 @@ extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
     manager->bytes_in_buffer -= static_cast<std::size_t>(count);
   }
 }
+}  // extern "C"
 
 // Everything the decoding touches lives here, in the caller's frame, so the
 // library's jump out of a failure skips no destructor; the destructor frees

@@ -45,23 +45,27 @@ void Flush(j_compress_ptr cinfo, std::size_t count) {
   manager->Pub.free_in_buffer = manager->Buffer->size();
 }
 
-extern "C" void InitDestination(j_compress_ptr cinfo) {
+extern "C" {
+static void InitDestination(j_compress_ptr cinfo) {
   auto* manager = reinterpret_cast<TDestinationManager*>(cinfo->dest);
   manager->Pub.next_output_byte = manager->Buffer->data();
   manager->Pub.free_in_buffer = manager->Buffer->size();
 }
+}  // extern "C"
 
 // Called when the buffer is full, whatever free_in_buffer says.
-extern "C" boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+extern "C" {
+static boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
   auto* manager = reinterpret_cast<TDestinationManager*>(cinfo->dest);
   Flush(cinfo, manager->Buffer->size());
   return TRUE;
 }
 
-extern "C" void TermDestination(j_compress_ptr cinfo) {
+static void TermDestination(j_compress_ptr cinfo) {
   auto* manager = reinterpret_cast<TDestinationManager*>(cinfo->dest);
   Flush(cinfo, manager->Buffer->size() - manager->Pub.free_in_buffer);
 }
+}  // extern "C"
 
 // Everything the encoding touches, in the caller's frame (see the reader).
 struct TWriterState {

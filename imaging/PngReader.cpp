@@ -37,15 +37,16 @@ struct TPngState {
   }
 };
 
-extern "C" void Error(png_structp png, png_const_charp message) {
+extern "C" {
+static void Error(png_structp png, png_const_charp message) {
   auto* state = static_cast<TPngState*>(png_get_error_ptr(png));
   std::strncpy(state->Message, message, sizeof state->Message - 1);
   png_longjmp(png, 1);
 }
 
-extern "C" void Warning(png_structp, png_const_charp) {}
+static void Warning(png_structp, png_const_charp) {}
 
-extern "C" void ReadData(png_structp png, png_bytep data, png_size_t count) {
+static void ReadData(png_structp png, png_bytep data, png_size_t count) {
   auto* state = static_cast<TPngState*>(png_get_io_ptr(png));
   std::size_t done = 0;
   try {
@@ -56,6 +57,7 @@ extern "C" void ReadData(png_structp png, png_bytep data, png_size_t count) {
   if (state->Raised) png_longjmp(png, 1);
   if (done < count) png_error(png, MessageTexts::SPNGShortData.data());
 }
+}  // extern "C"
 
 // Everything becomes 8-bit RGB, with alpha where the picture has any.
 void SetTransforms(png_structp png, png_infop info) {

@@ -54,8 +54,6 @@ int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) {
   return 1;
 }
 
-bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
-
 QImage ApplyOrientation(const QImage& stored, int orientation) {
   // Orientation -> mirror the stored picture left-right first, then turn it
   // clockwise by the angle.

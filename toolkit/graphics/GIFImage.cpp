@@ -26,7 +26,8 @@ struct TMemoryInput {
   qsizetype Position = 0;
 };
 
-extern "C" int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
+extern "C" {
+static int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
   auto* input = static_cast<TMemoryInput*>(gif->UserData);
   const qsizetype available = input->Data->size() - input->Position;
   const int taken = static_cast<int>(std::min<qsizetype>(count, available));
@@ -34,6 +35,7 @@ extern "C" int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) 
   input->Position += taken;
   return taken;
 }
+}  // extern "C"
 
 class TGifFile {
 public:

@@ -39,17 +39,19 @@ bool IsDataLossWarning(int code) {
   return false;
 }
 
-extern "C" void ErrorExit(j_common_ptr cinfo) {
+extern "C" {
+static void ErrorExit(j_common_ptr cinfo) {
   auto* errors = reinterpret_cast<TErrorManager*>(cinfo->err);
   errors->Code = errors->Pub.msg_code;
   std::longjmp(errors->Jump, 1);
 }
 
-extern "C" void EmitMessage(j_common_ptr cinfo, int level) {
+static void EmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && IsDataLossWarning(cinfo->err->msg_code)) ErrorExit(cinfo);
 }
 
-extern "C" void OutputMessage(j_common_ptr) {}
+static void OutputMessage(j_common_ptr) {}
+}  // extern "C"
 
 // The data source: the whole file in memory. At its end it hands out an end
 // marker without a warning and notes that it ran out. A scan that still needs
@@ -62,10 +64,11 @@ struct TMemorySource {
 
 constexpr JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
 
-extern "C" void InitSource(j_decompress_ptr) {}
-extern "C" void TermSource(j_decompress_ptr) {}
+extern "C" {
+static void InitSource(j_decompress_ptr) {}
+static void TermSource(j_decompress_ptr) {}
 
-extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo) {
+static boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<TMemorySource*>(cinfo->src);
   source->RanOut = true;
   source->Pub.next_input_byte = EndMarker;
@@ -73,7 +76,7 @@ extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
-extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
+static void SkipInputData(j_decompress_ptr cinfo, long count) {
   jpeg_source_mgr* source = cinfo->src;
   while (count > static_cast<long>(source->bytes_in_buffer)) {
     count -= static_cast<long>(source->bytes_in_buffer);
@@ -84,6 +87,7 @@ extern "C" void SkipInputData(j_decompress_ptr cinfo, long count) {
     source->bytes_in_buffer -= static_cast<std::size_t>(count);
   }
 }
+}  // extern "C"
 
 void UseMemorySource(jpeg_decompress_struct& cinfo, TMemorySource& source, const std::uint8_t* data, std::size_t size) {
   source.Pub.next_input_byte = data;
