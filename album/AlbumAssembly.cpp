@@ -1,42 +1,72 @@
 #include "album/AlbumAssembly.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumTexts.h"
 #include "album/FileCopier.h"
+#include "album/IndexPage.h"
+#include "album/OrderedJobs.h"
 #include "album/PageFormat.h"
 #include "album/RecordWriter.h"
+#include "album/WebExtras.h"
 #include "base/Exceptions.h"
 #include "base/FileHandles.h"
 #include "base/HandleStream.h"
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
+#include "base/StringList.h"
+#include "imaging/Thumbnailer.h"
 
 namespace {
 
 // The files an earlier album left that the new one does not write: pages
-// beyond its last and copies no page shows any more.
+// beyond its last, thumbnails and an index it no longer has, and copies no
+// page shows any more.
 struct TLeftOver {
-  std::vector<std::pair<std::string, TFileIdentity>> Pages;
+  struct TFile {
+    TFileKind Kind;
+    std::string Name;
+    TFileIdentity File;
+  };
+  std::vector<TFile> Files;  // pages in page order, then thumbnails, then the index
+  bool ThumbnailFolder = false;
   std::vector<std::string> Copies;
 };
+
+bool IsThumbnailName(std::string_view name) {
+  return name.size() > ThumbnailFolderName.size() && name.starts_with(ThumbnailFolderName) &&
+         name[ThumbnailFolderName.size()] == '/';
+}
 
 bool IsArrowName(const std::string& name) { return name == ArrowNames[0] || name == ArrowNames[1]; }
 
 // One run over the plan: every file is announced, then checked (a dry run) or
-// written and recorded, then reported done.
+// written and recorded, then reported done. With web options the files are
+// written on every core (TOrderedJobs), their record lines as each completes.
 class TAlbumWriter {
 public:
   TAlbumWriter(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan, TAlbumProgress& progress,
-               TAlbumRun run)
-      : FValues(values), FFolder(folder), FPlan(plan), FProgress(progress), FRun(run) {
+               const TAlbumRun& run)
+      : FValues(values),
+        FFolder(folder),
+        FPlan(plan),
+        FProgress(progress),
+        FRun(run),
+        FWebCopyMade(WebCopyMadeWord(run.Web)),
+        FThumbnailMade(ThumbnailMadeWord(run.Web)),
+        FThumbnailSizes(plan.Index ? plan.Pictures.size() : 0),
+        FJobs(progress, run.DryRun || !run.Web.Any() ? 0 : TWorkerPool::DefaultWorkers()) {
     for (std::size_t i = 0; i < ArrowNames.size(); ++i) FArrowSources[i] = values.ProgramFolder + ArrowNames[i];
   }
 
@@ -68,20 +98,47 @@ public:
   }
 
   void CopyArrows() {
-    for (std::size_t i = 0; i < ArrowNames.size(); ++i) CopyFile(ArrowFile(i), FPlan.Arrows[i]);
+    for (std::size_t i = 0; i < ArrowNames.size(); ++i) AddCopy(ArrowFile(i), FPlan.Arrows[i]);
   }
 
   void CopyPictures() {
     int total = 0;
     for (const auto& picture : FPlan.Pictures) total += picture.Action != TFileAction::Repeat ? 1 : 0;
-    int done = 0;
     for (std::size_t i = 0; i < FPlan.Pictures.size(); ++i) {
-      CopyFile(PictureFile(i), FPlan.Pictures[i]);
-      if (FPlan.Pictures[i].Action != TFileAction::Repeat) FProgress.PictureCopied(++done, total);
+      const bool counted = FPlan.Pictures[i].Action != TFileAction::Repeat;
+      AddCopy(PictureFile(i), FPlan.Pictures[i], [this, counted, total] {
+        if (counted) FProgress.PictureCopied(++FPicturesTold, total);
+      });
+    }
+  }
+
+  // The thumbnail folder is made once every copy is told, so that the
+  // thumbnails, made on every core, find it standing.
+  void MakeThumbnails() {
+    if (!FPlan.Index) return;
+    FJobs.Finish();
+    if (FPlan.ThumbnailFolder == TFileAction::Create) {
+      FJobs.Add({TFileKind::Folder, {}, ThumbnailFolderName, TFileAction::Create}, [this] {
+        if (!FRun.DryRun) MakeThumbnailFolder();
+      });
+      FJobs.Finish();
+    }
+    int total = 0;
+    for (const auto& thumbnail : FPlan.Thumbnails)
+      total += !thumbnail.File.Name.empty() && thumbnail.File.Action != TFileAction::Repeat ? 1 : 0;
+    for (std::size_t i = 0; i < FPlan.Thumbnails.size(); ++i) {
+      const TPlannedFile& planned = FPlan.Thumbnails[i].File;
+      if (planned.Name.empty() || planned.Action == TFileAction::Repeat) continue;
+      if (planned.Action == TFileAction::Keep) FThumbnailSizes[i] = FPlan.Thumbnails[i].Size;
+      const TAlbumFile file{TFileKind::Thumbnail, FValues.Pictures[i], planned.Name, planned.Action};
+      TOrderedJobs::TWork work;
+      if (Writes(planned.Action)) work = [this, i] { FRun.DryRun ? CheckThumbnail(i) : MakeThumbnail(i); };
+      FJobs.Add(file, std::move(work), [this, total] { FProgress.ThumbnailMade(++FThumbnailsTold, total); });
     }
   }
 
   void WritePages(TStrings& pageBuffer) {
+    FJobs.Finish();
     const int count = static_cast<int>(FPlan.Pictures.size());
     for (int n = 0; n < count; ++n) {
       CheckStop();
@@ -92,22 +149,37 @@ public:
       pageBuffer.Clear();
       AddPageLines(pageBuffer,
                    {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
-      if (!FRun.DryRun) WritePage(name, planned, pageBuffer.Text());
+      if (!FRun.DryRun) WriteText(name, planned, pageBuffer.Text(), MadeAsPage);
       FProgress.FileDone(page);
       FProgress.PageWritten(n + 1, count);
     }
   }
 
-  // Only a page that is still the album's goes; one changed since stays.
-  void RemoveStalePages() {
-    for (const auto& [name, file] : FLeftOver.Pages) {
-      const TAlbumFile page{TFileKind::Page, {}, name, TFileAction::Remove};
+  void WriteIndex() {
+    if (!FPlan.Index) return;
+    CheckStop();
+    const std::string name(IndexFileName);
+    const TAlbumFile index{TFileKind::Index, {}, name, FPlan.IndexPage.Action};
+    FProgress.FileStarted(index);
+    TStringList lines;
+    AddIndexLines(lines, IndexValues());
+    if (!FRun.DryRun) WriteText(name, FPlan.IndexPage, lines.Text(), MadeAsIndex);
+    FProgress.FileDone(index);
+  }
+
+  // Only a file that is still the album's goes; one changed since stays.
+  void RemoveStaleFiles() {
+    for (const auto& stale : FLeftOver.Files) {
+      const TAlbumFile file{stale.Kind, {}, stale.Name, TFileAction::Remove};
       struct stat entry {};
-      if (!FFolder.Entry(name, entry) || TFileIdentity::Of(entry) != file || !FFolder.OwnFile(name, entry)) continue;
-      FProgress.FileStarted(page);
-      if (!FRun.DryRun) RemovePage(name);
-      FProgress.FileDone(page);
+      if (!FFolder.Entry(stale.Name, entry) || TFileIdentity::Of(entry) != stale.File ||
+          !FFolder.OwnFile(stale.Name, entry))
+        continue;
+      FProgress.FileStarted(file);
+      if (!FRun.DryRun) RemoveFile(stale.Name);
+      FProgress.FileDone(file);
     }
+    if (FLeftOver.ThumbnailFolder) RemoveThumbnailFolderIfEmpty();
   }
 
   void ReportStaleCopies() {
@@ -126,7 +198,9 @@ private:
   }
 
   TAlbumFile PictureFile(std::size_t i) const {
-    return {TFileKind::Picture, FValues.Pictures[i], FPlan.Pictures[i].Name, FPlan.Pictures[i].Action};
+    const TPlannedFile& planned = FPlan.Pictures[i];
+    return {planned.WebCopy ? TFileKind::WebCopy : TFileKind::Picture, FValues.Pictures[i], planned.Name,
+            planned.Action};
   }
 
   // Room for every line the run may add to the record.
@@ -138,22 +212,37 @@ private:
     };
     for (const auto& arrow : FPlan.Arrows) add(arrow);
     for (const auto& picture : FPlan.Pictures) add(picture);
+    for (const auto& thumbnail : FPlan.Thumbnails) add(thumbnail.File);
     for (std::size_t n = 0; n < FPlan.Pages.size(); ++n)
       room += TRecordWriter::LineRoom(PageFileName(static_cast<int>(n)));
-    for (const auto& page : FLeftOver.Pages) room += TRecordWriter::LineRoom(page.first);
+    if (FPlan.Index) room += TRecordWriter::LineRoom(IndexFileName) + TRecordWriter::LineRoom(ThumbnailFolderName);
+    for (const auto& stale : FLeftOver.Files) room += TRecordWriter::LineRoom(stale.Name);
+    if (FLeftOver.ThumbnailFolder) room += TRecordWriter::LineRoom(ThumbnailFolderName);
     return room;
   }
 
   TLeftOver FindLeftOvers() const {
     TLeftOver leftOver;
+    std::unordered_set<std::string_view> thumbnails;
+    for (const auto& thumbnail : FPlan.Thumbnails) thumbnails.insert(thumbnail.File.Name);
+    std::vector<TLeftOver::TFile> pages, others;
     const int count = static_cast<int>(FPlan.Pictures.size());
-    FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile&) {
+    FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile& own) {
       const int page = PageNumberOf(name);
-      if (page >= count) leftOver.Pages.emplace_back(name, TFileIdentity::Of(entry));
-      if (page < 0 && !IsArrowName(name) && name != RecordFileName) leftOver.Copies.push_back(name);
+      const TFileIdentity file = TFileIdentity::Of(entry);
+      if (page >= count) pages.push_back({TFileKind::Page, name, file});
+      if (IsThumbnailName(name) && !thumbnails.contains(name)) others.push_back({TFileKind::Thumbnail, name, file});
+      if (name == IndexFileName && own.Made == MadeAsIndex && !FPlan.Index)
+        others.push_back({TFileKind::Index, name, file});
+      if (name == ThumbnailFolderName && own.Made == MadeAsFolder && !FPlan.Index) leftOver.ThumbnailFolder = true;
+      if (page < 0 && !IsArrowName(name) && (own.Made == MadeByCopy || IsWebCopyMadeWord(own.Made)))
+        leftOver.Copies.push_back(name);
     });
-    std::sort(leftOver.Pages.begin(), leftOver.Pages.end(),
-              [](const auto& a, const auto& b) { return PageNumberOf(a.first) < PageNumberOf(b.first); });
+    std::sort(pages.begin(), pages.end(),
+              [](const auto& a, const auto& b) { return PageNumberOf(a.Name) < PageNumberOf(b.Name); });
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    leftOver.Files = std::move(pages);
+    leftOver.Files.insert(leftOver.Files.end(), others.begin(), others.end());
     return leftOver;
   }
 
@@ -163,35 +252,42 @@ private:
     throw CreateError(std::string(file.Name), error);
   }
 
-  void CopyFile(const TAlbumFile& file, const TPlannedFile& planned) {
-    CheckStop();
-    FProgress.FileStarted(file);
+  // An arrow or picture: copied, made into a web copy, checked (a dry run),
+  // kept, or adopted into the record.
+  void AddCopy(const TAlbumFile& file, const TPlannedFile& planned, TOrderedJobs::TWork told = {}) {
+    TOrderedJobs::TWork work;
+    const std::string path(file.Source);
     if (Writes(file.Action)) {
-      const std::string name(file.Name);
-      if (FRun.DryRun) {
-        const TFileHandle source(OpenCopySource(std::string(file.Source)));
-        if (const int refusal = TNewFile::Refusal(FFolder.Handle(), name, Use(planned), &FPlan.Sources))
-          throw CreateError(name, refusal);
-      } else {
-        WriteCopy(std::string(file.Source), planned);
-      }
+      if (FRun.DryRun)
+        work = [this, path, &planned] { CheckCopy(path, planned); };
+      else if (planned.WebCopy)
+        work = [this, path, &planned] { WriteWebCopy(path, planned); };
+      else
+        work = [this, path, &planned] { WriteCopy(path, planned); };
     } else if (file.Action == TFileAction::Keep && FFolder.FromPages() && !FRun.DryRun) {
-      RecordPicture(std::string(file.Source), planned.Name);
+      work = [this, path, &planned] { RecordPicture(path, planned.Name); };
     }
-    FProgress.FileDone(file);
+    FJobs.Add(file, std::move(work), std::move(told));
   }
 
   static TNameUse Use(const TPlannedFile& planned) {
     return planned.Action == TFileAction::Create ? TNameUse::CreateOnly : TNameUse::CreateOrReplace;
   }
 
-  const TFileIdentity* Replaced(const TPlannedFile& planned) const {
+  static const TFileIdentity* Replaced(const TPlannedFile& planned) {
     return planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
+  }
+
+  void CheckCopy(const std::string& path, const TPlannedFile& planned) const {
+    const TFileHandle source(OpenCopySource(path));
+    if (const int refusal = TNewFile::Refusal(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources))
+      throw CreateError(planned.Name, refusal);
   }
 
   // The copy is made unnamed, checked against its picture, recorded as
   // pending, named, and recorded under its name.
   void WriteCopy(const std::string& path, const TPlannedFile& planned) {
+    CheckStop();
     struct stat before {};
     const TFileHandle source(OpenCopySource(path, &before));
     TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
@@ -201,10 +297,84 @@ private:
     struct stat written {};
     if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
     CheckCopyUnchanged(path, source.Get(), before, written);
-    const TFileStamp picture = TFileStamp::Of(before);
-    FRecord->Pending(planned.Name, written, picture, MadeByCopy);
-    if (!copy.Commit()) throw CreateError(planned.Name, errno);
-    FRecord->Named(planned.Name, copy.Written(), picture, MadeByCopy);
+    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), MadeByCopy);
+  }
+
+  // A web copy goes the same way, with the picture's time as a copy has it.
+  void WriteWebCopy(const std::string& path, const TPlannedFile& planned) {
+    CheckStop();
+    struct stat before {};
+    const TFileHandle source(OpenCopySource(path, &before));
+    TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
+    if (copy.Handle() < 0) throw CreateError(planned.Name, copy.Error());
+    ::WriteWebCopy(source.Get(), copy.Handle(), {FRun.Web.MaxSize, FRun.Web.Quality, FRun.Web.KeepMetadata});
+    KeepModificationTime(copy.Handle(), before);
+    struct stat written {};
+    if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
+    CheckPictureUnchanged(path, source.Get(), before);
+    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), FWebCopyMade);
+  }
+
+  // What a dry run can check of a thumbnail: its picture opens, and, in a
+  // thumbnail folder that stands, its name can be used.
+  void CheckThumbnail(std::size_t i) const {
+    const TPlannedFile& planned = FPlan.Thumbnails[i].File;
+    const TFileHandle source(OpenCopySource(FValues.Pictures[i]));
+    if (FFolder.Thumbnails() == nullptr) return;
+    const std::string name(NameInThumbnailFolder(planned.Name));
+    if (const int refusal = TNewFile::Refusal(*FFolder.Thumbnails(), name, Use(planned)))
+      throw CreateErrorEx(planned.Name, refusal);
+  }
+
+  void MakeThumbnail(std::size_t i) {
+    CheckStop();
+    const std::string& path = FValues.Pictures[i];
+    const TPlannedFile& planned = FPlan.Thumbnails[i].File;
+    struct stat before {};
+    const TFileHandle source(OpenCopySource(path, &before));
+    TNewFile thumbnail(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)), Use(planned), nullptr,
+                       Replaced(planned));
+    if (thumbnail.Handle() < 0) throw CreateErrorEx(planned.Name, thumbnail.Error());
+    const auto size = WriteThumbnail(source.Get(), thumbnail.Handle(), FRun.Web.ThumbnailSize);
+    if (!size) return;  // no longer a picture a thumbnail can be made of: its tile shows its name
+    struct stat written {};
+    if (fstat(thumbnail.Handle(), &written) != 0) throw CreateErrorEx(planned.Name, errno);
+    CheckPictureUnchanged(path, source.Get(), before);
+    CommitMade(thumbnail, planned.Name, written, TFileStamp::Of(before), FThumbnailMade);
+    FThumbnailSizes[i] = *size;
+  }
+
+  void CommitMade(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
+                  std::string_view made) {
+    FRecord->Pending(name, written, picture, made);
+    if (!file.Commit()) throw CreateErrorEx(name, errno);
+    FRecord->Named(name, file.Written(), picture, made);
+  }
+
+  // The folder is made under a temporary name, recorded as pending, and
+  // renamed in without replacing whatever took its name meanwhile: a run
+  // stopped on the way leaves either the recorded folder or an empty
+  // temporary one, which the next run removes.
+  void MakeThumbnailFolder() {
+    const int album = FFolder.Handle().Handle();
+    const std::string name(ThumbnailFolderName);
+    const std::string temporary = TNewFile::TemporaryName();
+    if (mkdirat(album, temporary.c_str(), 0777) != 0) throw CreateErrorEx(name, errno);
+    auto folder = std::make_unique<TFolderHandle>(FFolder.Handle(), temporary);
+    struct stat made {};
+    if (!folder->Opened() || fstat(folder->Handle(), &made) != 0) {
+      const int error = folder->Opened() ? errno : folder->Error();
+      unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
+      throw CreateErrorEx(name, error);
+    }
+    FRecord->Pending(name, made, {}, MadeAsFolder);
+    if (renameat2(album, temporary.c_str(), album, name.c_str(), RENAME_NOREPLACE) != 0) {
+      const int error = errno;
+      unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
+      throw CreateErrorEx(name, error);
+    }
+    if (fstat(folder->Handle(), &made) == 0) FRecord->Named(name, made, {}, MadeAsFolder);
+    FFolder.AdoptThumbnails(std::move(folder));
   }
 
   // A copy adopted from an album written before the record: its picture goes
@@ -214,23 +384,76 @@ private:
     if (FFolder.Entry(name, entry)) FRecord->Named(name, entry, StampOfPath(path), MadeByCopy);
   }
 
-  void WritePage(const std::string& name, const TPlannedPage& planned, const std::string& text) {
+  void WriteText(const std::string& name, const TPlannedPage& planned, const std::string& text, std::string_view made) {
     const TFileIdentity* replaced = planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
-    TNewFile page(FFolder.Handle(), name, replaced != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
+    TNewFile file(FFolder.Handle(), name, replaced != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
                   &FPlan.Sources, replaced);
-    if (page.Handle() < 0) throw CreateErrorEx(name, page.Error());
-    WriteAll(page.Handle(), text.data(), text.size());
+    if (file.Handle() < 0) throw CreateErrorEx(name, file.Error());
+    WriteAll(file.Handle(), text.data(), text.size());
     struct stat written {};
-    if (fstat(page.Handle(), &written) != 0) throw CreateErrorEx(name, errno);
-    FRecord->Pending(name, written, {}, MadeAsPage);
-    if (!page.Commit()) throw CreateErrorEx(name, errno);
-    FRecord->Named(name, page.Written(), {}, MadeAsPage);
+    if (fstat(file.Handle(), &written) != 0) throw CreateErrorEx(name, errno);
+    CommitMade(file, name, written, {}, made);
   }
 
-  void RemovePage(const std::string& name) {
-    if (unlinkat(FFolder.Handle().Handle(), name.c_str(), 0) != 0)
+  TIndexValues IndexValues() const {
+    TIndexValues index{FValues.Title, FValues.Author, FRun.Web.ThumbnailSize, {}};
+    std::unordered_map<std::string_view, std::optional<TPictureSize>> first;  // by picture name
+    for (std::size_t i = 0; i < FPlan.Pictures.size(); ++i)
+      if (FPlan.Pictures[i].Action != TFileAction::Repeat) first.emplace(FPlan.Pictures[i].Name, FThumbnailSizes[i]);
+    index.Tiles.reserve(FPlan.Pictures.size());
+    for (const auto& picture : FPlan.Pictures) {
+      TIndexTile tile{picture.Name, false, 0, 0};
+      const std::optional<TPictureSize>& size = first.at(picture.Name);
+      // A dry run makes no thumbnail; its index is told, not written.
+      if (size) tile = {picture.Name, true, size->Width, size->Height};
+      index.Tiles.push_back(std::move(tile));
+    }
+    return index;
+  }
+
+  void RemoveFile(const std::string& name) {
+    const TFolderHandle& folder = IsThumbnailName(name) ? *FFolder.Thumbnails() : FFolder.Handle();
+    const std::string inFolder(IsThumbnailName(name) ? NameInThumbnailFolder(name) : name);
+    if (unlinkat(folder.Handle(), inFolder.c_str(), 0) != 0)
       throw EFCreateError(Format(MessageTexts::SFRemoveError, {FFolder.FullName(name), SysErrorMessage(errno)}), errno);
     FRecord->Gone(name);
+  }
+
+  // The album's thumbnail folder goes once nothing is left in it; a file
+  // anyone put there keeps it.
+  void RemoveThumbnailFolderIfEmpty() {
+    const std::string name(ThumbnailFolderName);
+    const TFolderHandle* folder = FFolder.Thumbnails();
+    if (folder == nullptr || !IsEmptyBut(*folder, FRun.DryRun ? FLeftOver.Files : std::vector<TLeftOver::TFile>{}))
+      return;
+    const TAlbumFile file{TFileKind::Folder, {}, name, TFileAction::Remove};
+    FProgress.FileStarted(file);
+    if (!FRun.DryRun) {
+      if (unlinkat(FFolder.Handle().Handle(), name.c_str(), AT_REMOVEDIR) != 0) return;
+      FRecord->Gone(name);
+    }
+    FProgress.FileDone(file);
+  }
+
+  // Whether the folder holds nothing but the stale files (which a dry run
+  // only tells of).
+  static bool IsEmptyBut(const TFolderHandle& folder, const std::vector<TLeftOver::TFile>& stale) {
+    std::unordered_set<std::string_view> going;
+    for (const auto& file : stale)
+      if (IsThumbnailName(file.Name)) going.insert(NameInThumbnailFolder(file.Name));
+    const int fd = openat(folder.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    bool empty = true;
+    while (const dirent* entry = readdir(entries)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != ".." && !going.contains(name)) empty = false;
+    }
+    closedir(entries);
+    return empty;
   }
 
   EFCreateError CreateError(const std::string& name, int error) const {
@@ -246,10 +469,16 @@ private:
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;
   TAlbumProgress& FProgress;
-  TAlbumRun FRun;
+  const TAlbumRun& FRun;
+  const std::string FWebCopyMade;
+  const std::string FThumbnailMade;
   std::unique_ptr<TRecordWriter> FRecord;
   TLeftOver FLeftOver;
   std::string FArrowSources[2];
+  std::vector<std::optional<TPictureSize>> FThumbnailSizes;  // per listed entry, as made or kept
+  int FPicturesTold = 0;
+  int FThumbnailsTold = 0;
+  TOrderedJobs FJobs;  // last: its workers stop before the record and the rest go
 };
 
 void WarnOfTheRecord(const TAlbumFolder& folder, TAlbumProgress& progress) {
@@ -267,15 +496,17 @@ void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgres
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
-  const TAlbumPlan plan = PlanAlbum(values, folder);
+  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
   TAlbumWriter writer(values, folder, plan, report, run);
   writer.TellTakenNames();
   writer.CheckWritable();
   writer.Begin();
   writer.CopyArrows();
   writer.CopyPictures();
+  writer.MakeThumbnails();
   writer.WritePages(pageBuffer);
+  writer.WriteIndex();
   if (!run.Clean) return;
-  writer.RemoveStalePages();
+  writer.RemoveStaleFiles();
   writer.ReportStaleCopies();
 }

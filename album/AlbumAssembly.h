@@ -15,8 +15,15 @@
 // takes the picture's modification time; a picture that changes while it is
 // copied is an error.
 //
-// Before the first write the run stops on a page, arrow or record name held
-// by a file that is not the album's, and on a folder it cannot write into.
+// With an index (TAlbumRun::Web) the run also writes a thumbnail of every
+// picture into the album's folder thumbs/ and, after the pages, index.html;
+// with a web copy size, large JPEG photos go in as web copies instead of
+// byte copies (WebExtras.h). The order of the run: arrows, pictures, the
+// thumbnail folder and thumbnails, pages, the index.
+//
+// Before the first write the run stops on a page, arrow, index, thumbnail or
+// record name held by a file that is not the album's, and on a folder it
+// cannot write into.
 // After that nothing is undone: the first failure raises (EFOpenError,
 // EFCreateError, EWriteError, EReadError, EStopped when asked to stop) and
 // what was written before stays, recorded; the file being written when it
@@ -35,7 +42,8 @@
 #include "album/AlbumValues.h"
 #include "base/Strings.h"
 
-enum class TFileKind { Arrow, Picture, Page };
+// Folder is the thumbnail folder; WebCopy a picture that goes in as one.
+enum class TFileKind { Arrow, Picture, WebCopy, Thumbnail, Folder, Page, Index };
 
 // One file of the run as it is reported.
 struct TAlbumFile {
@@ -59,6 +67,7 @@ public:
   virtual void FileStarted(const TAlbumFile& /*file*/) {}
   virtual void FileDone(const TAlbumFile& /*file*/) {}
   virtual void PictureCopied(int /*copied*/, int /*total*/) {}
+  virtual void ThumbnailMade(int /*made*/, int /*total*/) {}
   virtual void PageWritten(int /*written*/, int /*total*/) {}
   // With TAlbumRun::Clean: a copy of the earlier album's that no page of the
   // new album shows. It stays; only the user can tell whether it goes.
@@ -70,9 +79,14 @@ struct TAlbumRun {
   // file as the run would treat it; writes nothing.
   bool DryRun = false;
   // After the new pages, removes the earlier album's pages beyond the new last
-  // one (those still as the album wrote them), and reports the copies no new
-  // page shows.
+  // one, its thumbnails of pictures no longer in the album, and an index the
+  // album no longer has (those still as the album wrote them), and reports
+  // the copies no new page shows.
   bool Clean = false;
+  // An index with thumbnails, web copies of large photos. With any of them
+  // the files are made on every core, and told in the order of the run all
+  // the same.
+  TWebOptions Web{};
 };
 
 void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress = nullptr,

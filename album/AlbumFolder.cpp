@@ -8,6 +8,7 @@
 
 #include "album/AlbumPlan.h"
 #include "album/AlbumTexts.h"
+#include "album/IndexPage.h"
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
@@ -26,12 +27,55 @@ bool IsArrowName(std::string_view name) {
 
 bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
 
+// The temporary files, and the empty folders being made, that the user's
+// stopped runs left in the folder.
+void RemoveTemporaryEntries(const TFolderHandle& folder) {
+  const int fd = openat(folder.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* entries = fdopendir(fd);
+  if (entries == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    if (!TNewFile::IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (!folder.Entry(entry->d_name, info) || info.st_uid != geteuid()) continue;
+    if (S_ISREG(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, 0);
+    if (S_ISDIR(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, AT_REMOVEDIR);  // only while empty
+  }
+  closedir(entries);
+}
+
 }  // namespace
 
 TAlbumFolder::TAlbumFolder(const std::string& path) : FPath(path), FHandle(path) {
   if (FHandle.Opened() && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
   FRecord = TAlbumRecord(FHandle);
+  OpenThumbnails();
+}
+
+// Only a folder the record knows is the album's; it is opened as the very
+// folder the record names, so a link or a folder swapped in meanwhile is not.
+void TAlbumFolder::OpenThumbnails() {
+  const std::string name(ThumbnailFolderName);
+  struct stat entry {};
+  if (!FHandle.Entry(name, entry) || !OwnFile(name, entry)) return;
+  auto folder = std::make_unique<TFolderHandle>(FHandle, name);
+  struct stat opened {};
+  if (folder->Opened() && fstat(folder->Handle(), &opened) == 0 &&
+      TFileIdentity::Of(opened) == TFileIdentity::Of(entry))
+    FThumbnails = std::move(folder);
+}
+
+bool TAlbumFolder::Entry(const std::string& name, struct stat& info) const {
+  const std::size_t slash = name.find(PathDelim);
+  if (slash == std::string::npos) return FHandle.Entry(name, info);
+  if (FThumbnails && std::string_view(name).substr(0, slash) == ThumbnailFolderName)
+    return FThumbnails->Entry(name.substr(slash + 1), info);
+  errno = ENOENT;
+  return false;
 }
 
 std::string TAlbumFolder::Join(const std::string& name) const {
@@ -67,7 +111,7 @@ std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struc
 void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
   const auto visitIfOwn = [&](const std::string& name) {
     struct stat entry {};
-    if (!FHandle.Entry(name, entry)) return;
+    if (!Entry(name, entry)) return;
     if (const auto source = OwnFile(name, entry)) visit(name, entry, *source);
   };
   if (!FromPages()) {
@@ -88,19 +132,8 @@ int TAlbumFolder::WriteError() const {
 
 void TAlbumFolder::RemoveLeftovers() const {
   if (!FHandle.Opened()) return;
-  const int fd = openat(FHandle.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* entries = fdopendir(fd);
-  if (entries == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* entry = readdir(entries)) {
-    if (!TNewFile::IsTemporaryName(entry->d_name)) continue;
-    struct stat info {};
-    if (FHandle.Entry(entry->d_name, info) && IsUsersFile(info)) unlinkat(FHandle.Handle(), entry->d_name, 0);
-  }
-  closedir(entries);
+  RemoveTemporaryEntries(FHandle);
+  if (FThumbnails) RemoveTemporaryEntries(*FThumbnails);
 }
 
 std::size_t TAlbumFolder::NameLimit() const {

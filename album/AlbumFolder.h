@@ -13,6 +13,7 @@
 //     trusted (an album written      | a page<n>.html this program wrote (its
 //     before the record existed)     | generator line), a copy such a page
 //                                    | shows, or an arrow beside such a page
+//                                    | (an index and thumbnails never are)
 //
 // Everything else in the folder is the user's, or another user's: the album
 // never replaces or removes it. The second row holds for one run only: that
@@ -44,7 +45,16 @@ public:
   explicit TAlbumFolder(const std::string& path);
 
   const TFolderHandle& Handle() const { return FHandle; }
-  bool Entry(const std::string& name, struct stat& info) const { return FHandle.Entry(name, info); }
+  // The entry at an album name, a link not followed: a name in the folder, or
+  // "thumbs/<name>" in the album's thumbnail folder (nothing while there is
+  // none). False with errno when there is no such entry.
+  bool Entry(const std::string& name, struct stat& info) const;
+
+  // The album's thumbnail folder, opened without following a link, when it
+  // stands and is the album's; nullptr otherwise. The run that makes it hands
+  // it over with AdoptThumbnails.
+  const TFolderHandle* Thumbnails() const { return FThumbnails.get(); }
+  void AdoptThumbnails(std::unique_ptr<TFolderHandle> folder) const { FThumbnails = std::move(folder); }
 
   // The path of a file in the folder as the user gave the folder ("out/a.jpg"),
   // and as a full path for the specified messages.
@@ -69,8 +79,9 @@ public:
   // no write permission), or 0; what the first file written would meet.
   int WriteError() const;
 
-  // Removes the temporary files that the running user's earlier runs left in
-  // the folder when they were stopped; nothing else. Call only while writing.
+  // Removes the temporary files (and the empty folders being made) that the
+  // running user's earlier runs left in the folder and in its thumbnail folder
+  // when they were stopped; nothing else. Call only while writing.
   void RemoveLeftovers() const;
 
   // The longest file name the folder takes.
@@ -78,9 +89,11 @@ public:
 
 private:
   const TEarlierAlbum& EarlierAlbum() const;
+  void OpenThumbnails();
 
   std::string FPath;
   TFolderHandle FHandle;
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
+  mutable std::unique_ptr<TFolderHandle> FThumbnails;
 };

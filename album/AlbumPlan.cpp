@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "album/AlbumTexts.h"
 #include "album/FileCopier.h"
+#include "album/IndexPage.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"
+#include "album/WebExtras.h"
 #include "base/Exceptions.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
@@ -30,14 +34,16 @@ bool IsSameFile(const struct stat& entry, const TSource& source) {
 }
 
 // The quick check. A copy the record knows is kept while its picture is the
-// file it was copied from, unchanged; whatever times the album's file system
-// keeps, the record holds them as they came out. A copy of an album from
-// before the record is kept when it has its picture's size and modification
-// time.
-bool IsUpToDate(const struct stat& entry, const TOwnFile& own, const TSource& source) {
-  if (!source.Known() || own.Made != MadeByCopy) return false;
+// file it was copied from, unchanged, and it was made as this run would make
+// it (a byte copy, or a web copy with the same options); whatever times the
+// album's file system keeps, the record holds them as they came out. A copy
+// of an album from before the record is kept when it has its picture's size
+// and modification time.
+bool IsUpToDate(const struct stat& entry, const TOwnFile& own, const TSource& source, std::string_view made) {
+  if (!source.Known() || own.Made != made) return false;
   if (own.Source.Known()) return own.Source == source;
-  return static_cast<std::int64_t>(entry.st_size) == source.Size && Nanoseconds(entry.st_mtim) == source.Modified;
+  return made == MadeByCopy && static_cast<std::int64_t>(entry.st_size) == source.Size &&
+         Nanoseconds(entry.st_mtim) == source.Modified;
 }
 
 bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
@@ -103,50 +109,65 @@ private:
 
 class TPicturePlanner {
 public:
-  TPicturePlanner(const TAlbumFolder& folder, TAlbumPlan& plan, int pageCount)
-      : FFolder(folder), FPlan(plan), FNames(pageCount), FNameLimit(folder.NameLimit()) {}
+  TPicturePlanner(const TAlbumFolder& folder, TAlbumPlan& plan, int pageCount, const TWebOptions& web)
+      : FFolder(folder),
+        FPlan(plan),
+        FNames(pageCount, web.Index),
+        FNameLimit(folder.NameLimit()),
+        FWebCopyMade(WebCopyMadeWord(web)) {}
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
-  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source) {
+  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy) {
     const std::string name = ExtractFileName(path);
-    if (auto placed = TryNumber(index, name, 1, path, source)) return *placed;
+    const TWanted wanted{path, source, webCopy};
+    if (auto placed = TryNumber(index, name, 1, wanted)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
-      if (auto placed = TryNumber(index, name, number, path, source)) return *placed;
+      if (auto placed = TryNumber(index, name, number, wanted)) return *placed;
   }
 
 private:
   enum class TCandidate { Usable, HeldByListedPicture, HeldByOthers };
 
-  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const std::string& path,
-                                        const TSource& source) {
+  // The picture and how it goes in.
+  struct TWanted {
+    const std::string& Path;
+    const TSource& Source;
+    bool WebCopy;
+  };
+
+  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted) {
     std::string candidate = TNameRegister::Candidate(name, number, FNameLimit);
     if (FNames.Taken(candidate)) return std::nullopt;
     TPlannedFile placed;
-    switch (Fit(candidate, path, source, placed)) {
+    switch (Fit(candidate, wanted, placed)) {
       case TCandidate::HeldByListedPicture: return std::nullopt;
       case TCandidate::HeldByOthers: TellOnce(index, std::move(candidate)); return std::nullopt;
       case TCandidate::Usable: break;
     }
     FNames.Claim(name, number, candidate);
     placed.Name = std::move(candidate);
+    placed.WebCopy = wanted.WebCopy;
     return placed;
   }
 
-  TCandidate Fit(const std::string& candidate, const std::string& path, const TSource& source,
-                 TPlannedFile& placed) const {
+  // A web copy never stands in for the picture itself or for the user's file
+  // with its bytes: it is not those bytes.
+  TCandidate Fit(const std::string& candidate, const TWanted& wanted, TPlannedFile& placed) const {
     struct stat entry {};
     // Nothing there, or a folder that cannot be looked into (creating the copy
     // then fails with the create error).
     if (!FFolder.Entry(candidate, entry)) return Use(placed, TFileAction::Create);
-    if (IsSameFile(entry, source)) return Use(placed, TFileAction::InPlace);
+    if (IsSameFile(entry, wanted.Source))
+      return wanted.WebCopy ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
       return TCandidate::HeldByListedPicture;
     if (const auto own = FFolder.OwnFile(candidate, entry)) {
-      if (IsUpToDate(entry, *own, source)) return Use(placed, TFileAction::Keep);
+      const std::string_view made = wanted.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy;
+      if (IsUpToDate(entry, *own, wanted.Source, made)) return Use(placed, TFileAction::Keep);
       return Use(placed, TFileAction::Replace, TFileIdentity::Of(entry));
     }
-    if (IsUsersFile(entry) && HasSameBytes(FFolder, candidate, entry, path, source))
+    if (!wanted.WebCopy && IsUsersFile(entry) && HasSameBytes(FFolder, candidate, entry, wanted.Path, wanted.Source))
       return Use(placed, TFileAction::Identical);
     return TCandidate::HeldByOthers;
   }
@@ -167,6 +188,7 @@ private:
   TAlbumPlan& FPlan;
   TNameRegister FNames;
   std::size_t FNameLimit;
+  std::string FWebCopyMade;
   std::unordered_set<std::string> FTold;
 };
 
@@ -184,12 +206,92 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
   throw NotTheAlbumsFile(folder, name);
 }
 
-TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
-  const std::string name = PageFileName(number);
+TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder) {
   struct stat entry {};
   if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
   if (folder.OwnFile(name, entry)) return {TFileAction::Replace, TFileIdentity::Of(entry)};
   throw NotTheAlbumsFile(folder, name);
+}
+
+TPlannedPage PlanPage(int number, const TAlbumFolder& folder) { return PlanFixedPage(PageFileName(number), folder); }
+
+// The thumbnail folder is the album's when the record knows it (TAlbumFolder
+// opened it then); anything else at its name is the user's.
+TFileAction PlanThumbnailFolder(const TAlbumFolder& folder) {
+  const std::string name(ThumbnailFolderName);
+  struct stat entry {};
+  if (!folder.Entry(name, entry)) return TFileAction::Create;
+  if (folder.Thumbnails() != nullptr) return TFileAction::Keep;
+  throw NotTheAlbumsFile(folder, name);
+}
+
+// The size of a thumbnail the album keeps, read from its header; nothing when
+// it cannot be read, and it is made anew.
+std::optional<TPictureSize> KeptThumbnailSize(const TAlbumFolder& folder, const std::string& recordName) {
+  const TFileHandle file(openat(folder.Thumbnails()->Handle(), std::string(NameInThumbnailFolder(recordName)).c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) return std::nullopt;
+  try {
+    return JpegPictureSize(file.Get());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+class TThumbnailPlanner {
+public:
+  TThumbnailPlanner(const TAlbumFolder& folder, const TWebOptions& web)
+      : FFolder(folder), FMade(ThumbnailMadeWord(web)) {}
+
+  TPlannedThumbnail Place(const std::string& pictureName, const TSource& source, TPictureKind kind) const {
+    TPlannedThumbnail planned;
+    std::string name = ThumbnailRecordName(pictureName);
+    struct stat entry {};
+    if (FFolder.Thumbnails() != nullptr && FFolder.Entry(name, entry)) {
+      const auto own = FFolder.OwnFile(name, entry);
+      if (!own) throw NotTheAlbumsFile(FFolder, name);
+      if (source.Known() && own->Made == FMade && own->Source == source) {
+        if (const auto size = KeptThumbnailSize(FFolder, name)) {
+          planned.File = {std::move(name), TFileAction::Keep, {}};
+          planned.Size = *size;
+          return planned;
+        }
+      }
+      planned.File = {std::move(name), TFileAction::Replace, TFileIdentity::Of(entry)};
+    } else {
+      planned.File = {std::move(name), TFileAction::Create, {}};
+    }
+    // A picture no thumbnail can be made of gets a tile with its name.
+    if (kind == TPictureKind::Other) planned.File.Name.clear();
+    return planned;
+  }
+
+private:
+  const TAlbumFolder& FFolder;
+  std::string FMade;
+};
+
+void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::vector<TSource>& sources,
+               const std::vector<TPictureSurvey>& surveys, TAlbumPlan& plan) {
+  plan.Index = true;
+  plan.IndexPage = PlanFixedPage(std::string(IndexFileName), folder);
+  plan.ThumbnailFolder = PlanThumbnailFolder(folder);
+  const TThumbnailPlanner planner(folder, web);
+  std::unordered_map<std::string_view, std::size_t> firstEntries;  // a picture's name: its first entry
+  plan.Thumbnails.reserve(plan.Pictures.size());
+  for (std::size_t i = 0; i < plan.Pictures.size(); ++i) {
+    CheckStop();
+    const TPlannedFile& picture = plan.Pictures[i];
+    if (picture.Action != TFileAction::Repeat) {
+      firstEntries.emplace(picture.Name, i);
+      plan.Thumbnails.push_back(planner.Place(picture.Name, sources[i], surveys[i].Kind));
+      continue;
+    }
+    // A repeated picture shows the thumbnail of its first entry, or none.
+    TPlannedThumbnail repeated = plan.Thumbnails[firstEntries.at(picture.Name)];
+    repeated.File.Action = TFileAction::Repeat;
+    plan.Thumbnails.push_back(std::move(repeated));
+  }
 }
 
 // The record is the album's own hidden file: a regular file of the user's at
@@ -197,9 +299,22 @@ TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
 TPlannedFile PlanRecord(const TAlbumFolder& folder) {
   const std::string name(RecordFileName);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
-  if (IsUsersFile(entry)) return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}, false};
+  if (IsUsersFile(entry)) return {name, TFileAction::Replace, TFileIdentity::Of(entry), false};
   throw NotTheAlbumsFile(folder, name);
+}
+
+// What the web options need to know of each picture, read before anything is
+// planned; nothing without them.
+std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWebOptions& web) {
+  std::vector<TPictureSurvey> surveys;
+  if (!web.Any()) return surveys;
+  surveys.reserve(values.Pictures.size());
+  for (const auto& path : values.Pictures) {
+    CheckStop();
+    surveys.push_back(SurveyPicture(path, web));
+  }
+  return surveys;
 }
 
 }  // namespace
@@ -210,7 +325,7 @@ TFileStamp StampOfPath(const std::string& path) {
   return {};
 }
 
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder) {
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web) {
   TAlbumPlan plan;
   plan.Record = PlanRecord(folder);
   for (std::size_t i = 0; i < ArrowNames.size(); ++i)
@@ -224,14 +339,17 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder) {
   for (const auto& path : values.Pictures) sources.push_back(StampOfPath(path));
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
+  const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
 
-  TPicturePlanner planner(folder, plan, pageCount);
+  TPicturePlanner planner(folder, plan, pageCount, web);
   plan.Pictures.reserve(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
     CheckStop();
     const std::size_t first = firstEntries.Of(sources[i], i);
-    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}}
-                                      : planner.Place(i, values.Pictures[i], sources[i]));
+    const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
+    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
+                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy));
   }
+  if (web.Index) PlanIndex(folder, web, sources, surveys, plan);
   return plan;
 }

@@ -19,12 +19,19 @@
 //   another listed picture                       | next candidate
 //   a folder, or anything else not the album's   | next candidate, told
 //
+// A picture that goes in as a web copy (WebExtras.h) is never used in place
+// or as an identical file of the user's: those names are passed over, told.
+// Its copy is kept only while it was made with the same options.
+//
 // The arrows and the pages have fixed names: nothing there is Create, the
 // album's own file Replace (an arrow whose program arrow is unchanged Keep),
 // the program's arrow itself InPlace and a file with its very bytes
 // Identical; anything else stops the run before its first write, naming the
 // file. So does anything but a regular file of the user's at the record's
-// name.
+// name. With an index, index.html is planned as a page, the thumbnail folder
+// thumbs/ must be absent or the album's own, and every thumbnail name in it
+// nothing (Create), the album's own thumbnail (Keep while its picture and
+// size are those it was made of, else Replace), or the run stops.
 #include <array>
 #include <string>
 #include <vector>
@@ -32,6 +39,7 @@
 #include "album/AlbumFolder.h"
 #include "album/AlbumValues.h"
 #include "base/FileIdentity.h"
+#include "imaging/BoxReducer.h"
 
 enum class TFileAction { Create, Replace, Keep, Identical, InPlace, Repeat, Remove };
 
@@ -39,6 +47,14 @@ struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
   TFileIdentity Replaced;  // with Replace: the album's file that goes
+  bool WebCopy = false;    // a picture that goes in as a web copy
+};
+
+struct TPlannedThumbnail {
+  // Its name as the record has it, "thumbs/<name>"; empty for a picture of a
+  // kind that gets no thumbnail. Repeat for a picture listed before.
+  TPlannedFile File;
+  TPictureSize Size{};  // of a thumbnail kept as it is
 };
 
 struct TPlannedPage {
@@ -61,11 +77,18 @@ struct TAlbumPlan {
   TPlannedFile Record;
   std::vector<TTakenName> TakenNames;
   TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
+
+  // With an index: index.html, the thumbnail folder (Create, or Keep when the
+  // album's stands) and one thumbnail per listed entry.
+  bool Index = false;
+  TPlannedPage IndexPage;
+  TFileAction ThumbnailFolder = TFileAction::Keep;
+  std::vector<TPlannedThumbnail> Thumbnails;
 };
 
 // Raises EFCreateError, before anything is written, for a page, arrow or
 // record name held by a file that is not the album's.
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder);
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {});
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);

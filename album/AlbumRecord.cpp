@@ -206,8 +206,13 @@ int HexValue(char c) {
   return -1;
 }
 
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 // A name as written: no byte that would have been escaped, every escape whole,
-// and a name a folder can hold.
+// and a name a folder can hold, or a folder's name and a name in it.
 bool ParseName(std::string_view word, std::string& name) {
   name.clear();
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -224,8 +229,9 @@ bool ParseName(std::string_view word, std::string& name) {
       name += word[i];
     }
   }
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return IsPlainName(name);
+  return IsPlainName(std::string_view(name).substr(0, slash)) && IsPlainName(std::string_view(name).substr(slash + 1));
 }
 
 }  // namespace
@@ -403,7 +409,9 @@ void TAlbumRecord::KeepLatest() {
 }
 
 const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
-  if (FState != TRecordState::Trusted || !S_ISREG(entry.st_mode) || entry.st_uid != geteuid()) return nullptr;
+  if (FState != TRecordState::Trusted || entry.st_uid != geteuid()) return nullptr;
+  const bool folder = S_ISDIR(entry.st_mode);
+  if (!folder && !S_ISREG(entry.st_mode)) return nullptr;
   const auto [first, last] = std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
       return NameOf(a) < b;
@@ -412,7 +420,14 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
   });
   TFileStamp now = TFileStamp::Of(entry);
   for (auto line = first; line != last; ++line) {
+    if (folder != (MadeOf(line->File) == MadeAsFolder)) continue;
     if (FByNameOnly) now.File = line->File.Written.File;
+    // A folder's size and times change with every file put into it: it is
+    // known by which file it is alone.
+    if (folder) {
+      if (line->File.Written.File == now.File) return &line->File;
+      continue;
+    }
     if (line->File.Written != now) continue;
     if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
   }

@@ -20,8 +20,11 @@
 // pending line still proves the file the album's. The picture ("src") a copy
 // was made from is "-" for a page, and for a copy adopted from an album
 // written before the record existed. <made> says how the file was made, one
-// word: "copy" (a byte copy of an arrow or picture), "page", or what a later
-// kind of file needs to tell whether it is up to date (its options, say).
+// word: "copy" (a byte copy of an arrow or picture), "page", "index",
+// "folder" (a folder of the album's, known by device and inode alone), or,
+// for a file made from a picture with options, the options that made it
+// ("thumb:240", "web:2048:85"; WebFiles.h). A name is a name in the album
+// folder or, for the files in a folder of the album's, "thumbs/<name>".
 // Times are seconds and nanoseconds,
 // "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written
 // as %XX. Later lines win. Empty lines are room the run made for its lines
@@ -73,6 +76,10 @@ struct TRecordedFile {
 // How the album made a file it wrote; one word without spaces.
 inline constexpr std::string_view MadeByCopy = "copy";
 inline constexpr std::string_view MadeAsPage = "page";
+inline constexpr std::string_view MadeAsIndex = "index";
+// A folder of the album's (thumbs/): known by which file it is, whatever its
+// size and times.
+inline constexpr std::string_view MadeAsFolder = "folder";
 
 enum class TRecordState {
   Absent,     // no record: an album from before the record, or none at all

@@ -3,6 +3,18 @@
 #include <string>
 #include <vector>
 
+// What velumbra-album adds to an album for today's web when asked; the
+// wizard's album has none of it.
+struct TWebOptions {
+  bool Index = false;         // index.html and a thumbnail of every picture in thumbs/
+  int ThumbnailSize = 240;    // the box the thumbnails fit in, 32 to 1024 pixels
+  int MaxSize = 0;            // a JPEG larger on its long side goes in as a web copy of this size; 0: none does
+  int Quality = 85;           // of the web copies, 1 to 100
+  bool KeepMetadata = false;  // the web copies keep every segment of the picture's
+
+  bool Any() const { return Index || MaxSize > 0; }
+};
+
 struct TAlbumValues {
   std::string Folder;                 // the album folder, as given
   std::string Title;                  // any text, possibly empty

@@ -113,13 +113,17 @@ void KeepModificationTime(int destination, const struct stat& source) {
   futimens(destination, times);
 }
 
-void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before,
-                        const struct stat& copy) {
+void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before) {
   struct stat after {};
   const bool same = fstat(sourceHandle, &after) == 0 && after.st_size == before.st_size &&
-                    after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
-                    copy.st_size == before.st_size;
+                    after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
   if (!same) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
+}
+
+void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before,
+                        const struct stat& copy) {
+  CheckPictureUnchanged(source, sourceHandle, before);
+  if (copy.st_size != before.st_size) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
 }
 
 // The objects are declared in the order of acquisition so that they are

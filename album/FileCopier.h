@@ -51,6 +51,8 @@ void KeepModificationTime(int destination, const struct stat& source);
 // shared lock keeps out only writers that lock; this catches the others.
 void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struct stat& before,
                         const struct stat& copy);
+// The same for a file made from the source (a thumbnail), without its size.
+void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before);
 
 // An open file handle that closes itself.
 class TFileHandle {

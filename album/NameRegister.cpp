@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "album/AlbumRecord.h"
+#include "album/IndexPage.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
 
@@ -30,13 +31,14 @@ std::string FoldCase(std::string_view name) {
 
 // Room for names of a usual length, so that the names of a large album are
 // not copied over and over as they grow.
-TNameRegister::TNameRegister(int pageCount) : FPageCount(pageCount) {
+TNameRegister::TNameRegister(int pageCount, bool index) : FPageCount(pageCount), FIndex(index) {
   FClaimedNames.reserve(static_cast<std::size_t>(pageCount) * 16);
 }
 
 bool TNameRegister::IsAlbumFile(const std::string& folded) const {
   if (folded == "left.bmp" || folded == "right.bmp" || folded == RecordFileName) return true;
   if (TNewFile::IsTemporaryName(folded)) return true;
+  if (FIndex && (folded == IndexFileName || folded == ThumbnailFolderName)) return true;
   constexpr std::string_view Prefix = "page", Suffix = ".html";
   const std::string_view name(folded);
   if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) return false;

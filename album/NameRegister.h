@@ -1,9 +1,8 @@
 #pragma once
 // The names of one album. A name is taken when it is one of the album's own
 // files (left.bmp, right.bmp, page<n>.html for its pages, its record and
-// temporary files) or was claimed for a picture before, letter case aside
-// (ASCII letters), so that an album copied to a case-insensitive disk keeps
-// every picture.
+// temporary files, and with an index index.html and the thumbs folder) or was claimed for a picture before, letter case
+// aside (ASCII letters), so that an album copied to a case-insensitive disk keeps every picture.
 //
 // Candidates for a picture's file-name part are the name itself, then
 // "stem (2).ext", "stem (3).ext", ..., each shortened in its stem where it
@@ -18,7 +17,7 @@
 
 class TNameRegister {
 public:
-  explicit TNameRegister(int pageCount);
+  explicit TNameRegister(int pageCount, bool index = false);
 
   bool Taken(std::string_view name) const;
 
@@ -42,6 +41,7 @@ private:
   void Grow();
 
   int FPageCount;
+  bool FIndex;
   std::string FClaimedNames;
   std::vector<std::uint32_t> FSlots = std::vector<std::uint32_t>(1024, 0);
   std::size_t FClaimedCount = 0;

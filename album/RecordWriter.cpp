@@ -93,6 +93,7 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
 
 void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source,
                             std::string_view made) {
+  const std::lock_guard lock(FMutex);
   TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made);
   Flush();
 }
@@ -103,11 +104,13 @@ void TRecordWriter::Pending(std::string_view name, const struct stat& written, c
 // goes.
 void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source,
                           std::string_view made) {
+  const std::lock_guard lock(FMutex);
   TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made);
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
 void TRecordWriter::Gone(std::string_view name) {
+  const std::lock_guard lock(FMutex);
   TAlbumRecord::AppendGoneLine(FWaiting, name);
   Flush();
 }

@@ -6,12 +6,16 @@
 // a named line after. A run stopped anywhere leaves a record that holds every
 // complete file.
 //
+// Files may be completed on several threads at once; the lines of each go in
+// whole, one file's after another's.
+//
 // The lines of the run go into room made for them when the record is
 // created (line breaks, which a reader passes over): some file systems (FAT
 // through FUSE) cannot make a file longer once it has been closed. What is
 // left of the room is cut off when the writer goes.
 #include <sys/stat.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -45,6 +49,7 @@ private:
   [[noreturn]] void Fail(int error) const;
 
   const TAlbumFolder& FFolder;
+  std::mutex FMutex;  // over everything below
   int FHandle = -1;
   off_t FSize = 0;       // the bytes of whole lines written
   off_t FRoomEnd = 0;    // the end of the room made for them

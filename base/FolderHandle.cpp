@@ -51,6 +51,11 @@ TFolderHandle::TFolderHandle(const std::string& path) {
   if (FHandle < 0) FError = errno;
 }
 
+TFolderHandle::TFolderHandle(const TFolderHandle& parent, const std::string& name) {
+  FHandle = parent.Opened() ? openat(parent.Handle(), name.c_str(), FolderFlags | O_NOFOLLOW) : -1;
+  if (FHandle < 0) FError = parent.Opened() ? errno : parent.Error();
+}
+
 TFolderHandle::~TFolderHandle() {
   if (FHandle >= 0) close(FHandle);
 }

@@ -12,6 +12,9 @@ class TFolderHandle {
 public:
   // Opens the folder; Opened() tells whether that worked and Error() why not.
   explicit TFolderHandle(const std::string& path);
+  // Opens the folder of that name inside an open folder; a link at the name is
+  // not followed (Error() is ELOOP or ENOTDIR).
+  TFolderHandle(const TFolderHandle& parent, const std::string& name);
   ~TFolderHandle();
   TFolderHandle(const TFolderHandle&) = delete;
   TFolderHandle& operator=(const TFolderHandle&) = delete;

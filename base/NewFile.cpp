@@ -29,16 +29,6 @@ int RefusalOfEntry(const struct stat& entry, TNameUse use, const TFileIdentitySe
   return 0;
 }
 
-// Hidden, unguessable and created exclusively, so that nothing already in the
-// folder is ever opened under it.
-std::string TemporaryName() {
-  static std::mt19937_64 random{std::random_device{}()};
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%016llx%s", TemporaryPrefix.data(), static_cast<unsigned long long>(random()),
-                TemporarySuffix.data());
-  return name;
-}
-
 bool SameEntry(int folder, const std::string& name, int handle) {
   struct stat entry {};
   struct stat file {};
@@ -59,6 +49,17 @@ int TNewFile::Refusal(const TFolderHandle& folder, const std::string& name, TNam
   struct stat entry {};
   if (folder.Entry(name, entry)) return RefusalOfEntry(entry, use, kept);
   return errno == ENOENT && folder.Opened() ? 0 : errno;
+}
+
+// Hidden, unguessable and created exclusively, so that nothing already in the
+// folder is ever opened under it. Each thread draws from its own generator,
+// as the album writes files from several at once.
+std::string TNewFile::TemporaryName() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%016llx%s", TemporaryPrefix.data(), static_cast<unsigned long long>(random()),
+                TemporarySuffix.data());
+  return name;
 }
 
 bool TNewFile::IsTemporaryName(std::string_view name) {

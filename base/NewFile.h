@@ -62,7 +62,9 @@ public:
   static int Refusal(const TFolderHandle& folder, const std::string& name, TNameUse use,
                      const TFileIdentitySet* kept = nullptr);
 
-  // True for the names this class gives its temporary files.
+  // A fresh hidden temporary name, and whether a name is one: the names this
+  // class gives its temporary files (a folder being made may take one too).
+  static std::string TemporaryName();
   static bool IsTemporaryName(std::string_view name);
 
 private:

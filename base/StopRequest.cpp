@@ -1,12 +1,15 @@
 #include "base/StopRequest.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "base/MessageTexts.h"
 
 namespace {
 
-volatile std::sig_atomic_t Requested = 0;
+// Lock-free, so a handler may set it, and read by the run's every thread.
+std::atomic<int> Requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -15,7 +18,8 @@ EStopped::EStopped(int signal)
       FSignal(signal) {}
 
 void RequestStop(int signal) noexcept {
-  if (Requested == 0) Requested = signal;
+  int none = 0;
+  Requested.compare_exchange_strong(none, signal);
 }
 
 int StopRequested() noexcept { return Requested; }

@@ -7,6 +7,7 @@
 namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
+    "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
     "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
@@ -19,10 +20,19 @@ inline constexpr std::string_view SCliHelp =
     "  --from LIST      add the picture paths in the file LIST, one per line, after\n"
     "                   those given as arguments; \"-\" reads them from standard input\n"
     "  -0, --null       the lists' paths each end in a NUL byte (find -print0)\n"
+    "  --index          also write index.html, a page of thumbnails linked to the\n"
+    "                   pages, with a thumbnail of each picture in FOLDER/thumbs/\n"
+    "  --thumb-size N   the thumbnails fit in N x N pixels, 32 to 1024 (default 240)\n"
+    "  --max-size N     a JPEG photo larger than N pixels on its long side goes in as\n"
+    "                   a web copy of that size, upright, without its GPS position,\n"
+    "                   serial numbers and embedded thumbnail; N from 32 to 65500\n"
+    "  --quality Q      the web copies' JPEG quality, 1 to 100 (default 85)\n"
+    "  --keep-metadata  the web copies keep all the photo's metadata\n"
     "  --dry-run        write nothing: check what can be checked and list what the\n"
     "                   run would do with each file\n"
     "  --clean          afterwards remove the pages an earlier album left beyond the\n"
-    "                   new last page; copies no page shows any more are listed\n"
+    "                   new last page, and the thumbnails and index it no longer\n"
+    "                   has; copies no page shows any more are listed\n"
     "  --verbose        list each file as it is done\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
@@ -41,11 +51,17 @@ inline constexpr std::string_view SCliMissingOutput = "the album folder is missi
 inline constexpr std::string_view SCliUnknownOption = "unknown option %s";
 inline constexpr std::string_view SCliMissingValue = "option %s needs a value";
 inline constexpr std::string_view SCliRepeatedOption = "option %s is given more than once";
+inline constexpr std::string_view SCliNumberRange = "option %s takes a whole number from %s to %s, not %s";
+inline constexpr std::string_view SCliOptionNeeds = "option %s works only with %s";
 inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
 inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";
+inline constexpr std::string_view SCliThumbnails = "Making thumbnails: %s of %s";
 inline constexpr std::string_view SCliNulInList = "%s holds a NUL byte; read NUL-separated lists with --null";
 inline constexpr std::string_view SCliReadingList = "reading %s: %s";
 inline constexpr std::string_view SCliCopyingFile = "copying %s to %s";
+inline constexpr std::string_view SCliWebCopyFile = "making a web copy of %s as %s";
+inline constexpr std::string_view SCliThumbnailFile = "making a thumbnail of %s as %s";
+inline constexpr std::string_view SCliFolderFile = "making the folder %s";
 inline constexpr std::string_view SCliWritingFile = "writing %s";
 inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
@@ -55,4 +71,6 @@ inline constexpr std::string_view SCliNoFolder = "the album folder %s does not e
 inline constexpr std::string_view SCliNotAFolder = "the album folder %s is not a folder";
 inline constexpr std::string_view SCliOutputError = "write error: %s";
 inline constexpr std::string_view SCliSummary = "Album written to %s: %s pictures copied, %s pages";
+inline constexpr std::string_view SCliSummaryWithIndex =
+    "Album written to %s: %s pictures copied, %s thumbnails, %s pages and the index";
 }  // namespace MessageTexts

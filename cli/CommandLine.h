@@ -1,12 +1,15 @@
 #pragma once
 // The arguments of velumbra-album:
 //   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
+//   [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]
 //   [--dry-run] [--clean] [--verbose] [--] PICTURE...
 // Options take their value as the next argument or after "=" and may stand
 // between the pictures; after "--" every argument is a picture. "--from" may be
 // repeated; its lists are read later, in order, after the pictures given here.
 #include <string>
 #include <vector>
+
+#include "album/AlbumValues.h"
 
 struct TCommandLine {
   bool Help = false;
@@ -20,6 +23,7 @@ struct TCommandLine {
   bool DryRun = false;
   bool Clean = false;
   bool Verbose = false;
+  TWebOptions Web;
   std::string UsageError;  // empty when the arguments are usable
 };
 

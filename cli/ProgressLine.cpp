@@ -14,6 +14,12 @@ void TProgressLine::PictureCopied(int copied, int total) {
   Show(Format(MessageTexts::SCliCopying, {std::to_string(copied), std::to_string(total)}), copied == total);
 }
 
+void TProgressLine::ThumbnailMade(int made, int total) {
+  FThumbnailsMade = made;
+  FIndex = true;
+  Show(Format(MessageTexts::SCliThumbnails, {std::to_string(made), std::to_string(total)}), made == total);
+}
+
 void TProgressLine::PageWritten(int written, int total) {
   FPagesWritten = written;
   Show(Format(MessageTexts::SCliWriting, {std::to_string(written), std::to_string(total)}), written == total);
@@ -29,8 +35,10 @@ void TProgressLine::Show(const std::string& text, bool last) {
 }
 
 void TProgressLine::Finish(const std::string& folder) {
+  const std::string pictures = std::to_string(FPicturesCopied), pages = std::to_string(FPagesWritten);
   const std::string summary =
-      Format(MessageTexts::SCliSummary, {folder, std::to_string(FPicturesCopied), std::to_string(FPagesWritten)});
+      FIndex ? Format(MessageTexts::SCliSummaryWithIndex, {folder, pictures, std::to_string(FThumbnailsMade), pages})
+             : Format(MessageTexts::SCliSummary, {folder, pictures, pages});
   std::fprintf(FTerminal, "%s%s\n", ClearLine, summary.c_str());
   std::fflush(FTerminal);
   FLineOpen = false;

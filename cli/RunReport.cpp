@@ -1,6 +1,8 @@
 #include "cli/RunReport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/FullStop.h"
 #include "base/Paths.h"
@@ -12,32 +14,74 @@ namespace {
 struct TActionWords {
   TFileAction Action;
   const char* Verb;
-  const char* Reason;  // nullptr for none
 };
 
 constexpr TActionWords ActionWords[] = {
-    {TFileAction::Create, "create", nullptr},
-    {TFileAction::Replace, "replace", nullptr},
-    {TFileAction::Keep, "keep", "unchanged since it was copied"},
-    {TFileAction::Identical, "keep", "same bytes"},
-    {TFileAction::InPlace, "skip", "already in the album folder"},
-    {TFileAction::Repeat, "skip", "listed before"},
-    {TFileAction::Remove, "remove", "beyond the last page"},
+    {TFileAction::Create, "create"},  {TFileAction::Replace, "replace"}, {TFileAction::Keep, "keep"},
+    {TFileAction::Identical, "keep"}, {TFileAction::InPlace, "skip"},    {TFileAction::Repeat, "skip"},
+    {TFileAction::Remove, "remove"},
 };
 
-const TActionWords& WordsFor(TFileAction action) {
+// Why a file is treated so; the first row that fits gives it, a row without
+// kinds fits any file. No row, no reason.
+struct TReason {
+  TFileAction Action;
+  std::initializer_list<TFileKind> Kinds;
+  const char* Text;
+};
+
+const TReason Reasons[] = {
+    {TFileAction::Keep, {TFileKind::WebCopy, TFileKind::Thumbnail}, "unchanged since it was made"},
+    {TFileAction::Keep, {}, "unchanged since it was copied"},
+    {TFileAction::Create, {TFileKind::WebCopy}, "web copy"},
+    {TFileAction::Replace, {TFileKind::WebCopy}, "web copy"},
+    {TFileAction::Identical, {}, "same bytes"},
+    {TFileAction::InPlace, {}, "already in the album folder"},
+    {TFileAction::Repeat, {}, "listed before"},
+    {TFileAction::Remove, {TFileKind::Thumbnail}, "the index no longer shows it"},
+    {TFileAction::Remove, {TFileKind::Index}, "the album has no index now"},
+    {TFileAction::Remove, {TFileKind::Folder}, "nothing is left in it"},
+    {TFileAction::Remove, {}, "beyond the last page"},
+};
+
+const char* VerbFor(TFileAction action) {
   for (const auto& words : ActionWords)
-    if (words.Action == action) return words;
-  return ActionWords[0];
+    if (words.Action == action) return words.Verb;
+  return ActionWords[0].Verb;
+}
+
+const char* ReasonFor(const TAlbumFile& file) {
+  for (const auto& reason : Reasons) {
+    if (reason.Action != file.Action) continue;
+    if (reason.Kinds.size() == 0 ||
+        std::find(reason.Kinds.begin(), reason.Kinds.end(), file.Kind) != reason.Kinds.end())
+      return reason.Text;
+  }
+  return nullptr;
+}
+
+// What the run is doing with a file, for a failure's message.
+std::string DoingWith(const TAlbumFile& file, const std::string& target) {
+  const std::string source(file.Source);
+  if (file.Action == TFileAction::Remove) return Format(MessageTexts::SCliRemovingFile, {target});
+  switch (file.Kind) {
+    case TFileKind::Page:
+    case TFileKind::Index: return Format(MessageTexts::SCliWritingFile, {target});
+    case TFileKind::Folder: return Format(MessageTexts::SCliFolderFile, {target});
+    case TFileKind::WebCopy: return Format(MessageTexts::SCliWebCopyFile, {source, target});
+    case TFileKind::Thumbnail: return Format(MessageTexts::SCliThumbnailFile, {source, target});
+    case TFileKind::Arrow:
+    case TFileKind::Picture: break;
+  }
+  return Format(MessageTexts::SCliCopyingFile, {source, target});
 }
 
 }  // namespace
 
 std::string FileLine(const TAlbumFile& file) {
-  const auto& words = WordsFor(file.Action);
-  std::string line = std::string(words.Verb) + " " + std::string(file.Name);
+  std::string line = std::string(VerbFor(file.Action)) + " " + std::string(file.Name);
   if (!file.Source.empty()) line += " from " + std::string(file.Source);
-  if (words.Reason != nullptr) line += std::string(" (") + words.Reason + ")";
+  if (const char* reason = ReasonFor(file)) line += std::string(" (") + reason + ")";
   return EscapeControls(line);
 }
 
@@ -48,16 +92,7 @@ std::string TRunReport::InFolder(std::string_view name) const {
   return IncludeTrailingPathDelimiter(FFolder) + std::string(name);
 }
 
-void TRunReport::FileStarted(const TAlbumFile& file) {
-  const std::string target = InFolder(file.Name);
-  if (file.Action == TFileAction::Remove) {
-    FDoing = Format(MessageTexts::SCliRemovingFile, {target});
-  } else if (file.Kind == TFileKind::Page) {
-    FDoing = Format(MessageTexts::SCliWritingFile, {target});
-  } else {
-    FDoing = Format(MessageTexts::SCliCopyingFile, {std::string(file.Source), target});
-  }
-}
+void TRunReport::FileStarted(const TAlbumFile& file) { FDoing = DoingWith(file, InFolder(file.Name)); }
 
 void TRunReport::FileDone(const TAlbumFile& file) {
   FDoing.clear();
@@ -68,6 +103,10 @@ void TRunReport::FileDone(const TAlbumFile& file) {
 
 void TRunReport::PictureCopied(int copied, int total) {
   if (FProgressLine) FProgressLine->PictureCopied(copied, total);
+}
+
+void TRunReport::ThumbnailMade(int made, int total) {
+  if (FProgressLine) FProgressLine->ThumbnailMade(made, total);
 }
 
 void TRunReport::PageWritten(int written, int total) {

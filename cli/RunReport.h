@@ -22,6 +22,7 @@ public:
   void FileStarted(const TAlbumFile& file) override;
   void FileDone(const TAlbumFile& file) override;
   void PictureCopied(int copied, int total) override;
+  void ThumbnailMade(int made, int total) override;
   void PageWritten(int written, int total) override;
   void StaleCopy(std::string_view name) override;
 

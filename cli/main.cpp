@@ -105,7 +105,8 @@ int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
   try {
     CheckStop();
     TStringList pageBuffer;
-    CreateAlbum(values, pageBuffer, &report, {commandLine.DryRun, commandLine.Clean});
+    CreateAlbum(values, pageBuffer, &report,
+                {.DryRun = commandLine.DryRun, .Clean = commandLine.Clean, .Web = commandLine.Web});
     if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
   } catch (const EStopped& stop) {

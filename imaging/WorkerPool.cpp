@@ -71,6 +71,11 @@ void TWorkerPool::Finish(std::size_t index, std::exception_ptr error) {
   FFinished.notify_all();
 }
 
+bool TWorkerPool::Done(std::size_t index) {
+  std::lock_guard lock(FMutex);
+  return FSlots.at(index).Done;
+}
+
 void TWorkerPool::Wait(std::size_t index) {
   std::unique_lock lock(FMutex);
   FFinished.wait(lock, [&] { return FSlots.at(index).Done; });

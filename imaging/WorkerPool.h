@@ -30,6 +30,8 @@ public:
   // Queues the job, first waiting while the queue is full; returns its index,
   // counted from 0 in submission order.
   std::size_t Submit(std::function<void()> job);
+  // Whether job `index` has run (or was dropped), without waiting.
+  bool Done(std::size_t index);
   // Waits until job `index` has run; raises its exception, once.
   void Wait(std::size_t index);
   // Waits for the first job in submission order not yet waited for; returns

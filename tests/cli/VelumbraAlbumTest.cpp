@@ -67,6 +67,7 @@ protected:
 
 const std::string UsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
+    "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
     "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
@@ -97,6 +98,24 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
        {"--output", "album", "--bo\033[2Jgus"},
        "unknown option --bo\\033[2Jgus."},
       {"an option twice", {"--output", "album", "--output", "album"}, "option --output is given more than once."},
+      {"a thumbnail size too small",
+       {"--output", "album", "--index", "--thumb-size", "31"},
+       "option --thumb-size takes a whole number from 32 to 1024, not 31."},
+      {"a web copy size that is no number",
+       {"--output", "album", "--max-size=2k"},
+       "option --max-size takes a whole number from 32 to 65500, not 2k."},
+      {"a quality beyond 100",
+       {"--output", "album", "--max-size", "800", "--quality", "101"},
+       "option --quality takes a whole number from 1 to 100, not 101."},
+      {"a thumbnail size without an index",
+       {"--output", "album", "--thumb-size", "100"},
+       "option --thumb-size works only with --index."},
+      {"a quality without web copies",
+       {"--output", "album", "--quality", "90"},
+       "option --quality works only with --max-size."},
+      {"metadata kept without web copies",
+       {"--output", "album", "--keep-metadata"},
+       "option --keep-metadata works only with --max-size."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -237,7 +256,6 @@ TEST_F(VelumbraAlbum, NulSeparatedLists) {
   EXPECT_EQ(FilesIn(Temp / "album"), LibraryAlbum("", "", {"pics/a.jpg", odd}));
 }
 
-// Names reach the terminal with their control characters escaped.
 // Names reach the terminal as text it shows, never as commands: C0 and C1
 // controls and bytes that are not UTF-8 are escaped, UTF-8 letters are not.
 TEST_F(VelumbraAlbum, ControlCharactersInNamesAreEscaped) {
