@@ -367,13 +367,17 @@ private:
       unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
       throw CreateErrorEx(name, error);
     }
+    UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
     FRecord->Pending(name, made, {}, MadeAsFolder);
     if (renameat2(album, temporary.c_str(), album, name.c_str(), RENAME_NOREPLACE) != 0) {
       const int error = errno;
       unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
       throw CreateErrorEx(name, error);
     }
-    if (fstat(folder->Handle(), &made) == 0) FRecord->Named(name, made, {}, MadeAsFolder);
+    if (fstat(folder->Handle(), &made) == 0) {
+      UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
+      FRecord->Named(name, made, {}, MadeAsFolder);
+    }
     FFolder.AdoptThumbnails(std::move(folder));
   }
 

@@ -94,7 +94,9 @@ const TEarlierAlbum& TAlbumFolder::EarlierAlbum() const {
 
 std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
   if (!FromPages()) {
-    if (const TRecordedFile* recorded = FRecord.Match(name, entry))
+    struct stat status = entry;
+    if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), std::string(name).c_str(), AT_SYMLINK_NOFOLLOW, status);
+    if (const TRecordedFile* recorded = FRecord.Match(name, status))
       return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded)};
     return std::nullopt;
   }
@@ -112,7 +114,10 @@ void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
   const auto visitIfOwn = [&](const std::string& name) {
     struct stat entry {};
     if (!Entry(name, entry)) return;
-    if (const auto source = OwnFile(name, entry)) visit(name, entry, *source);
+    const auto source = OwnFile(name, entry);
+    if (!source) return;
+    if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), name.c_str(), AT_SYMLINK_NOFOLLOW, entry);
+    visit(name, entry, *source);
   };
   if (!FromPages()) {
     FRecord.ForEachName([&](std::string_view name) { visitIfOwn(std::string(name)); });

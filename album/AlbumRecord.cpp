@@ -240,6 +240,13 @@ TFileStamp TFileStamp::Of(const struct stat& info) {
   return {TFileIdentity::Of(info), static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim)};
 }
 
+void UseBirthTime(int at, const char* name, int flags, struct stat& folder) {
+  struct statx birth {};
+  folder.st_mtim = {};
+  if (statx(at, name, flags, STATX_BTIME, &birth) == 0 && (birth.stx_mask & STATX_BTIME) != 0)
+    folder.st_mtim = {static_cast<time_t>(birth.stx_btime.tv_sec), static_cast<long>(birth.stx_btime.tv_nsec)};
+}
+
 std::int64_t Nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * Billion + time.tv_nsec;
 }
@@ -423,9 +430,9 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
     if (folder != (MadeOf(line->File) == MadeAsFolder)) continue;
     if (FByNameOnly) now.File = line->File.Written.File;
     // A folder's size and times change with every file put into it: it is
-    // known by which file it is alone.
+    // known by which file it is and its birth time (UseBirthTime).
     if (folder) {
-      if (line->File.Written.File == now.File) return &line->File;
+      if (line->File.Written.File == now.File && line->File.Written.Modified == now.Modified) return &line->File;
       continue;
     }
     if (line->File.Written != now) continue;

@@ -77,9 +77,15 @@ struct TRecordedFile {
 inline constexpr std::string_view MadeByCopy = "copy";
 inline constexpr std::string_view MadeAsPage = "page";
 inline constexpr std::string_view MadeAsIndex = "index";
-// A folder of the album's (thumbs/): known by which file it is, whatever its
-// size and times.
+// A folder of the album's (thumbs/): known by which file it is and when it
+// was made, whatever its size and later times. Its line holds its birth time
+// where the modification time of a file stands (0 where the file system does
+// not tell it), so a folder made anew under a number the system gave out
+// again is not taken for the album's.
 inline constexpr std::string_view MadeAsFolder = "folder";
+// Puts the folder's birth time (from statx of `name` at `at`, with the flags)
+// in place of its modification time.
+void UseBirthTime(int at, const char* name, int flags, struct stat& folder);
 
 enum class TRecordState {
   Absent,     // no record: an album from before the record, or none at all
