@@ -354,31 +354,43 @@ private:
   // The folder is made under a temporary name, recorded as pending, and
   // renamed in without replacing whatever took its name meanwhile: a run
   // stopped on the way leaves either the recorded folder or an empty
-  // temporary one, which the next run removes.
+  // temporary one, which the next run removes. Where renaming cannot refuse
+  // to replace (FUSE), the folder is made under its name and recorded at once.
   void MakeThumbnailFolder() {
     const int album = FFolder.Handle().Handle();
     const std::string name(ThumbnailFolderName);
     const std::string temporary = TNewFile::TemporaryName();
-    if (mkdirat(album, temporary.c_str(), 0777) != 0) throw CreateErrorEx(name, errno);
-    auto folder = std::make_unique<TFolderHandle>(FFolder.Handle(), temporary);
     struct stat made {};
-    if (!folder->Opened() || fstat(folder->Handle(), &made) != 0) {
-      const int error = folder->Opened() ? errno : folder->Error();
-      unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
-      throw CreateErrorEx(name, error);
-    }
-    UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
+    auto folder = MakeFolder(temporary, made);
     FRecord->Pending(name, made, {}, MadeAsFolder);
     if (renameat2(album, temporary.c_str(), album, name.c_str(), RENAME_NOREPLACE) != 0) {
       const int error = errno;
+      folder.reset();
       unlinkat(album, temporary.c_str(), AT_REMOVEDIR);
-      throw CreateErrorEx(name, error);
+      if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) throw CreateErrorEx(name, error);
+      folder = MakeFolder(name, made);
+      FRecord->Pending(name, made, {}, MadeAsFolder);
     }
     if (fstat(folder->Handle(), &made) == 0) {
       UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
       FRecord->Named(name, made, {}, MadeAsFolder);
     }
     FFolder.AdoptThumbnails(std::move(folder));
+  }
+
+  // A new folder in the album folder, opened, with its status as the record
+  // keeps it; gone again if it cannot be opened.
+  std::unique_ptr<TFolderHandle> MakeFolder(const std::string& name, struct stat& made) const {
+    const int album = FFolder.Handle().Handle();
+    if (mkdirat(album, name.c_str(), 0777) != 0) throw CreateErrorEx(std::string(ThumbnailFolderName), errno);
+    auto folder = std::make_unique<TFolderHandle>(FFolder.Handle(), name);
+    if (folder->Opened() && fstat(folder->Handle(), &made) == 0) {
+      UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
+      return folder;
+    }
+    const int error = folder->Opened() ? errno : folder->Error();
+    unlinkat(album, name.c_str(), AT_REMOVEDIR);
+    throw CreateErrorEx(std::string(ThumbnailFolderName), error);
   }
 
   // A copy adopted from an album written before the record: its picture goes

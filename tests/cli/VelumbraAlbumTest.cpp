@@ -11,6 +11,7 @@
 
 #include "album/AlbumAssembly.h"
 #include "base/StringList.h"
+#include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/AlbumExpectations.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ProcessRunner.h"
@@ -206,6 +207,42 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndSayWhy) {
   }
   EXPECT_EQ(TTempFolder::Read(Temp / "album/page1.html"), "old");
   EXPECT_EQ(TTempFolder::Read(Temp / "a-file"), "not a folder");
+}
+
+// A photo the thumbnailer finds damaged fails the run, naming it and saying
+// what is wrong; nothing stands half made, and no index claims the album
+// complete.
+TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
+  const std::string photo = MakeJpeg(Quadrants(400, 300, Red, Green, Blue, Yellow));
+  Temp.Write("pics/bad.jpg", photo.substr(0, photo.size() / 2));
+  const struct {
+    const char* What;
+    std::vector<std::string> Options;
+    std::string Doing;
+  } cases[] = {
+      {"a thumbnail", {"--index"}, "making a thumbnail of pics/bad.jpg as album/thumbs/bad.jpg.jpg"},
+      {"a web copy", {"--max-size", "100"}, "making a web copy of pics/bad.jpg as album/bad.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::filesystem::remove_all(Temp / "album");
+    Temp.MakeFolder("album");
+    std::vector<std::string> args{"--output", "album"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    args.insert(args.end(), {"pics/a.jpg", "pics/bad.jpg"});
+    const TProcessResult run = Run(args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "velumbra-album: " + c.Doing +
+                           ": JPEG picture is damaged: Corrupt JPEG data: premature end of data segment.\n");
+    EXPECT_FALSE(TTempFolder::Exists(Temp / "album/index.html"));
+    EXPECT_FALSE(TTempFolder::Exists(Temp / "album/page0.html"));
+    EXPECT_FALSE(TTempFolder::Exists(Temp / "album/thumbs/bad.jpg.jpg"));
+    if (c.Options[0] == "--max-size") {
+      EXPECT_FALSE(TTempFolder::Exists(Temp / "album/bad.jpg"));
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp / "album"))
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  }
 }
 
 TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {

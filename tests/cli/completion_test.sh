@@ -33,10 +33,22 @@ expect() {  # expected-replies words...
 
 expect "--dry-run" velumbra-album --dr
 expect "--null" velumbra-album --nu
+expect "--index" velumbra-album --in
+expect "--keep-metadata" velumbra-album --index --max-size 2048 --ke
+expect "--max-size" velumbra-album --ma
+expect "--quality" velumbra-album --qu
+expect "--thumb-size" velumbra-album --index --th
+expect "--thumb-size --title" velumbra-album --t
 expect "album" velumbra-album --output al
 expect "list.txt" velumbra-album --from li
 expect "pics/B.JPEG pics/a.jpg pics/c.gif pics/d.png pics/sub" velumbra-album pics/
 expect "" velumbra-album --title "pi"
+# A number follows: no file names, though "pics/" would match some.
+for option in --thumb-size --max-size --quality; do
+  expect "" velumbra-album --index "$option" pi
+  expect "" velumbra-album --index "$option" ""
+done
+expect "pics/a.jpg" velumbra-album --index --thumb-size 200 pics/a
 expect "" velumbra-album -- --d
 expect "pics/a.jpg" velumbra-album --output album -- pics/a
 (( failures == 0 )) && echo "completion: all cases pass"

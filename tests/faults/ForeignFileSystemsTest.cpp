@@ -12,6 +12,7 @@
 
 #include "tests/faults/FaultFixture.h"
 #include "tests/faults/SmallDisk.h"
+#include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/ProcessRunner.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +172,36 @@ TEST_F(ForeignFileSystems, FatKeepsEveryCopyOnReRuns) {
     EXPECT_EQ(TTempFolder::Read(folder + "/" + fs::path(Pictures[i]).filename().string()),
               TTempFolder::Read(Pictures[i]));
   EXPECT_NE(TTempFolder::Read(folder + "/page0.html").find("<TITLE>Again</TITLE>"), std::string::npos);
+}
+
+// The index on FAT: the thumbnail folder is made where renaming cannot refuse
+// to replace, and re-runs keep every thumbnail, after a new mount too.
+TEST_F(ForeignFileSystems, FatKeepsEveryThumbnailOnReRuns) {
+  const std::string folder = Temp / "fat";
+  TFatDisk disk(Temp, folder);
+  if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+  ASSERT_TRUE(disk.Mount()) << disk.Problem();
+  const std::string photo = Temp.Write("pics/photo.jpg", MakeJpeg(Quadrants(640, 480, Red, Green, Blue, Yellow)));
+  const std::vector<std::string> args{"--output", folder, "--index", "--max-size", "320", "--", photo, Pictures[0]};
+  const TProcessResult first = Run(args);
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_EQ(ReadBackJpeg(TTempFolder::Read(folder + "/thumbs/photo.jpg.jpg")).Pixels.Width, 240);
+
+  for (const bool mountedAgain : {false, true}) {
+    SCOPED_TRACE(mountedAgain ? "mounted again" : "same mount");
+    if (mountedAgain) {
+      ASSERT_TRUE(disk.Unmount());
+      ASSERT_TRUE(disk.Mount()) << disk.Problem();
+    }
+    std::vector<std::string> again = args;
+    again.insert(again.begin(), {"--verbose", "--title", "Again"});
+    const TProcessResult run = Run(again);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    for (const char* name : {"thumbs/photo.jpg.jpg from ", "photo.jpg from ", "a.jpg from "})
+      EXPECT_NE(run.Out.find(std::string("keep ") + name), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("replace index.html"), std::string::npos) << run.Out;
+  }
+  EXPECT_EQ(ReadBackJpeg(TTempFolder::Read(folder + "/photo.jpg")).Pixels.Width, 320);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "album/EarlierAlbum.h"
 #include "tests/faults/FaultFixture.h"
+#include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/ProcessRunner.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +237,101 @@ TEST_F(InterruptedRun, NothingIsHalfDoneAndTheNextRunFinishes) {
     EXPECT_EQ(next.Err, "");
     ExpectTheWholeAlbum(album);
     fs::remove_all(album);
+  }
+}
+
+// An album with an index, stopped while its thumbnails are being made on
+// every core: each thumbnail there is whole, and the next run finishes the
+// index.
+class InterruptedIndex : public TFaultFixture {
+protected:
+  void SetUp() override {
+    TFaultFixture::SetUp();
+    const std::string photo = MakeJpeg(Quadrants(2400, 1800, Red, Green, Blue, Yellow));
+    for (int i = 0; i < PhotoCount; ++i) Photos.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg", photo));
+    Album = Temp.MakeFolder("album");
+  }
+
+  std::vector<std::string> Args() const {
+    std::vector<std::string> args{"--output", Album, "--index", "--"};
+    args.insert(args.end(), Photos.begin(), Photos.end());
+    return args;
+  }
+
+  pid_t Start() const {
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    return Tool.Start(Args(), setup);
+  }
+
+  // Stops the child (SIGSTOP) once it holds a thumbnail open that is being
+  // written: an unnamed or temporary file in the thumbnail folder.
+  bool StopWhileMakingAThumbnail(pid_t child, std::string& seen) const {
+    const std::string thumbs = Album + "/thumbs/";
+    const auto until = std::chrono::steady_clock::now() + Deadline;
+    while (std::chrono::steady_clock::now() < until) {
+      std::error_code gone;
+      for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", gone)) {
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(fd.path(), unreadable).string();
+        if (target.starts_with(thumbs) && (target.ends_with("(deleted)") || target.ends_with(".tmp"))) {
+          kill(child, SIGSTOP);
+          return true;
+        }
+      }
+      if (waitpid(child, nullptr, WNOHANG | WNOWAIT) == child) {
+        seen = "the run ended first";
+        return false;
+      }
+      poll(nullptr, 0, 1);  // paces the polling only
+    }
+    seen = "no thumbnail open within the deadline";
+    return false;
+  }
+
+  // Every thumbnail under its name is a whole JPEG of the photo.
+  void ExpectWholeThumbnails(std::size_t atLeast) const {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(Album + "/thumbs")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".")) continue;
+      ++count;
+      const TReadBack thumbnail = ReadBackJpeg(TTempFolder::Read(entry.path()));
+      EXPECT_EQ(thumbnail.Pixels.Width, 240) << name;
+      EXPECT_EQ(thumbnail.Pixels.Height, 180) << name;
+    }
+    EXPECT_GE(count, atLeast);
+  }
+
+  static constexpr int PhotoCount = 48;
+  const TProcessRunner Tool{ProgramFolder.Install(VELUMBRA_ALBUM_EXE)};
+  std::vector<std::string> Photos;
+  std::string Album;
+};
+
+TEST_F(InterruptedIndex, EveryThumbnailIsWholeAndTheNextRunFinishesTheIndex) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(Album);
+    fs::create_directory(Album);
+    const pid_t child = Start();
+    std::string seen;
+    ASSERT_TRUE(StopWhileMakingAThumbnail(child, seen)) << seen;
+    kill(child, signal);
+    kill(child, SIGCONT);
+    const TProcessResult stopped = Tool.Finish(child);
+    EXPECT_EQ(stopped.ExitCode, signal == SIGKILL ? -1 : 128 + signal) << stopped.Err;
+    EXPECT_FALSE(TTempFolder::Exists(Album + "/index.html"));
+    ExpectWholeThumbnails(0);
+
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    const TProcessResult next = Tool.Run(Args(), setup);
+    EXPECT_EQ(next.ExitCode, 0) << next.Err;
+    ExpectWholeThumbnails(PhotoCount);
+    for (const auto& entry : fs::recursive_directory_iterator(Album))
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_NE(TTempFolder::Read(Album + "/index.html").find("thumbs/p47.jpg.jpg"), std::string::npos);
   }
 }
 
