@@ -260,8 +260,6 @@ private:
     if (Writes(file.Action)) {
       if (FRun.DryRun)
         work = [this, path, &planned] { CheckCopy(path, planned); };
-      else if (planned.WebCopy)
-        work = [this, path, &planned] { WriteWebCopy(path, planned); };
       else
         work = [this, path, &planned] { WriteCopy(path, planned); };
     } else if (file.Action == TFileAction::Keep && FFolder.FromPages() && !FRun.DryRun) {
@@ -284,7 +282,8 @@ private:
       throw CreateError(planned.Name, refusal);
   }
 
-  // The copy is made unnamed, checked against its picture, recorded as
+  // The copy (a web copy, where planned) is made unnamed, given its
+  // picture's modification time, checked against its picture, recorded as
   // pending, named, and recorded under its name.
   void WriteCopy(const std::string& path, const TPlannedFile& planned) {
     CheckStop();
@@ -292,27 +291,18 @@ private:
     const TFileHandle source(OpenCopySource(path, &before));
     TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
     if (copy.Handle() < 0) throw CreateError(planned.Name, copy.Error());
-    CopyFileContents(source.Get(), copy.Handle(), TCopyRoute::Kernel, before.st_size);
+    if (planned.WebCopy)
+      WriteWebCopy(source.Get(), copy.Handle(), {FRun.Web.MaxSize, FRun.Web.Quality, FRun.Web.KeepMetadata});
+    else
+      CopyFileContents(source.Get(), copy.Handle(), TCopyRoute::Kernel, before.st_size);
     KeepModificationTime(copy.Handle(), before);
     struct stat written {};
     if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
-    CheckCopyUnchanged(path, source.Get(), before, written);
-    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), MadeByCopy);
-  }
-
-  // A web copy goes the same way, with the picture's time as a copy has it.
-  void WriteWebCopy(const std::string& path, const TPlannedFile& planned) {
-    CheckStop();
-    struct stat before {};
-    const TFileHandle source(OpenCopySource(path, &before));
-    TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
-    if (copy.Handle() < 0) throw CreateError(planned.Name, copy.Error());
-    ::WriteWebCopy(source.Get(), copy.Handle(), {FRun.Web.MaxSize, FRun.Web.Quality, FRun.Web.KeepMetadata});
-    KeepModificationTime(copy.Handle(), before);
-    struct stat written {};
-    if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
-    CheckPictureUnchanged(path, source.Get(), before);
-    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), FWebCopyMade);
+    if (planned.WebCopy)
+      CheckPictureUnchanged(path, source.Get(), before);
+    else
+      CheckCopyUnchanged(path, source.Get(), before, written);
+    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), planned.WebCopy ? FWebCopyMade : MadeByCopy);
   }
 
   // What a dry run can check of a thumbnail: its picture opens, and, in a

@@ -15,22 +15,12 @@
 #include "base/Exceptions.h"
 #include "base/StringList.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TRecordingProgress : public TAlbumProgress {
-public:
-  void Warning(const std::string& message) override { Warnings.push_back(message); }
-  void FileDone(const TAlbumFile& file) override {
-    static const char* const Actions[] = {"create", "replace", "keep", "identical", "in place", "repeat", "remove"};
-    Files.push_back(std::string(Actions[static_cast<int>(file.Action)]) + " " + std::string(file.Name));
-  }
-  std::vector<std::string> Warnings;
-  std::vector<std::string> Files;
-};
 
 class AlbumRecord : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "album/PageFormat.h"
 #include "base/StringList.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -25,17 +26,6 @@ struct TFileState {
   long long Modified = 0;
   long long ModifiedNs = 0;
   bool operator==(const TFileState&) const = default;
-};
-
-class TRecordingProgress : public TAlbumProgress {
-public:
-  void FileDone(const TAlbumFile& file) override {
-    static const char* const Actions[] = {"create", "replace", "keep", "identical", "in place", "repeat", "remove"};
-    Files.push_back(std::string(Actions[static_cast<int>(file.Action)]) + " " + std::string(file.Name));
-  }
-  void StaleCopy(std::string_view name) override { Stale.emplace_back(name); }
-  std::vector<std::string> Files;
-  std::vector<std::string> Stale;
 };
 
 class Rerun : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/AlbumExpectations.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -103,18 +104,6 @@ TStamp StampOf(const std::string& path) {
   return {info.st_ino, static_cast<long long>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
-class TLines : public TAlbumProgress {
-public:
-  void FileDone(const TAlbumFile& file) override {
-    static const char* const Actions[] = {"create", "replace", "keep", "identical", "in place", "repeat", "remove"};
-    Lines.push_back(std::string(Actions[static_cast<int>(file.Action)]) + " " + std::string(file.Name));
-  }
-  void NameTaken(std::string_view, std::string_view taken, std::string_view used) override {
-    Taken.push_back(std::string(taken) + " -> " + std::string(used));
-  }
-  std::vector<std::string> Lines, Taken;
-};
-
 class WebAlbum : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -129,7 +118,7 @@ protected:
 
   // Runs the album; the error's message, or "".
   std::string Run(const std::vector<std::string>& pictures, TWebOptions web, const std::string& title = "T",
-                  bool clean = false, TLines* lines = nullptr, bool dryRun = false) const {
+                  bool clean = false, TRecordingProgress* lines = nullptr, bool dryRun = false) const {
     TStringList buffer;
     TAlbumRun run;
     run.DryRun = dryRun;
@@ -251,7 +240,7 @@ TEST_F(WebAlbum, AWebCopyNeverReplacesThePictureItselfOrTheUsersCopy) {
   const std::string inPlace = Temp.Write("album/here.jpg", TurnedPhoto());
   const std::string elsewhere = Picture("there.jpg", TurnedPhoto());
   Temp.Write("album/there.jpg", TurnedPhoto());
-  TLines lines;
+  TRecordingProgress lines;
   ASSERT_EQ(Run({inPlace, elsewhere}, WebCopies(320), "T", false, &lines), "");
   EXPECT_EQ(TTempFolder::Read(inPlace), TurnedPhoto());
   EXPECT_EQ(TTempFolder::Read(InAlbum("there.jpg")), TurnedPhoto());
@@ -391,11 +380,11 @@ TEST_F(WebAlbum, CleanRemovesWhatTheIndexNoLongerShows) {
   const std::string a = Picture("a.jpg", Bytes(Quadrants(64, 48, Red, Green, Blue, Yellow)));
   const std::string b = Picture("b.jpg", Bytes(Quadrants(48, 64, Red, Green, Blue, Yellow)));
   ASSERT_EQ(Run({a, b}, Index()), "");
-  TLines lines;
+  TRecordingProgress lines;
   ASSERT_EQ(Run({a}, Index(), "T", true, &lines), "");
   EXPECT_TRUE(TTempFolder::Exists(InAlbum("thumbs/a.jpg.jpg")));
   EXPECT_FALSE(TTempFolder::Exists(InAlbum("thumbs/b.jpg.jpg")));
-  EXPECT_NE(std::find(lines.Lines.begin(), lines.Lines.end(), "remove thumbs/b.jpg.jpg"), lines.Lines.end());
+  EXPECT_NE(std::find(lines.Files.begin(), lines.Files.end(), "remove thumbs/b.jpg.jpg"), lines.Files.end());
 
   for (const bool usersFile : {true, false}) {
     SCOPED_TRACE(usersFile ? "a file of the user's in thumbs" : "only the album's");
@@ -419,12 +408,12 @@ TEST_F(WebAlbum, TheDryRunListsWhatTheRunDoes) {
   const std::string b = Picture("b.txt", "text");
   TWebOptions web = Index();
   web.MaxSize = 320;
-  TLines dry, real;
+  TRecordingProgress dry, real;
   ASSERT_EQ(Run({a, b}, web, "T", false, &dry, true), "");
   EXPECT_TRUE(fs::is_empty(Album));
   ASSERT_EQ(Run({a, b}, web, "T", false, &real), "");
-  EXPECT_EQ(dry.Lines, real.Lines);
-  EXPECT_EQ(real.Lines, (std::vector<std::string>{"create left.bmp", "create right.bmp", "create a.jpg", "create b.txt",
+  EXPECT_EQ(dry.Files, real.Files);
+  EXPECT_EQ(real.Files, (std::vector<std::string>{"create left.bmp", "create right.bmp", "create a.jpg", "create b.txt",
                                                   "create thumbs", "create thumbs/a.jpg.jpg", "create page0.html",
                                                   "create page1.html", "create index.html"}));
 }
