@@ -85,6 +85,18 @@ class XSession:
                                                                     check=False).stdout),
                    lambda state: state == ("Openbox", True), alive=[("openbox", openbox)],
                    seen=lambda state: f"window manager {state[0]!r}, window list {'set' if state[1] else 'not set'}")
+        self._take_the_test_keyboard()
+
+    def _take_the_test_keyboard(self):
+        """The first key xdotool sends comes from the X server's test
+        keyboard, whose keyboard map then becomes the display's: every client
+        hears that the map changed, and openbox drops and takes again its key
+        bindings (Alt+F4 among them). A key of the test's own that fell into
+        that moment would reach the window instead of openbox. So a key that
+        does nothing is sent first, and openbox awaited until it has taken its
+        bindings again."""
+        self._run("xdotool", "key", "shift")
+        self.window_manager_caught_up()
 
     def __exit__(self, *exc):
         stop_processes(self.procs)
@@ -349,6 +361,8 @@ class XSession:
             x11.XSync(display, 0)
         finally:
             x11.XCloseDisplay(display)
+        # openbox takes its key bindings again after the change, as at the start.
+        self.window_manager_caught_up()
 
     # Looking
     def screenshot(self, path: Path):
