@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of velumbra-album, asked as bash asks it.
 set -euo pipefail
-script=${1:?usage: completion_test.sh COMPLETION-SCRIPT}
+script=$(realpath -- "${1:?usage: completion_test.sh COMPLETION-SCRIPT}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
