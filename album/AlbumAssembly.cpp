@@ -71,8 +71,7 @@ public:
   }
 
   void TellTakenNames() const {
-    for (const auto& taken : FPlan.TakenNames)
-      FProgress.NameTaken(FValues.Pictures[taken.Picture], taken.Name, FPlan.Pictures[taken.Picture].Name);
+    for (const auto& taken : FPlan.TakenNames) FProgress.NameTaken(PictureFile(taken.Picture), taken.Name);
   }
 
   // A folder the run cannot write into fails at the first file the run would

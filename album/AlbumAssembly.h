@@ -59,9 +59,10 @@ public:
   virtual ~TAlbumProgress() = default;
   // Something the user should know that does not stop the run.
   virtual void Warning(const std::string& /*message*/) {}
-  // Before anything is written: a picture passes over a name because a file
-  // that is not the album's stands there, and goes in under another.
-  virtual void NameTaken(std::string_view /*picture*/, std::string_view /*taken*/, std::string_view /*used*/) {}
+  // Before anything is written: a picture (its copy or web copy, under the
+  // name it goes in as) passes over a name because a file that is not the
+  // album's stands there.
+  virtual void NameTaken(const TAlbumFile& /*picture*/, std::string_view /*taken*/) {}
   // Before and after each file, in the order of the run. A failure raised
   // between the two belongs to that file.
   virtual void FileStarted(const TAlbumFile& /*file*/) {}

@@ -23,7 +23,7 @@
 // word: "copy" (a byte copy of an arrow or picture), "page", "index",
 // "folder" (a folder of the album's, known by device and inode alone), or,
 // for a file made from a picture with options, the options that made it
-// ("thumb:240", "web:2048:85"; WebFiles.h). A name is a name in the album
+// ("thumb:240", "web:2048:85"; WebExtras.h). A name is a name in the album
 // folder or, for the files in a folder of the album's, "thumbs/<name>".
 // Times are seconds and nanoseconds,
 // "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written

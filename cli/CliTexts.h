@@ -67,6 +67,8 @@ inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
 inline constexpr std::string_view SCliWarning = "warning: %s";
 inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
+inline constexpr std::string_view SCliWebCopyNameTaken =
+    "%s was not written by this album and stays; the web copy of %s goes in as %s";
 inline constexpr std::string_view SCliNoFolder = "the album folder %s does not exist";
 inline constexpr std::string_view SCliNotAFolder = "the album folder %s is not a folder";
 inline constexpr std::string_view SCliOutputError = "write error: %s";

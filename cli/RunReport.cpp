@@ -119,9 +119,11 @@ void TRunReport::Warning(const std::string& message) {
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 
-void TRunReport::NameTaken(std::string_view picture, std::string_view taken, std::string_view used) {
+void TRunReport::NameTaken(const TAlbumFile& picture, std::string_view taken) {
   if (FProgressLine) FProgressLine->Abandon();
-  const std::string line = Format(MessageTexts::SCliNameTaken, {InFolder(taken), picture, InFolder(used)});
+  const std::string line =
+      Format(picture.Kind == TFileKind::WebCopy ? MessageTexts::SCliWebCopyNameTaken : MessageTexts::SCliNameTaken,
+             {InFolder(taken), picture.Source, InFolder(picture.Name)});
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 

@@ -18,7 +18,7 @@ public:
   TRunReport(std::string folder, bool listFiles, std::unique_ptr<TProgressLine> progressLine);
 
   void Warning(const std::string& message) override;
-  void NameTaken(std::string_view picture, std::string_view taken, std::string_view used) override;
+  void NameTaken(const TAlbumFile& picture, std::string_view taken) override;
   void FileStarted(const TAlbumFile& file) override;
   void FileDone(const TAlbumFile& file) override;
   void PictureCopied(int copied, int total) override;

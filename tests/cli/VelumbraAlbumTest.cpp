@@ -386,6 +386,37 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
                                   "replace page2.html\n");
 }
 
+// The web's files in the listing: web copies, the thumbnail folder, each
+// thumbnail and the index, in the order of the run; a photo that lies in the
+// album folder keeps its place, and its web copy goes in beside it, told.
+TEST_F(VelumbraAlbum, DryRunListsTheIndexAndTheWebCopies) {
+  Temp.Write("album/p.jpg", MakeJpeg(Quadrants(400, 300, Red, Green, Blue, Yellow)));
+  const std::vector<std::string> args = {"--output", "album",       "--index",   "--max-size",
+                                         "200",      "album/p.jpg", "pics/a.jpg"};
+  auto dryArgs = args;
+  dryArgs.insert(dryArgs.begin(), "--dry-run");
+  const TProcessResult dry = Run(dryArgs);
+  EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+  EXPECT_EQ(dry.Out, "create left.bmp from " + Program + "left.bmp\n" + "create right.bmp from " + Program +
+                         "right.bmp\n"
+                         "create p (2).jpg from album/p.jpg (web copy)\n"
+                         "create a.jpg from pics/a.jpg\n"
+                         "create thumbs\n"
+                         "create thumbs/p (2).jpg.jpg from album/p.jpg\n"
+                         "create page0.html\n"
+                         "create page1.html\n"
+                         "create index.html\n");
+  EXPECT_EQ(dry.Err,
+            "velumbra-album: album/p.jpg was not written by this album and stays; the web copy of album/p.jpg goes in "
+            "as album/p (2).jpg.\n");
+  auto verbose = args;
+  verbose.insert(verbose.begin(), "--verbose");
+  const TProcessResult real = Run(verbose);
+  EXPECT_EQ(real.ExitCode, 0) << real.Err;
+  EXPECT_EQ(real.Out, dry.Out);
+  EXPECT_EQ(real.Err, dry.Err);
+}
+
 TEST_F(VelumbraAlbum, CleanRemovesStalePagesAndListsStaleCopies) {
   ASSERT_EQ(Run({"--output", "album", "pics/a.jpg", "pics/b c#.jpg"}).ExitCode, 0);
   const TProcessResult run = Run({"--output", "album", "--clean", "pics/a.jpg"});

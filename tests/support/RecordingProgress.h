@@ -12,8 +12,8 @@
 class TRecordingProgress : public TAlbumProgress {
 public:
   void Warning(const std::string& message) override { Warnings.push_back(message); }
-  void NameTaken(std::string_view, std::string_view taken, std::string_view used) override {
-    Taken.push_back(std::string(taken) + " -> " + std::string(used));
+  void NameTaken(const TAlbumFile& picture, std::string_view taken) override {
+    Taken.push_back(std::string(taken) + " -> " + std::string(picture.Name));
   }
   void FileDone(const TAlbumFile& file) override {
     static const char* const Actions[] = {"create", "replace", "keep", "identical", "in place", "repeat", "remove"};
