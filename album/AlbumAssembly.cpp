@@ -214,7 +214,8 @@ private:
     for (const auto& thumbnail : FPlan.Thumbnails) add(thumbnail.File);
     for (std::size_t n = 0; n < FPlan.Pages.size(); ++n)
       room += TRecordWriter::LineRoom(PageFileName(static_cast<int>(n)));
-    if (FPlan.Index) room += TRecordWriter::LineRoom(IndexFileName) + TRecordWriter::LineRoom(ThumbnailFolderName);
+    // The thumbnail folder may take a third line, made anew under its name (FUSE).
+    if (FPlan.Index) room += TRecordWriter::LineRoom(IndexFileName) + 2 * TRecordWriter::LineRoom(ThumbnailFolderName);
     for (const auto& stale : FLeftOver.Files) room += TRecordWriter::LineRoom(stale.Name);
     if (FLeftOver.ThumbnailFolder) room += TRecordWriter::LineRoom(ThumbnailFolderName);
     return room;
@@ -311,7 +312,7 @@ private:
     const TFileHandle source(OpenCopySource(FValues.Pictures[i]));
     if (FFolder.Thumbnails() == nullptr) return;
     const std::string name(NameInThumbnailFolder(planned.Name));
-    if (const int refusal = TNewFile::Refusal(*FFolder.Thumbnails(), name, Use(planned)))
+    if (const int refusal = TNewFile::Refusal(*FFolder.Thumbnails(), name, Use(planned), &FPlan.Sources))
       throw CreateErrorEx(planned.Name, refusal);
   }
 
@@ -321,8 +322,8 @@ private:
     const TPlannedFile& planned = FPlan.Thumbnails[i].File;
     struct stat before {};
     const TFileHandle source(OpenCopySource(path, &before));
-    TNewFile thumbnail(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)), Use(planned), nullptr,
-                       Replaced(planned));
+    TNewFile thumbnail(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)), Use(planned),
+                       &FPlan.Sources, Replaced(planned));
     if (thumbnail.Handle() < 0) throw CreateErrorEx(planned.Name, thumbnail.Error());
     const auto size = WriteThumbnail(source.Get(), thumbnail.Handle(), FRun.Web.ThumbnailSize);
     if (!size) return;  // no longer a picture a thumbnail can be made of: its tile shows its name
