@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
+#include <optional>
+#include <sstream>
 
 #include "album/AlbumAssembly.h"
 #include "album/IndexPage.h"
@@ -51,19 +52,36 @@ std::ostream& operator<<(std::ostream& out, const TTile& tile) {
              << tile.Text;
 }
 
+// The text between `before` and the next `after` from `at` on, moving `at`
+// past it; nothing when either is missing.
+std::optional<std::string> Take(const std::string& line, std::size_t& at, const std::string& before,
+                                const std::string& after) {
+  const std::size_t start = line.find(before, at);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t end = line.find(after, start + before.size());
+  if (end == std::string::npos) return std::nullopt;
+  at = end + after.size();
+  return line.substr(start + before.size(), end - start - before.size());
+}
+
 std::vector<TTile> TilesOf(const std::string& index) {
-  static const std::regex withThumbnail(
-      "<li><a href=\"([^\"]+)\"><img src=\"([^\"]+)\" alt=\"([^\"]*)\" width=\"(\\d+)\" height=\"(\\d+)\"></a></li>");
-  static const std::regex withName("<li><a href=\"([^\"]+)\">([^<]*)</a></li>");
   std::vector<TTile> tiles;
   std::istringstream lines(index);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::smatch m;
-    if (std::regex_match(line, m, withThumbnail))
-      tiles.push_back({m[1], m[2], m[3], std::stoi(m[4]), std::stoi(m[5]), ""});
-    else if (std::regex_match(line, m, withName))
-      tiles.push_back({m[1], "", "", 0, 0, m[2]});
+    if (!line.starts_with("<li><a href=\"") || !line.ends_with("</a></li>")) continue;
+    std::size_t at = 0;
+    TTile tile;
+    tile.Page = Take(line, at, "<li><a href=\"", "\">").value_or("?");
+    if (line.compare(at, 10, "<img src=\"") != 0) {
+      tile.Text = line.substr(at, line.size() - at - std::string("</a></li>").size());
+    } else {
+      tile.Source = Take(line, at, "<img src=\"", "\"").value_or("?");
+      tile.Alt = Take(line, at, " alt=\"", "\"").value_or("?");
+      tile.Width = std::stoi(Take(line, at, " width=\"", "\"").value_or("-1"));
+      tile.Height = std::stoi(Take(line, at, " height=\"", "\"").value_or("-1"));
+    }
+    tiles.push_back(tile);
   }
   return tiles;
 }
