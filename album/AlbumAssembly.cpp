@@ -51,9 +51,16 @@ bool IsThumbnailName(std::string_view name) {
 
 bool IsArrowName(const std::string& name) { return name == ArrowNames[0] || name == ArrowNames[1]; }
 
+// The workers that make the files of a run; none for a dry run, which only
+// checks, or for one asked to make one file after another.
+unsigned WorkersFor(const TAlbumRun& run) {
+  if (run.DryRun || run.Workers == 1) return 0;
+  return run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers();
+}
+
 // One run over the plan: every file is announced, then checked (a dry run) or
-// written and recorded, then reported done. With web options the files are
-// written on every core (TOrderedJobs), their record lines as each completes.
+// made, named and recorded, then reported done. The files are made on the
+// workers and named here, in the order of the run (TOrderedJobs).
 class TAlbumWriter {
 public:
   TAlbumWriter(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan, TAlbumProgress& progress,
@@ -66,7 +73,7 @@ public:
         FWebCopyMade(WebCopyMadeWord(run.Web)),
         FThumbnailMade(ThumbnailMadeWord(run.Web)),
         FThumbnailSizes(plan.Index ? plan.Pictures.size() : 0),
-        FJobs(progress, run.DryRun || !run.Web.Any() ? 0 : TWorkerPool::DefaultWorkers()) {
+        FJobs(progress, WorkersFor(run)) {
     for (std::size_t i = 0; i < ArrowNames.size(); ++i) FArrowSources[i] = values.ProgramFolder + ArrowNames[i];
   }
 
@@ -117,9 +124,8 @@ public:
     if (!FPlan.Index) return;
     FJobs.Finish();
     if (FPlan.ThumbnailFolder == TFileAction::Create) {
-      FJobs.Add({TFileKind::Folder, {}, ThumbnailFolderName, TFileAction::Create}, [this] {
-        if (!FRun.DryRun) MakeThumbnailFolder();
-      });
+      FJobs.Add({TFileKind::Folder, {}, ThumbnailFolderName, TFileAction::Create},
+                [this] { return FRun.DryRun ? TOrderedJobs::TName() : [this] { MakeThumbnailFolder(); }; });
       FJobs.Finish();
     }
     int total = 0;
@@ -130,27 +136,36 @@ public:
       if (planned.Name.empty() || planned.Action == TFileAction::Repeat) continue;
       if (planned.Action == TFileAction::Keep) FThumbnailSizes[i] = FPlan.Thumbnails[i].Size;
       const TAlbumFile file{TFileKind::Thumbnail, FValues.Pictures[i], planned.Name, planned.Action};
-      TOrderedJobs::TWork work;
-      if (Writes(planned.Action)) work = [this, i] { FRun.DryRun ? CheckThumbnail(i) : MakeThumbnail(i); };
-      FJobs.Add(file, std::move(work), [this, total] { FProgress.ThumbnailMade(++FThumbnailsTold, total); });
+      TOrderedJobs::TMake make;
+      if (Writes(planned.Action)) make = [this, i] { return FRun.DryRun ? CheckThumbnail(i) : MakeThumbnail(i); };
+      FJobs.Add(file, std::move(make), [this, total] { FProgress.ThumbnailMade(++FThumbnailsTold, total); });
     }
   }
 
+  // Each page is put together in the buffer here and made and named as every
+  // file is. Every copy is told first, so a failed copy leaves the buffer as
+  // it was; a failed page leaves that page in it.
   void WritePages(TStrings& pageBuffer) {
     FJobs.Finish();
     const int count = static_cast<int>(FPlan.Pictures.size());
-    for (int n = 0; n < count; ++n) {
-      CheckStop();
-      const std::string name = PageFileName(n);
-      const TPlannedPage& planned = FPlan.Pages[static_cast<std::size_t>(n)];
-      const TAlbumFile page{TFileKind::Page, {}, name, planned.Action};
-      FProgress.FileStarted(page);
-      pageBuffer.Clear();
-      AddPageLines(pageBuffer,
-                   {n, count, FValues.Title, FValues.Author, FPlan.Pictures[static_cast<std::size_t>(n)].Name});
-      if (!FRun.DryRun) WriteText(name, planned, pageBuffer.Text(), MadeAsPage);
-      FProgress.FileDone(page);
-      FProgress.PageWritten(n + 1, count);
+    try {
+      for (int n = 0; n < count; ++n) {
+        const TPlannedPage& planned = FPlan.Pages[static_cast<std::size_t>(n)];
+        FillPage(pageBuffer, n);
+        TOrderedJobs::TMake make;
+        if (!FRun.DryRun)
+          make = [this, name = PageFileName(n), &planned, text = pageBuffer.Text()] {
+            return MakeText(name, planned, text, MadeAsPage);
+          };
+        FJobs.Add(
+            {TFileKind::Page, {}, {}, planned.Action}, std::move(make),
+            [this, n, count] { FProgress.PageWritten(n + 1, count); }, PageFileName(n));
+      }
+      FJobs.Finish();
+    } catch (...) {
+      if (const TAlbumFile* failed = FJobs.Failed(); failed != nullptr && failed->Kind == TFileKind::Page)
+        FillPage(pageBuffer, PageNumberOf(std::string(failed->Name)));
+      throw;
     }
   }
 
@@ -162,7 +177,7 @@ public:
     FProgress.FileStarted(index);
     TStringList lines;
     AddIndexLines(lines, IndexValues());
-    if (!FRun.DryRun) WriteText(name, FPlan.IndexPage, lines.Text(), MadeAsIndex);
+    if (!FRun.DryRun) MakeText(name, FPlan.IndexPage, lines.Text(), MadeAsIndex)();
     FProgress.FileDone(index);
   }
 
@@ -254,18 +269,20 @@ private:
 
   // An arrow or picture: copied, made into a web copy, checked (a dry run),
   // kept, or adopted into the record.
-  void AddCopy(const TAlbumFile& file, const TPlannedFile& planned, TOrderedJobs::TWork told = {}) {
-    TOrderedJobs::TWork work;
+  void AddCopy(const TAlbumFile& file, const TPlannedFile& planned, TOrderedJobs::TTold told = {}) {
+    TOrderedJobs::TMake make;
     const std::string path(file.Source);
     if (Writes(file.Action)) {
       if (FRun.DryRun)
-        work = [this, path, &planned] { CheckCopy(path, planned); };
+        make = [this, path, &planned] { return CheckCopy(path, planned); };
       else
-        work = [this, path, &planned] { WriteCopy(path, planned); };
+        make = [this, path, &planned] { return MakeCopy(path, planned); };
     } else if (file.Action == TFileAction::Keep && FFolder.FromPages() && !FRun.DryRun) {
-      work = [this, path, &planned] { RecordPicture(path, planned.Name); };
+      make = [this, path, &planned]() -> TOrderedJobs::TName {
+        return [this, path, &planned] { RecordPicture(path, planned.Name); };
+      };
     }
-    FJobs.Add(file, std::move(work), std::move(told));
+    FJobs.Add(file, std::move(make), std::move(told));
   }
 
   static TNameUse Use(const TPlannedFile& planned) {
@@ -276,62 +293,78 @@ private:
     return planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
   }
 
-  void CheckCopy(const std::string& path, const TPlannedFile& planned) const {
+  TOrderedJobs::TName CheckCopy(const std::string& path, const TPlannedFile& planned) const {
     const TFileHandle source(OpenCopySource(path));
     if (const int refusal = TNewFile::Refusal(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources))
       throw CreateError(planned.Name, refusal);
+    return {};
   }
 
   // The copy (a web copy, where planned) is made unnamed, given its
-  // picture's modification time, checked against its picture, recorded as
-  // pending, named, and recorded under its name.
-  void WriteCopy(const std::string& path, const TPlannedFile& planned) {
+  // picture's modification time and checked against its picture; naming it
+  // records it as pending, names it, and records it under its name.
+  TOrderedJobs::TName MakeCopy(const std::string& path, const TPlannedFile& planned) {
     CheckStop();
     struct stat before {};
     const TFileHandle source(OpenCopySource(path, &before));
-    TNewFile copy(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
-    if (copy.Handle() < 0) throw CreateError(planned.Name, copy.Error());
+    auto copy =
+        std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, Use(planned), &FPlan.Sources, Replaced(planned));
+    if (copy->Handle() < 0) throw CreateError(planned.Name, copy->Error());
     if (planned.WebCopy)
-      WriteWebCopy(source.Get(), copy.Handle(), {FRun.Web.MaxSize, FRun.Web.Quality, FRun.Web.KeepMetadata});
+      WriteWebCopy(source.Get(), copy->Handle(), {FRun.Web.MaxSize, FRun.Web.Quality, FRun.Web.KeepMetadata});
     else
-      CopyFileContents(source.Get(), copy.Handle(), TCopyRoute::Kernel, before.st_size);
-    KeepModificationTime(copy.Handle(), before);
+      CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
+    KeepModificationTime(copy->Handle(), before);
     struct stat written {};
-    if (fstat(copy.Handle(), &written) != 0) throw CreateError(planned.Name, errno);
+    if (fstat(copy->Handle(), &written) != 0) throw CreateError(planned.Name, errno);
     if (planned.WebCopy)
       CheckPictureUnchanged(path, source.Get(), before);
     else
       CheckCopyUnchanged(path, source.Get(), before, written);
-    CommitMade(copy, planned.Name, written, TFileStamp::Of(before), planned.WebCopy ? FWebCopyMade : MadeByCopy);
+    return Naming(std::move(copy), planned.Name, written, TFileStamp::Of(before),
+                  planned.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy);
+  }
+
+  // The step that names a file made complete and unnamed, on the run's thread.
+  TOrderedJobs::TName Naming(std::shared_ptr<TNewFile> file, std::string name, const struct stat& written,
+                             const TFileStamp& picture, std::string_view made) {
+    return [this, file = std::move(file), name = std::move(name), written, picture, made] {
+      CommitMade(*file, name, written, picture, made);
+    };
   }
 
   // What a dry run can check of a thumbnail: its picture opens, and, in a
   // thumbnail folder that stands, its name can be used.
-  void CheckThumbnail(std::size_t i) const {
+  TOrderedJobs::TName CheckThumbnail(std::size_t i) const {
     const TPlannedFile& planned = FPlan.Thumbnails[i].File;
     const TFileHandle source(OpenCopySource(FValues.Pictures[i]));
-    if (FFolder.Thumbnails() == nullptr) return;
+    if (FFolder.Thumbnails() == nullptr) return {};
     const std::string name(NameInThumbnailFolder(planned.Name));
     if (const int refusal = TNewFile::Refusal(*FFolder.Thumbnails(), name, Use(planned), &FPlan.Sources))
       throw CreateErrorEx(planned.Name, refusal);
+    return {};
   }
 
-  void MakeThumbnail(std::size_t i) {
+  TOrderedJobs::TName MakeThumbnail(std::size_t i) {
     CheckStop();
     const std::string& path = FValues.Pictures[i];
     const TPlannedFile& planned = FPlan.Thumbnails[i].File;
     struct stat before {};
     const TFileHandle source(OpenCopySource(path, &before));
-    TNewFile thumbnail(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)), Use(planned),
-                       &FPlan.Sources, Replaced(planned));
-    if (thumbnail.Handle() < 0) throw CreateErrorEx(planned.Name, thumbnail.Error());
-    const auto size = WriteThumbnail(source.Get(), thumbnail.Handle(), FRun.Web.ThumbnailSize);
-    if (!size) return;  // no longer a picture a thumbnail can be made of: its tile shows its name
+    auto thumbnail = std::make_shared<TNewFile>(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)),
+                                                Use(planned), &FPlan.Sources, Replaced(planned));
+    if (thumbnail->Handle() < 0) throw CreateErrorEx(planned.Name, thumbnail->Error());
+    const auto size = WriteThumbnail(source.Get(), thumbnail->Handle(), FRun.Web.ThumbnailSize);
+    if (!size) return {};  // no longer a picture a thumbnail can be made of: its tile shows its name
     struct stat written {};
-    if (fstat(thumbnail.Handle(), &written) != 0) throw CreateErrorEx(planned.Name, errno);
+    if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(planned.Name, errno);
     CheckPictureUnchanged(path, source.Get(), before);
-    CommitMade(thumbnail, planned.Name, written, TFileStamp::Of(before), FThumbnailMade);
-    FThumbnailSizes[i] = *size;
+    TOrderedJobs::TName name =
+        Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade);
+    return [this, i, size = *size, name = std::move(name)] {
+      name();
+      FThumbnailSizes[i] = size;
+    };
   }
 
   void CommitMade(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
@@ -390,15 +423,24 @@ private:
     if (FFolder.Entry(name, entry)) FRecord->Named(name, entry, StampOfPath(path), MadeByCopy);
   }
 
-  void WriteText(const std::string& name, const TPlannedPage& planned, const std::string& text, std::string_view made) {
+  TOrderedJobs::TName MakeText(const std::string& name, const TPlannedPage& planned, const std::string& text,
+                               std::string_view made) {
+    CheckStop();
     const TFileIdentity* replaced = planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
-    TNewFile file(FFolder.Handle(), name, replaced != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
-                  &FPlan.Sources, replaced);
-    if (file.Handle() < 0) throw CreateErrorEx(name, file.Error());
-    WriteAll(file.Handle(), text.data(), text.size());
+    auto file = std::make_shared<TNewFile>(FFolder.Handle(), name,
+                                           replaced != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
+                                           &FPlan.Sources, replaced);
+    if (file->Handle() < 0) throw CreateErrorEx(name, file->Error());
+    WriteAll(file->Handle(), text.data(), text.size());
     struct stat written {};
-    if (fstat(file.Handle(), &written) != 0) throw CreateErrorEx(name, errno);
-    CommitMade(file, name, written, {}, made);
+    if (fstat(file->Handle(), &written) != 0) throw CreateErrorEx(name, errno);
+    return Naming(std::move(file), name, written, {}, made);
+  }
+
+  void FillPage(TStrings& pageBuffer, int n) const {
+    pageBuffer.Clear();
+    AddPageLines(pageBuffer, {n, static_cast<int>(FPlan.Pictures.size()), FValues.Title, FValues.Author,
+                              FPlan.Pictures[static_cast<std::size_t>(n)].Name});
   }
 
   TIndexValues IndexValues() const {

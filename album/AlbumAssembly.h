@@ -27,7 +27,8 @@
 // After that nothing is undone: the first failure raises (EFOpenError,
 // EFCreateError, EWriteError, EReadError, EStopped when asked to stop) and
 // what was written before stays, recorded; the file being written when it
-// failed keeps its earlier bytes, or is gone if it is new. With no pictures
+// failed keeps its earlier bytes, or is gone if it is new, and so do the files
+// after it that other cores had made ahead, unnamed. With no pictures
 // only the arrows are copied and the buffer keeps its lines; afterwards it
 // holds the last page written, or the page whose save failed.
 //
@@ -84,10 +85,12 @@ struct TAlbumRun {
   // album no longer has (those still as the album wrote them), and reports
   // the copies no new page shows.
   bool Clean = false;
-  // An index with thumbnails, web copies of large photos. With any of them
-  // the files are made on every core, and told in the order of the run all
-  // the same.
+  // An index with thumbnails, web copies of large photos.
   TWebOptions Web{};
+  // How many files are made at once: 0 for one per core, 1 for one after
+  // another. Either way they take their names, and are told, in the order of
+  // the run, one after another (OrderedJobs.h).
+  unsigned Workers = 0;
 };
 
 void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress = nullptr,

@@ -3,21 +3,30 @@
 #include "base/StopRequest.h"
 
 TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers)
-    : FProgress(progress), FPool(workers > 0 ? std::make_unique<TWorkerPool>(workers) : nullptr) {}
+    : FProgress(progress),
+      FWindow(4 * static_cast<std::size_t>(workers)),
+      FPool(workers > 0 ? std::make_unique<TWorkerPool>(workers) : nullptr) {}
 
-void TOrderedJobs::Add(const TAlbumFile& file, TWork work, TWork told) {
+void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {
   CheckStop();
-  if (!FPool) {
-    FProgress.FileStarted(file);
-    if (work) work();
-    FProgress.FileDone(file);
-    if (told) told();
-    return;
+  TQueued& queued = FQueued.emplace_back();
+  queued.File = file;
+  queued.Told = std::move(told);
+  if (!ownName.empty()) {
+    queued.OwnName = std::move(ownName);
+    queued.File.Name = queued.OwnName;
   }
-  const bool hasJob = static_cast<bool>(work);
-  const std::size_t job = hasJob ? FPool->Submit(std::move(work)) : 0;
-  FQueued.push_back({file, job, hasJob, std::move(told)});
+  if (make && FPool) {
+    queued.HasJob = true;
+    queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
+  } else if (make) {
+    // Told at once below, so made on its turn like every file.
+    queued.Name = [make = std::move(make)] {
+      if (TName name = make()) name();
+    };
+  }
   TellReady(false);
+  while (FQueued.size() > FWindow) Tell(FQueued.front());
 }
 
 void TOrderedJobs::Finish() { TellReady(true); }
@@ -26,11 +35,19 @@ void TOrderedJobs::TellReady(bool wait) {
   while (!FQueued.empty()) {
     TQueued& next = FQueued.front();
     if (next.HasJob && !wait && !FPool->Done(next.Job)) return;
-    FProgress.FileStarted(next.File);
-    if (next.HasJob) FPool->Wait(next.Job);
-    FProgress.FileDone(next.File);
-    const TWork told = std::move(next.Told);
-    FQueued.pop_front();
-    if (told) told();
+    Tell(next);
   }
+}
+
+// Tells the front file: its making awaited, then its naming, here.
+void TOrderedJobs::Tell(TQueued& next) {
+  FFailed = next.File;
+  FProgress.FileStarted(next.File);
+  if (next.HasJob) FPool->Wait(next.Job);
+  if (next.Name) next.Name();
+  FProgress.FileDone(next.File);
+  FFailed.reset();
+  const TTold told = std::move(next.Told);
+  FQueued.pop_front();
+  if (told) told();
 }

@@ -1,45 +1,67 @@
 #pragma once
 // The files of a run, told in the order of the run (FileStarted before a
-// file, FileDone after it), whether they are written one after another or on
-// several threads at once. With workers, each file's work goes to a worker
-// pool as it is added, and a file is told once its work and that of every
-// file before it are done; without, the work is done as it is added. A
-// failure belongs to its file: it is raised when that file's turn to be told
-// comes, after its FileStarted, so the run's report names the right file.
-// Whatever the workers finished after a failure stays finished.
+// file, FileDone after it), whether they are made one after another or on
+// several threads at once.
+//
+// A file's work comes in two steps. Its making (TMake) may run on a worker:
+// it reads the picture and writes the complete file, still unnamed, and
+// returns the step that names it (TName). Naming runs on the caller's thread
+// when the file's turn to be told comes, in the order of the run. So names
+// appear in the album folder in that order and no other, as they would one
+// file after another; the record takes its lines on one thread; and a
+// failure belongs to its file: it is raised at that file's turn, after its
+// FileStarted, and no file after it gets a name (the files made ahead are
+// given up unnamed). What makes the threads worth it (creating the unnamed
+// file, copying or encoding, checking) is done by the workers.
+//
+// Without workers each file is made and named as it is added. The number of
+// files made ahead of the one being told is bounded, so they hold few open
+// files whatever the number of pictures.
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "album/AlbumAssembly.h"
 #include "imaging/WorkerPool.h"
 
 class TOrderedJobs {
 public:
-  using TWork = std::function<void()>;
+  using TName = std::function<void()>;
+  using TMake = std::function<TName()>;
+  using TTold = std::function<void()>;
 
   // `workers` 0: no threads.
   TOrderedJobs(TAlbumProgress& progress, unsigned workers);
   TOrderedJobs(const TOrderedJobs&) = delete;
   TOrderedJobs& operator=(const TOrderedJobs&) = delete;
 
-  // The file's work (none for a file that is only told); `told` runs on the
-  // caller's thread once the file is told.
-  void Add(const TAlbumFile& file, TWork work, TWork told = {});
+  // The file's making (none for a file that is only told, or only named);
+  // `told` runs on the caller's thread once the file is told. A name given
+  // as `ownName` is kept with the file and stands for its Name.
+  void Add(const TAlbumFile& file, TMake make, TTold told = {}, std::string ownName = {});
   // Tells every file added, waiting for the work still under way.
   void Finish();
+  // The file being told when a failure was raised: the one it belongs to.
+  const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 
 private:
   struct TQueued {
     TAlbumFile File;
-    std::size_t Job;
-    bool HasJob;
-    TWork Told;
+    std::size_t Job = 0;
+    bool HasJob = false;
+    TName Name;  // set by the job
+    TTold Told;
+    std::string OwnName;
   };
+  void Tell(TQueued& next);
   void TellReady(bool wait);
 
   TAlbumProgress& FProgress;
-  std::deque<TQueued> FQueued;
+  std::size_t FWindow;  // files made ahead at most
+  std::optional<TAlbumFile> FFailed;
+  std::deque<TQueued> FQueued;         // references stay valid as it grows and shrinks at its ends
   std::unique_ptr<TWorkerPool> FPool;  // last, so it stops before the rest goes
 };

@@ -8,7 +8,7 @@ namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...";
+    "                      [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
     "come with Velumbra, a copy of every PICTURE and one page per picture,\n"
@@ -28,6 +28,9 @@ inline constexpr std::string_view SCliHelp =
     "                   serial numbers and embedded thumbnail; N from 32 to 65500\n"
     "  --quality Q      the web copies' JPEG quality, 1 to 100 (default 85)\n"
     "  --keep-metadata  the web copies keep all the photo's metadata\n"
+    "  --jobs N         make at most N files at once, 1 to 1024 (default: one for\n"
+    "                   each core); they take their names one after another all\n"
+    "                   the same, in the order of the run\n"
     "  --dry-run        write nothing: check what can be checked and list what the\n"
     "                   run would do with each file\n"
     "  --clean          afterwards remove the pages an earlier album left beyond the\n"

@@ -23,6 +23,7 @@ enum class TOption {
   Verbose,
   Index,
   KeepMetadata,
+  Jobs,
   Count
 };
 
@@ -33,14 +34,23 @@ struct TOptionName {
 };
 
 constexpr TOptionName Options[] = {
-    {"--output", TOption::Output, true},        {"--title", TOption::Title, true},
-    {"--author", TOption::Author, true},        {"--from", TOption::From, true},
-    {"--help", TOption::Help, false},           {"--version", TOption::Version, false},
-    {"--null", TOption::Null, false},           {"-0", TOption::Null, false},
-    {"--dry-run", TOption::DryRun, false},      {"--clean", TOption::Clean, false},
-    {"--verbose", TOption::Verbose, false},     {"--index", TOption::Index, false},
-    {"--thumb-size", TOption::ThumbSize, true}, {"--max-size", TOption::MaxSize, true},
-    {"--quality", TOption::Quality, true},      {"--keep-metadata", TOption::KeepMetadata, false},
+    {"--output", TOption::Output, true},
+    {"--title", TOption::Title, true},
+    {"--author", TOption::Author, true},
+    {"--from", TOption::From, true},
+    {"--help", TOption::Help, false},
+    {"--version", TOption::Version, false},
+    {"--null", TOption::Null, false},
+    {"-0", TOption::Null, false},
+    {"--dry-run", TOption::DryRun, false},
+    {"--clean", TOption::Clean, false},
+    {"--verbose", TOption::Verbose, false},
+    {"--index", TOption::Index, false},
+    {"--thumb-size", TOption::ThumbSize, true},
+    {"--max-size", TOption::MaxSize, true},
+    {"--quality", TOption::Quality, true},
+    {"--keep-metadata", TOption::KeepMetadata, false},
+    {"--jobs", TOption::Jobs, true},
 };
 
 // The options that take a number, its range, and where it goes.
@@ -70,6 +80,8 @@ constexpr TOptionNeeds OptionNeeds[] = {
     {TOption::Quality, "--quality", TOption::MaxSize, "--max-size"},
     {TOption::KeepMetadata, "--keep-metadata", TOption::MaxSize, "--max-size"},
 };
+
+constexpr int MaxJobs = 1024;
 
 // A whole number in decimal digits within the range.
 std::optional<int> ParseNumber(const std::string& text, int minimum, int maximum) {
@@ -179,6 +191,13 @@ private:
   }
 
   void StoreNumber(TOption option, const std::string& name, const std::string& value) {
+    if (option == TOption::Jobs) {
+      if (const auto parsed = ParseNumber(value, 1, MaxJobs))
+        FResult.Jobs = static_cast<unsigned>(*parsed);
+      else
+        FResult.UsageError = Format(MessageTexts::SCliNumberRange, {name, "1", std::to_string(MaxJobs), value});
+      return;
+    }
     for (const auto& number : NumberOptions) {
       if (number.Option != option) continue;
       if (const auto parsed = ParseNumber(value, number.Minimum, number.Maximum))

@@ -2,7 +2,7 @@
 // The arguments of velumbra-album:
 //   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
 //   [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]
-//   [--dry-run] [--clean] [--verbose] [--] PICTURE...
+//   [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...
 // Options take their value as the next argument or after "=" and may stand
 // between the pictures; after "--" every argument is a picture. "--from" may be
 // repeated; its lists are read later, in order, after the pictures given here.
@@ -24,6 +24,7 @@ struct TCommandLine {
   bool Clean = false;
   bool Verbose = false;
   TWebOptions Web;
+  unsigned Jobs = 0;       // files made at once; 0: one per core
   std::string UsageError;  // empty when the arguments are usable
 };
 

@@ -106,7 +106,10 @@ int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
     CheckStop();
     TStringList pageBuffer;
     CreateAlbum(values, pageBuffer, &report,
-                {.DryRun = commandLine.DryRun, .Clean = commandLine.Clean, .Web = commandLine.Web});
+                {.DryRun = commandLine.DryRun,
+                 .Clean = commandLine.Clean,
+                 .Web = commandLine.Web,
+                 .Workers = commandLine.Jobs});
     if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
   } catch (const EStopped& stop) {

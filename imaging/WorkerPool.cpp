@@ -34,7 +34,7 @@ unsigned TWorkerPool::DefaultWorkers() {
 std::size_t TWorkerPool::Submit(std::function<void()> job) {
   std::unique_lock lock(FMutex);
   FStarted.wait(lock, [this] { return FQueue.size() < FQueueLimit; });
-  const std::size_t index = FSlots.size();
+  const std::size_t index = SlotCount();
   FSlots.emplace_back();
   FQueue.push_back({index, std::move(job)});
   lock.unlock();
@@ -62,34 +62,50 @@ void TWorkerPool::Work() {
   }
 }
 
+TWorkerPool::TSlot* TWorkerPool::SlotAt(std::size_t index) {
+  return index < FFirstSlot ? nullptr : &FSlots.at(index - FFirstSlot);
+}
+
 void TWorkerPool::Finish(std::size_t index, std::exception_ptr error) {
   {
     std::lock_guard lock(FMutex);
-    FSlots[index].Done = true;
-    FSlots[index].Error = std::move(error);
+    TSlot* slot = SlotAt(index);
+    slot->Done = true;
+    slot->Error = std::move(error);
   }
   FFinished.notify_all();
 }
 
 bool TWorkerPool::Done(std::size_t index) {
   std::lock_guard lock(FMutex);
-  return FSlots.at(index).Done;
+  const TSlot* slot = SlotAt(index);
+  return slot == nullptr || slot->Done;
 }
 
 void TWorkerPool::Wait(std::size_t index) {
   std::unique_lock lock(FMutex);
-  FFinished.wait(lock, [&] { return FSlots.at(index).Done; });
-  TSlot& slot = FSlots[index];
-  if (slot.Taken) return;
-  slot.Taken = true;
-  if (std::exception_ptr error = std::exchange(slot.Error, nullptr)) std::rethrow_exception(error);
+  FFinished.wait(lock, [&] {
+    const TSlot* slot = SlotAt(index);
+    return slot == nullptr || slot->Done;
+  });
+  TSlot* slot = SlotAt(index);
+  if (slot == nullptr || slot->Taken) return;
+  slot->Taken = true;
+  std::exception_ptr error = std::exchange(slot->Error, nullptr);
+  while (!FSlots.empty() && FSlots.front().Taken) {
+    FSlots.pop_front();
+    ++FFirstSlot;
+  }
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
 }
 
 std::size_t TWorkerPool::WaitNext() {
   std::size_t index = 0;
   {
     std::lock_guard lock(FMutex);
-    while (FNextToWait < FSlots.size() && FSlots[FNextToWait].Taken) ++FNextToWait;
+    FNextToWait = std::max(FNextToWait, FFirstSlot);
+    while (FNextToWait < SlotCount() && SlotAt(FNextToWait)->Taken) ++FNextToWait;
     index = FNextToWait++;
   }
   Wait(index);
@@ -101,8 +117,9 @@ void TWorkerPool::WaitAll() {
   for (;;) {
     {
       std::lock_guard lock(FMutex);
-      while (FNextToWait < FSlots.size() && FSlots[FNextToWait].Taken) ++FNextToWait;
-      if (FNextToWait >= FSlots.size()) break;
+      FNextToWait = std::max(FNextToWait, FFirstSlot);
+      while (FNextToWait < SlotCount() && SlotAt(FNextToWait)->Taken) ++FNextToWait;
+      if (FNextToWait >= SlotCount()) break;
     }
     try {
       WaitNext();
@@ -116,7 +133,7 @@ void TWorkerPool::WaitAll() {
 void TWorkerPool::Cancel() {
   {
     std::lock_guard lock(FMutex);
-    for (const TQueued& queued : FQueue) FSlots[queued.Index].Done = true;
+    for (const TQueued& queued : FQueue) SlotAt(queued.Index)->Done = true;
     FQueue.clear();
   }
   FStarted.notify_all();

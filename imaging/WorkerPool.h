@@ -54,13 +54,19 @@ private:
   };
   void Work();
   void Finish(std::size_t index, std::exception_ptr error);
+  // The slot of a job, nullptr once it was waited for and dropped; under the lock.
+  TSlot* SlotAt(std::size_t index);
+  std::size_t SlotCount() const { return FFirstSlot + FSlots.size(); }
 
   std::mutex FMutex;
   std::condition_variable FQueued;    // a job was queued, or the pool stops
   std::condition_variable FStarted;   // a job left the queue
   std::condition_variable FFinished;  // a job finished
   std::deque<TQueued> FQueue;
-  std::vector<TSlot> FSlots;
+  // The jobs from FFirstSlot on; those waited for leave from the front, so
+  // a run of a few hundred thousand jobs holds only the ones under way.
+  std::deque<TSlot> FSlots;
+  std::size_t FFirstSlot = 0;
   std::size_t FQueueLimit;
   std::size_t FNextToWait = 0;
   bool FStopping = false;

@@ -69,7 +69,7 @@ protected:
 const std::string UsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
+    "                      [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
@@ -114,6 +114,9 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
       {"a quality without web copies",
        {"--output", "album", "--quality", "90"},
        "option --quality works only with --max-size."},
+      {"no jobs at all",
+       {"--output", "album", "--jobs", "0"},
+       "option --jobs takes a whole number from 1 to 1024, not 0."},
       {"metadata kept without web copies",
        {"--output", "album", "--keep-metadata"},
        "option --keep-metadata works only with --max-size."},

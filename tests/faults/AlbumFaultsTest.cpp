@@ -19,10 +19,12 @@ constexpr std::size_t KiB = 1024;
 class AlbumFaults : public TFaultFixture {
 protected:
   // Runs the album into the folder and returns the error's class and message.
+  // The faults act between two steps, so the files are made one after
+  // another: on every core the next ones would be made already.
   std::string FailureOf(const std::string& album, const std::vector<std::string>& pictures, TActingProgress& progress) {
     TStringList buffer;
     try {
-      CreateAlbum({album, AlbumTitle, AlbumAuthor, pictures, Program}, buffer, &progress);
+      CreateAlbum({album, AlbumTitle, AlbumAuthor, pictures, Program}, buffer, &progress, {.Workers = 1});
     } catch (const EWriteError& e) {
       return "EWriteError: " + e.Message();
     } catch (const EFCreateError& e) {

@@ -3,7 +3,8 @@
 // being written. The run must exit with 1 and say why and with which file,
 // keep what it wrote before, leave no half file and change no source. To act
 // at a known point of the run, the test lets the program's listing fill a
-// pipe, so that it waits there.
+// pipe, so that it waits there; such a run makes one file after another
+// (--jobs 1), or the cores would have made the next files already.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -36,14 +37,17 @@ protected:
   }
   TProcessResult Finish(pid_t child) { return Tool.Finish(child); }
 
-  std::vector<std::string> Arguments(const std::string& album, const std::vector<std::string>& pictures) {
-    std::vector<std::string> args{"--output", album, "--title", AlbumTitle, "--author", AlbumAuthor, "--"};
+  std::vector<std::string> Arguments(const std::string& album, const std::vector<std::string>& pictures,
+                                     const char* jobs = nullptr) {
+    std::vector<std::string> args{"--output", album, "--title", AlbumTitle, "--author", AlbumAuthor};
+    if (jobs != nullptr) args.insert(args.end(), {"--jobs", jobs});
+    args.push_back("--");
     args.insert(args.end(), pictures.begin(), pictures.end());
     return args;
   }
 
-  TProcessResult Run(const std::string& album, const std::vector<std::string>& pictures) {
-    return Finish(Start(Arguments(album, pictures)));
+  TProcessResult Run(const std::string& album, const std::vector<std::string>& pictures, const char* jobs = nullptr) {
+    return Finish(Start(Arguments(album, pictures, jobs)));
   }
 
   // Runs with --verbose into a pipe that holds just the two arrows' lines, so
@@ -61,7 +65,7 @@ protected:
     const std::string filler(4096 - arrowLines.size(), 'x');
     if (write(pipeEnds[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()))
       return {-2, "", "no fill"};
-    auto args = Arguments(album, pictures);
+    auto args = Arguments(album, pictures, "1");
     args.insert(args.begin(), "--verbose");
     const pid_t child = Start(args, pipeEnds[1]);
     close(pipeEnds[1]);
@@ -102,11 +106,40 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
   if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
   const std::string a = Picture("a.jpg", 8000), big = Picture("big.jpg", 200000), c = Picture("c.jpg", 3000);
 
-  const TProcessResult run = Run(disk.Path(), {a, big, c});
+  // One file after another, so that the big picture is the one that fills
+  // the disk: made ahead on another core, it would take the room of another.
+  const TProcessResult run = Run(disk.Path(), {a, big, c}, "1");
 
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() + "/big.jpg: Stream write error.\n");
   EXPECT_EQ(FilesIn(disk.Path()), AlbumStart({a}, 0, {}));
+}
+
+// Files made on every core take their names in the order of the run: when
+// the disk fills up (with the files made ahead, it may be at an arrow), the
+// album holds the files before the one that failed, each whole, and nothing
+// after it; the message names that one.
+TEST_F(VelumbraAlbumFaults, DiskFillsUpWithEveryCoreMakingFiles) {
+  TSmallDisk disk(Temp.MakeFolder("disk"), 256 * KiB);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+  std::vector<std::string> sources{Program + "left.bmp", Program + "right.bmp"}, names{"left.bmp", "right.bmp"};
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("p" + std::to_string(i) + ".jpg");
+    sources.push_back(Picture(names.back(), 12000));
+  }
+
+  const TProcessResult run = Run(disk.Path(), {sources.begin() + 2, sources.end()}, "8");
+
+  EXPECT_EQ(run.ExitCode, 1);
+  const auto files = FilesIn(disk.Path());
+  std::size_t named = 0;
+  while (named < names.size() && files.count(names[named])) ++named;
+  ASSERT_LT(named, names.size());
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + sources[named] + " to " + disk.Path() + "/" + names[named] +
+                         ": Stream write error.\n");
+  std::map<std::string, std::string> expected;
+  for (std::size_t i = 0; i < named; ++i) expected[names[i]] = TTempFolder::Read(sources[i]);
+  EXPECT_EQ(files, expected);
 }
 
 TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
