@@ -37,6 +37,7 @@ expect "--index" velumbra-album --in
 expect "--keep-metadata" velumbra-album --index --max-size 2048 --ke
 expect "--max-size" velumbra-album --ma
 expect "--quality" velumbra-album --qu
+expect "--jobs" velumbra-album --jo
 expect "--thumb-size" velumbra-album --index --th
 expect "--thumb-size --title" velumbra-album --t
 expect "album" velumbra-album --output al
@@ -44,7 +45,7 @@ expect "list.txt" velumbra-album --from li
 expect "pics/B.JPEG pics/a.jpg pics/c.gif pics/d.png pics/sub" velumbra-album pics/
 expect "" velumbra-album --title "pi"
 # A number follows: no file names, though "pics/" would match some.
-for option in --thumb-size --max-size --quality; do
+for option in --thumb-size --max-size --quality --jobs; do
   expect "" velumbra-album --index "$option" pi
   expect "" velumbra-album --index "$option" ""
 done
