@@ -1,11 +1,27 @@
 #include "album/OrderedJobs.h"
 
+#include <system_error>
+
 #include "base/StopRequest.h"
 
-TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers)
-    : FProgress(progress),
-      FWindow(4 * static_cast<std::size_t>(workers)),
-      FPool(workers > 0 ? std::make_unique<TWorkerPool>(workers) : nullptr) {}
+namespace {
+
+// A system that cannot start a single thread makes the files one after
+// another.
+std::unique_ptr<TWorkerPool> PoolOf(unsigned workers) {
+  if (workers == 0) return nullptr;
+  try {
+    return std::make_unique<TWorkerPool>(workers);
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : FProgress(progress), FPool(PoolOf(workers)) {
+  FWindow = FPool ? 4 * static_cast<std::size_t>(FPool->Workers()) : 0;
+}
 
 void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {
   CheckStop();

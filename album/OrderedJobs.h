@@ -60,7 +60,7 @@ private:
   void TellReady(bool wait);
 
   TAlbumProgress& FProgress;
-  std::size_t FWindow;  // files made ahead at most
+  std::size_t FWindow = 0;  // files made ahead at most
   std::optional<TAlbumFile> FFailed;
   std::deque<TQueued> FQueued;         // references stay valid as it grows and shrinks at its ends
   std::unique_ptr<TWorkerPool> FPool;  // last, so it stops before the rest goes

@@ -3,13 +3,19 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 TWorkerPool::TWorkerPool(unsigned workers, std::size_t queueLimit)
     : FQueueLimit(queueLimit != 0 ? queueLimit : 2 * std::max(workers, 1u)) {
   workers = std::max(workers, 1u);
   FThreads.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) FThreads.emplace_back([this] { Work(); });
+  // A system out of threads gets the workers it could start; none is an error.
+  try {
+    for (unsigned i = 0; i < workers; ++i) FThreads.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    if (FThreads.empty()) throw;
+  }
 }
 
 TWorkerPool::~TWorkerPool() {

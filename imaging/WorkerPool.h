@@ -16,7 +16,9 @@
 
 class TWorkerPool {
 public:
-  // `queueLimit` 0: twice the number of workers.
+  // `queueLimit` 0: twice the number of workers. Where the system cannot
+  // start them all, the pool has those it could start; std::system_error
+  // when it could start none.
   explicit TWorkerPool(unsigned workers = DefaultWorkers(), std::size_t queueLimit = 0);
   // Drops the jobs not yet started and waits for the running ones.
   ~TWorkerPool();

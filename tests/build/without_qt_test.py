@@ -4,7 +4,8 @@ without Qt and without GoogleTest: CMake is told that neither exists
 (CMAKE_DISABLE_FIND_PACKAGE_...), the desktop program is off, and so are the
 tests. The tree that results holds velumbra-album, which runs and links no Qt
 library, and no wizard. With the tests on, the engine's tests configure
-without Qt as well (they need GoogleTest only).
+without Qt as well (they need GoogleTest only), and so does the engine's
+bench reference, the plain copy loop; the wizard's benches do not come.
 
 The build tree is kept, so a later run only builds what changed.
 
@@ -54,9 +55,9 @@ class WithoutQt(unittest.TestCase):
         shutil.rmtree(folder, ignore_errors=True)
         self.configure(folder, "-DBUILD_TESTING=ON")
         targets = run("cmake", "--build", str(folder), "--target", "help").stdout
-        for wanted in ("base_tests", "album_tests", "cli_tests", "velumbra-album"):
+        for wanted in ("base_tests", "album_tests", "cli_tests", "velumbra-album", "bench_copy_loop"):
             self.assertIn(f"... {wanted}", targets)
-        for unwanted in ("velumbra\n", "ui_tests", "velumbra_toolkit", "bench_"):
+        for unwanted in ("velumbra\n", "ui_tests", "velumbra_toolkit", "bench_wizard", "bench_jpeg_preview", "bench_startup"):
             self.assertNotIn(f"... {unwanted}", targets)
 
 
