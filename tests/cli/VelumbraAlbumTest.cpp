@@ -72,6 +72,12 @@ const std::string UsageLine =
     "                      [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
+// The same arguments with one option before them.
+std::vector<std::string> OptionFirst(const std::string& option, std::vector<std::string> args) {
+  args.insert(args.begin(), option);
+  return args;
+}
+
 TEST_F(VelumbraAlbum, HelpGoesToStandardOutput) {
   const TProcessResult run = Run({"--help"});
   EXPECT_EQ(run.ExitCode, 0);
@@ -359,8 +365,7 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
   Temp.Write("other/a.jpg", "another a");
   Temp.Write("album/a.jpg", "the user's own a");
   const std::vector<std::string> args = {"--output", "album", "pics/a.jpg", "other/a.jpg", "pics/a.jpg"};
-  auto dryArgs = args;
-  dryArgs.insert(dryArgs.begin(), "--dry-run");
+  const auto dryArgs = OptionFirst("--dry-run", args);
   const TProcessResult dry = Run(dryArgs);
   EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
   EXPECT_EQ(dry.Out, "create left.bmp from " + Program + "left.bmp\n" + "create right.bmp from " + Program +
@@ -375,8 +380,7 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
   EXPECT_EQ(dry.Err,
             "velumbra-album: album/a.jpg was not written by this album and stays; pics/a.jpg goes in as album/a "
             "(2).jpg.\n");
-  auto verbose = args;
-  verbose.insert(verbose.begin(), "--verbose");
+  const auto verbose = OptionFirst("--verbose", args);
   EXPECT_EQ(Run(verbose).Out, dry.Out);
   EXPECT_EQ(Run(dryArgs).Out, "keep left.bmp from " + Program + "left.bmp (unchanged since it was copied)\n" +
                                   "keep right.bmp from " + Program +
@@ -396,8 +400,7 @@ TEST_F(VelumbraAlbum, DryRunListsTheIndexAndTheWebCopies) {
   Temp.Write("album/p.jpg", MakeJpeg(Quadrants(400, 300, Red, Green, Blue, Yellow)));
   const std::vector<std::string> args = {"--output", "album",       "--index",   "--max-size",
                                          "200",      "album/p.jpg", "pics/a.jpg"};
-  auto dryArgs = args;
-  dryArgs.insert(dryArgs.begin(), "--dry-run");
+  const auto dryArgs = OptionFirst("--dry-run", args);
   const TProcessResult dry = Run(dryArgs);
   EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
   EXPECT_EQ(dry.Out, "create left.bmp from " + Program + "left.bmp\n" + "create right.bmp from " + Program +
@@ -412,8 +415,7 @@ TEST_F(VelumbraAlbum, DryRunListsTheIndexAndTheWebCopies) {
   EXPECT_EQ(dry.Err,
             "velumbra-album: album/p.jpg was not written by this album and stays; the web copy of album/p.jpg goes in "
             "as album/p (2).jpg.\n");
-  auto verbose = args;
-  verbose.insert(verbose.begin(), "--verbose");
+  const auto verbose = OptionFirst("--verbose", args);
   const TProcessResult real = Run(verbose);
   EXPECT_EQ(real.ExitCode, 0) << real.Err;
   EXPECT_EQ(real.Out, dry.Out);
