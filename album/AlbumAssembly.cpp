@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "album/AlbumFolder.h"
+#include "album/AlbumPlan.h"
 #include "album/AlbumTexts.h"
 #include "album/FileCopier.h"
 #include "album/IndexPage.h"
@@ -21,6 +22,7 @@
 #include "album/RecordWriter.h"
 #include "album/WebExtras.h"
 #include "base/Exceptions.h"
+#include "base/FileHandle.h"
 #include "base/FileHandles.h"
 #include "base/HandleStream.h"
 #include "base/NewFile.h"

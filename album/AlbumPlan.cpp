@@ -19,6 +19,7 @@
 #include "album/PageFormat.h"
 #include "album/WebExtras.h"
 #include "base/Exceptions.h"
+#include "base/FileHandle.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 
