@@ -21,6 +21,7 @@
 #include "album/PageFormat.h"
 #include "album/RecordWriter.h"
 #include "album/WebExtras.h"
+#include "base/Digest.h"
 #include "base/Exceptions.h"
 #include "base/FileHandle.h"
 #include "base/FileHandles.h"
@@ -323,16 +324,27 @@ private:
       CheckPictureUnchanged(path, source.Get(), before);
     else
       CheckCopyUnchanged(path, source.Get(), before, written);
+    // A web copy is generated: its digest lets a later run know it after a
+    // backup or a copy. A byte copy is known by its size and time instead.
+    auto digest = planned.WebCopy ? DigestOfWritten(*copy, planned.Name) : std::nullopt;
     return Naming(std::move(copy), planned.Name, written, TFileStamp::Of(before),
-                  planned.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy);
+                  planned.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy, digest);
   }
 
   // The step that names a file made complete and unnamed, on the run's thread.
   TOrderedJobs::TName Naming(std::shared_ptr<TNewFile> file, std::string name, const struct stat& written,
-                             const TFileStamp& picture, std::string_view made) {
-    return [this, file = std::move(file), name = std::move(name), written, picture, made] {
-      CommitMade(*file, name, written, picture, made);
+                             const TFileStamp& picture, std::string_view made, std::optional<TDigestValue> digest) {
+    return [this, file = std::move(file), name = std::move(name), written, picture, made, digest] {
+      CommitMade(*file, name, written, picture, made, digest ? &*digest : nullptr);
     };
+  }
+
+  // The bytes of a file written by a library (a thumbnail, a web copy), read
+  // back from the page cache.
+  std::optional<TDigestValue> DigestOfWritten(const TNewFile& file, const std::string& name) const {
+    auto digest = TDigest::OfFile(file.Handle());
+    if (!digest) throw CreateErrorEx(name, errno);
+    return digest;
   }
 
   // What a dry run can check of a thumbnail: its picture opens, and, in a
@@ -361,8 +373,9 @@ private:
     struct stat written {};
     if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(planned.Name, errno);
     CheckPictureUnchanged(path, source.Get(), before);
+    auto digest = DigestOfWritten(*thumbnail, planned.Name);
     TOrderedJobs::TName name =
-        Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade);
+        Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade, digest);
     return [this, i, size = *size, name = std::move(name)] {
       name();
       FThumbnailSizes[i] = size;
@@ -370,10 +383,10 @@ private:
   }
 
   void CommitMade(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
-                  std::string_view made) {
-    FRecord->Pending(name, written, picture, made);
+                  std::string_view made, const TDigestValue* digest) {
+    FRecord->Pending(name, written, picture, made, digest);
     if (!file.Commit()) throw CreateErrorEx(name, errno);
-    FRecord->Named(name, file.Written(), picture, made);
+    FRecord->Named(name, file.Written(), picture, made, digest);
   }
 
   // The folder is made under a temporary name, recorded as pending, and
@@ -436,7 +449,7 @@ private:
     WriteAll(file->Handle(), text.data(), text.size());
     struct stat written {};
     if (fstat(file->Handle(), &written) != 0) throw CreateErrorEx(name, errno);
-    return Naming(std::move(file), name, written, {}, made);
+    return Naming(std::move(file), name, written, {}, made, TDigest::Of(text));
   }
 
   void FillPage(TStrings& pageBuffer, int n) const {
@@ -536,7 +549,6 @@ void WarnOfTheRecord(const TAlbumFolder& folder, TAlbumProgress& progress) {
   const std::string name = folder.Join(std::string(RecordFileName));
   if (record.State() == TRecordState::Untrusted && record.Exists())
     progress.Warning(Format(MessageTexts::SRecordNotUsed, {name, record.Problem()}));
-  if (record.State() == TRecordState::Elsewhere) progress.Warning(Format(MessageTexts::SRecordElsewhere, {name}));
 }
 
 }  // namespace

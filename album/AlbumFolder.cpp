@@ -10,6 +10,7 @@
 #include "album/IndexPage.h"
 #include "album/PageFormat.h"
 #include "base/Exceptions.h"
+#include "base/FileHandle.h"
 #include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
@@ -25,6 +26,11 @@ bool IsArrowName(std::string_view name) {
 }
 
 bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
+
+bool IsSameStatus(const struct stat& a, const struct stat& b) {
+  return TFileStamp::Of(a) == TFileStamp::Of(b) && Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim) &&
+         a.st_mode == b.st_mode && a.st_uid == b.st_uid;
+}
 
 // The temporary files, and the empty folders being made, that the user's
 // stopped runs left in the folder.
@@ -91,12 +97,41 @@ const TEarlierAlbum& TAlbumFolder::EarlierAlbum() const {
   return *FEarlierAlbum;
 }
 
+std::optional<TDigestValue> TAlbumFolder::DigestAt(const std::string& name, const struct stat& entry) const {
+  const std::size_t slash = name.find(PathDelim);
+  const TFolderHandle* folder = slash == std::string::npos ? &FHandle : FThumbnails.get();
+  if (folder == nullptr) return std::nullopt;
+  const std::string inFolder = slash == std::string::npos ? name : name.substr(slash + 1);
+  const TFileHandle file(
+      openat(folder->Handle(), inFolder.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  if (file.Get() < 0 || fstat(file.Get(), &opened) != 0 || !IsSameStatus(opened, entry)) return std::nullopt;
+  return TDigest::OfFile(file.Get());
+}
+
+const TRecordedFile* TAlbumFolder::RecordedByContent(std::string_view name, const struct stat& entry) const {
+  const std::string key(name);
+  if (const auto checked = FContentChecks.find(key);
+      checked != FContentChecks.end() && IsSameStatus(checked->second.Entry, entry))
+    return checked->second.Recorded;
+  const TRecordedFile* recorded = FRecord.MatchByContent(name, entry, [&] { return DigestAt(key, entry); });
+  FContentChecks.insert_or_assign(key, TContentCheck{entry, recorded});
+  return recorded;
+}
+
 std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
   if (!FromPages()) {
     struct stat status = entry;
     if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), std::string(name).c_str(), AT_SYMLINK_NOFOLLOW, status);
-    if (const TRecordedFile* recorded = FRecord.Match(name, status))
-      return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded)};
+    const TRecordedFile* recorded = FRecord.Match(name, status);
+    if (recorded == nullptr) recorded = RecordedByContent(name, entry);
+    if (recorded != nullptr)
+      return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded), recorded->HasDigest ? &recorded->Digest : nullptr};
+    // A record copied with its folder knows the album's folders by name; the
+    // files in them are each checked for themselves.
+    if (FRecord.State() == TRecordState::Elsewhere && S_ISDIR(entry.st_mode) && entry.st_uid == geteuid() &&
+        FRecord.HasFolder(name))
+      return TOwnFile{{}, MadeAsFolder};
     return std::nullopt;
   }
   if (!IsUsersFile(entry)) return std::nullopt;

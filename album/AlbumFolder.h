@@ -7,8 +7,11 @@
 //
 //   the folder holds                 | a file is the album's when
 //   ---------------------------------|---------------------------------------
-//   a trusted record (AlbumRecord.h) | it is still the very file recorded and
-//                                    | belongs to the running user
+//   a record (AlbumRecord.h), also   | it belongs to the running user and is
+//     one written for another folder | still the very file recorded, or has
+//     (a copy, a move, a backup)     | its recorded size and digest (a file
+//                                    | the album generated) or its recorded
+//                                    | size and modification time (a copy)
 //   no record, or one not to be      | it belongs to the running user and is
 //     trusted (an album written      | a page<n>.html this program wrote (its
 //     before the record existed)     | generator line), a copy such a page
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
@@ -32,8 +36,9 @@
 
 // What the album knows of one of its own files.
 struct TOwnFile {
-  TFileStamp Source;      // the picture it was made from; Size -1 when not known, or for a page
-  std::string_view Made;  // how it was made (AlbumRecord.h)
+  TFileStamp Source;                     // the picture it was made from; Size -1 when not known, or for a page
+  std::string_view Made;                 // how it was made (AlbumRecord.h)
+  const TDigestValue* Digest = nullptr;  // of its bytes, for a generated file the record knows
 };
 
 class TAlbumFolder {
@@ -64,7 +69,9 @@ public:
   const TAlbumRecord& Record() const { return FRecord; }
   // Whether the record is not there to go by and the earlier album is taken
   // from its pages.
-  bool FromPages() const { return FRecord.State() != TRecordState::Trusted; }
+  bool FromPages() const {
+    return FRecord.State() != TRecordState::Trusted && FRecord.State() != TRecordState::Elsewhere;
+  }
 
   // What the album knows of the entry at the name when it is the album's own
   // file; nothing when it is not.
@@ -89,6 +96,8 @@ public:
 
 private:
   const TEarlierAlbum& EarlierAlbum() const;
+  const TRecordedFile* RecordedByContent(std::string_view name, const struct stat& entry) const;
+  std::optional<TDigestValue> DigestAt(const std::string& name, const struct stat& entry) const;
   void OpenThumbnails();
 
   std::string FPath;
@@ -96,4 +105,11 @@ private:
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
   mutable std::unique_ptr<TFolderHandle> FThumbnails;
+  // What the content check found for a name, with the status it found it in,
+  // so that a file is read once however often the run asks.
+  struct TContentCheck {
+    struct stat Entry;
+    const TRecordedFile* Recorded;
+  };
+  mutable std::unordered_map<std::string, TContentCheck> FContentChecks;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::string_view Magic = "velumbra-record";
-constexpr int Version = 1;
+constexpr int Version = 2;
 // A line is about a hundred bytes; this is room for millions of files.
 constexpr off_t LargestRecord = off_t{1} << 30;
 constexpr std::int64_t Billion = 1'000'000'000;
@@ -124,7 +124,7 @@ private:
 bool NeedsEscape(unsigned char byte) { return byte <= ' ' || byte == '%' || byte == 0x7F; }
 
 void AppendFileLine(std::string& lines, std::string_view kind, std::string_view name, const struct stat& written,
-                    std::int64_t changed, const TFileStamp& source, std::string_view made) {
+                    std::int64_t changed, const TFileStamp& source, std::string_view made, const TDigestValue* digest) {
   TLineText line;
   line.Put(kind);
   line.Put(' ');
@@ -135,6 +135,8 @@ void AppendFileLine(std::string& lines, std::string_view kind, std::string_view 
   line.PutStamp(source);
   line.Put(' ');
   line.Put(made.substr(0, 64));
+  line.Put(' ');
+  line.Put(digest != nullptr ? std::string_view(TDigest::Hex(*digest)) : std::string_view("-"));
   line.Put(' ');
   line.PutName(name);
   line.Put('\n');
@@ -257,13 +259,13 @@ std::string TAlbumRecord::Header(const struct stat& folder) {
 }
 
 void TAlbumRecord::AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
-                                   const TFileStamp& source, std::string_view made) {
-  AppendFileLine(lines, "named", name, written, Nanoseconds(written.st_ctim), source, made);
+                                   const TFileStamp& source, std::string_view made, const TDigestValue* digest) {
+  AppendFileLine(lines, "named", name, written, Nanoseconds(written.st_ctim), source, made, digest);
 }
 
 void TAlbumRecord::AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
-                                     const TFileStamp& source, std::string_view made) {
-  AppendFileLine(lines, "pending", name, written, NoTime, source, made);
+                                     const TFileStamp& source, std::string_view made, const TDigestValue* digest) {
+  AppendFileLine(lines, "pending", name, written, NoTime, source, made, digest);
 }
 
 void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
@@ -326,13 +328,9 @@ bool TAlbumRecord::Parse(std::string_view text, const struct stat& folder) {
     Untrust("it is not a record this version of the program wrote");
     return false;
   }
-  FState = TRecordState::Trusted;
   const bool sameFolder =
       device == static_cast<std::uint64_t>(folder.st_dev) && inode == static_cast<std::uint64_t>(folder.st_ino);
-  if (!sameFolder && !FByNameOnly) {
-    FState = TRecordState::Elsewhere;
-    return false;
-  }
+  FState = sameFolder || FByNameOnly ? TRecordState::Trusted : TRecordState::Elsewhere;
   std::string name;
   std::size_t lineNumber = 1;
   for (std::size_t start = headerEnd + 1; start < text.size();) {
@@ -378,6 +376,13 @@ bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& na
   const std::string_view made = words.Next();
   if (!IsMadeWord(made)) return false;
   line.File.Made = MadeIndex(made);
+  const std::string_view digest = words.Next();
+  if (digest != "-") {
+    const auto value = TDigest::FromHex(digest);
+    if (!value) return false;
+    line.File.HasDigest = true;
+    line.File.Digest = *value;
+  }
   return ParseName(words.Rest(), name);
 }
 
@@ -415,16 +420,21 @@ void TAlbumRecord::KeepLatest() {
   FLines.shrink_to_fit();
 }
 
-const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
-  if (FState != TRecordState::Trusted || entry.st_uid != geteuid()) return nullptr;
-  const bool folder = S_ISDIR(entry.st_mode);
-  if (!folder && !S_ISREG(entry.st_mode)) return nullptr;
-  const auto [first, last] = std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
+std::pair<std::vector<TAlbumRecord::TLine>::const_iterator, std::vector<TAlbumRecord::TLine>::const_iterator>
+TAlbumRecord::LinesOf(std::string_view name) const {
+  return std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
       return NameOf(a) < b;
     else
       return a < NameOf(b);
   });
+}
+
+const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
+  if (!Usable() || entry.st_uid != geteuid()) return nullptr;
+  const bool folder = S_ISDIR(entry.st_mode);
+  if (!folder && !S_ISREG(entry.st_mode)) return nullptr;
+  const auto [first, last] = LinesOf(name);
   TFileStamp now = TFileStamp::Of(entry);
   for (auto line = first; line != last; ++line) {
     if (folder != (MadeOf(line->File) == MadeAsFolder)) continue;
@@ -439,4 +449,32 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
     if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
   }
   return nullptr;
+}
+
+// The digest is read at most once, and only for a line whose size fits.
+const TRecordedFile* TAlbumRecord::MatchByContent(std::string_view name, const struct stat& entry,
+                                                  const std::function<std::optional<TDigestValue>()>& digestOf) const {
+  if (!Usable() || entry.st_uid != geteuid() || !S_ISREG(entry.st_mode)) return nullptr;
+  const auto [first, last] = LinesOf(name);
+  const TFileStamp now = TFileStamp::Of(entry);
+  std::optional<std::optional<TDigestValue>> digest;
+  for (auto line = first; line != last; ++line) {
+    const TRecordedFile& file = line->File;
+    if (MadeOf(file) == MadeAsFolder || file.Written.Size != now.Size) continue;
+    if (!file.HasDigest) {
+      if (MadeOf(file) == MadeByCopy && file.Written.Modified == now.Modified) return &file;
+      continue;
+    }
+    if (!digest) digest = digestOf();
+    if (*digest && **digest == file.Digest) return &file;
+  }
+  return nullptr;
+}
+
+bool TAlbumRecord::HasFolder(std::string_view name) const {
+  if (!Usable()) return false;
+  const auto [first, last] = LinesOf(name);
+  for (auto line = first; line != last; ++line)
+    if (MadeOf(line->File) == MadeAsFolder) return true;
+  return false;
 }

@@ -10,8 +10,8 @@
 // line per file once the file is complete, so a run stopped at any instant
 // leaves a true record:
 //
-//   velumbra-record 1 <folder device> <folder inode>
-//   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <made> <name>
+//   velumbra-record 2 <folder device> <folder inode>
+//   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <made> <digest> <name>
 //   gone <name>
 //
 // <state> is "named" for a file under its album name, or "pending" for a
@@ -23,7 +23,10 @@
 // word: "copy" (a byte copy of an arrow or picture), "page", "index",
 // "folder" (a folder of the album's, known by device and inode alone), or,
 // for a file made from a picture with options, the options that made it
-// ("thumb:240", "web:2048:85"; WebExtras.h). A name is a name in the album
+// ("thumb:240", "web:2048:85"; WebExtras.h). <digest> is the SHA-256 of a
+// file the album generated (a page, the index, a thumbnail, a web copy), in
+// hexadecimal, and "-" for a byte copy, whose bytes the kernel copied without
+// passing them through the program, and for a folder. A name is a name in the album
 // folder or, for the files in a folder of the album's, "thumbs/<name>".
 // Times are seconds and nanoseconds,
 // "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written
@@ -34,16 +37,22 @@
 //
 // A record that is not a regular file of the running user, that cannot be
 // read whole or is damaged is not trusted: the album counts as having none.
-// A record written for another folder (the album folder was copied) has no
-// file to match. On a file system that numbers its files anew at each mount
+// A file is matched quickly by being the very file recorded (Match); one that
+// a backup, a copy or a move gave another inode or change time is matched by
+// its content (MatchByContent), also in a record written for another folder
+// (the album folder was copied or moved, or its disk came back with another
+// device number). On a file system that numbers its files anew at each mount
 // (FAT, FUSE) files are matched without their device and inode.
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Digest.h"
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
@@ -70,6 +79,8 @@ struct TRecordedFile {
   std::int64_t Changed = NoTime;  // NoTime while pending
   TFileStamp Source;              // the picture a copy was made from
   std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
+  bool HasDigest = false;
+  TDigestValue Digest{};  // of a generated file's bytes
   bool Pending() const { return Changed == NoTime; }
 };
 
@@ -109,6 +120,17 @@ public:
   // What the record says of the file now at the name, when that file is still
   // the one recorded and the running user's; nullptr otherwise.
   const TRecordedFile* Match(std::string_view name, const struct stat& entry) const;
+  // What the record says of the running user's regular file now at the name
+  // when its content is the file recorded: a generated file of the recorded
+  // size and digest (read through `digestOf`, only when the size fits), or a
+  // byte copy of the recorded size and modification time to the nanosecond,
+  // which cp -a, rsync -a, cp -al, tar and a move keep. Also for a record
+  // written for another folder; nullptr otherwise.
+  const TRecordedFile* MatchByContent(std::string_view name, const struct stat& entry,
+                                      const std::function<std::optional<TDigestValue>()>& digestOf) const;
+  // A folder of the album's by name, for a record written for another folder:
+  // the folder was copied with the album.
+  bool HasFolder(std::string_view name) const;
 
   std::string_view MadeOf(const TRecordedFile& file) const { return FMadeWords[file.Made]; }
 
@@ -123,9 +145,9 @@ public:
   // added to the end of `lines`.
   static std::string Header(const struct stat& folder);
   static void AppendNamedLine(std::string& lines, std::string_view name, const struct stat& written,
-                              const TFileStamp& source, std::string_view made);
+                              const TFileStamp& source, std::string_view made, const TDigestValue* digest);
   static void AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
-                                const TFileStamp& source, std::string_view made);
+                                const TFileStamp& source, std::string_view made, const TDigestValue* digest);
   static void AppendGoneLine(std::string& lines, std::string_view name);
 
 private:
@@ -143,6 +165,9 @@ private:
   std::uint16_t MadeIndex(std::string_view word);
   void Untrust(std::string problem);
   void KeepLatest();
+  std::pair<std::vector<TLine>::const_iterator, std::vector<TLine>::const_iterator> LinesOf(
+      std::string_view name) const;
+  bool Usable() const { return FState == TRecordState::Trusted || FState == TRecordState::Elsewhere; }
   std::string_view NameOf(const TLine& line) const {
     return std::string_view(FNames).substr(line.NameAt, line.NameSize);
   }

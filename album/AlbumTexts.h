@@ -12,8 +12,5 @@ inline constexpr std::string_view SNotTheAlbumsFile =
     "another folder";
 inline constexpr std::string_view SPictureChanged = "%s changed while it was copied";
 inline constexpr std::string_view SRecordNotUsed = "The album record %s is not used: %s";
-inline constexpr std::string_view SRecordElsewhere =
-    "The album record %s was written for another folder (a copy, or a disk mounted anew); the earlier album is "
-    "taken from its pages";
 inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";
 }  // namespace MessageTexts

@@ -17,9 +17,9 @@ namespace {
 // The starting lines go out in pieces of about this size, so a large album's
 // record never stands whole in memory.
 constexpr std::size_t PieceSize = 64 * 1024;
-// Eleven numbers and words of a line, each at most twenty characters, and the
-// made word.
-constexpr std::size_t LineWithoutName = 11 * 21 + 65;
+// Eleven numbers and words of a line, each at most twenty characters, the
+// made word and the digest.
+constexpr std::size_t LineWithoutName = 11 * 21 + 65 + 65;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ TRecordWriter::~TRecordWriter() {
 void TRecordWriter::WriteStartingLines(const struct stat& folder) {
   std::string piece = TAlbumRecord::Header(folder);
   FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile& own) {
-    TAlbumRecord::AppendNamedLine(piece, name, entry, own.Source, own.Made);
+    TAlbumRecord::AppendNamedLine(piece, name, entry, own.Source, own.Made, own.Digest);
     if (piece.size() < PieceSize) return;
     Write(piece);
     piece.clear();
@@ -93,9 +93,9 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
 }
 
 void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source,
-                            std::string_view made) {
+                            std::string_view made, const TDigestValue* digest) {
   assert(OnOwnThread());
-  TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made);
+  TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made, digest);
   Flush();
 }
 
@@ -104,9 +104,9 @@ void TRecordWriter::Pending(std::string_view name, const struct stat& written, c
 // together once enough have gathered, and whatever is left when the writer
 // goes.
 void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source,
-                          std::string_view made) {
+                          std::string_view made, const TDigestValue* digest) {
   assert(OnOwnThread());
-  TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made);
+  TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made, digest);
   if (FWaiting.size() >= PieceSize) Flush();
 }
 

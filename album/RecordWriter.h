@@ -32,8 +32,11 @@ public:
   TRecordWriter(const TRecordWriter&) = delete;
   TRecordWriter& operator=(const TRecordWriter&) = delete;
 
-  void Pending(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made);
-  void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made);
+  // `digest` is that of a generated file's bytes, nullptr for a byte copy or a folder.
+  void Pending(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
+               const TDigestValue* digest = nullptr);
+  void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
+             const TDigestValue* digest = nullptr);
   void Gone(std::string_view name);
 
   // The most bytes the lines of one file of that name take.

@@ -102,7 +102,7 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
        TRecordState::Trusted, "", true},
       {"a damaged line", [&] { WriteRecord(header + "named 1 2\n" + lines); }, TRecordState::Untrusted,
        "it is damaged at line 2", false},
-      {"a later version", [&] { WriteRecord("velumbra-record 2 1 1\n" + lines); }, TRecordState::Untrusted,
+      {"a later version", [&] { WriteRecord("velumbra-record 3 1 1\n" + lines); }, TRecordState::Untrusted,
        "it is not a record this version of the program wrote", false},
       {"a link to the record",
        [&] {
@@ -110,8 +110,8 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
          fs::create_symlink(Temp / "kept", Album + "/.velumbra-record");
        },
        TRecordState::Untrusted, "it is not a regular file", false},
-      {"written for another folder", [&] { WriteRecord("velumbra-record 1 1 2\n" + lines); }, TRecordState::Elsewhere,
-       "", false},
+      {"written for another folder", [&] { WriteRecord("velumbra-record 2 1 2\n" + lines); }, TRecordState::Elsewhere,
+       "", true},
       {"no record", [&] { fs::remove(Album + "/.velumbra-record"); }, TRecordState::Absent, "", false},
   };
   for (const auto& c : cases) {

@@ -221,10 +221,13 @@ TEST_F(HostileFolder, FilesTheUserChangedOrBroughtInAreTheUsers) {
        },
        {},
        {},
+       // The link changed the copy's change time, not its size or time: it is
+       // still the album's, and replaced by a new file, so the backup keeps
+       // the old bytes.
        [](HostileFolder& f) {
          EXPECT_EQ(TTempFolder::Read(f.Outside + "/backup.jpg"), PatternBytes(3000, 7));
-         EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), PatternBytes(3000, 7));
-         EXPECT_EQ(TTempFolder::Read(f.Album + "/a (2).jpg"), "edited photo");
+         EXPECT_EQ(TTempFolder::Read(f.Album + "/a.jpg"), "edited photo");
+         EXPECT_FALSE(fs::exists(f.Album + "/a (2).jpg"));
        }},
       {"a page copied from another album",
        [](HostileFolder& f) {

@@ -1,0 +1,187 @@
+// What people do to an album folder between two runs: a backup with hard
+// links, a copy, an archive, a move. None of them touches a byte, so the
+// album still knows its files by their content and the next run goes on as
+// over the folder it wrote; a backup keeps the bytes it saved. A file whose
+// content changed stays the user's, whatever its times say.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "album/AlbumAssembly.h"
+#include "base/Exceptions.h"
+#include "base/StringList.h"
+#include "tests/imaging/ImagingFixtures.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void Sh(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// Sets a file's bytes and puts its modification time back as it was.
+void EditKeepingTime(const std::string& path, const std::string& bytes) {
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  fs::remove(path);
+  WriteFile(path, bytes);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class FolderHistory : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Program = TProgramFolder(Temp).Path();
+    Album = Temp.MakeFolder("album");
+    Other = Temp / "other";
+    Temp.MakeFolder("pics");
+    for (int i = 0; i < 3; ++i)
+      Pictures.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg",
+                                    MakeJpeg(Quadrants(64 + 8 * i, 48, Red, Green, Blue, Yellow))));
+  }
+
+  // The album with an index; "" or the message of the failure.
+  std::string Create(const std::string& folder, const std::string& title) {
+    TStringList buffer;
+    TAlbumRun run;
+    run.Web.Index = true;
+    run.Web.ThumbnailSize = 32;
+    try {
+      CreateAlbum({folder, title, "Ann", Pictures, Program}, buffer, nullptr, run);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  std::map<std::string, ino_t> Inodes(const std::string& folder) const {
+    std::map<std::string, ino_t> inodes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      inodes[fs::relative(entry.path(), folder).string()] = InodeOf(entry.path());
+    return inodes;
+  }
+
+  static bool HasTitle(const std::string& folder, const std::string& name, const std::string& title) {
+    return TTempFolder::Read(folder + "/" + name).find(title) != std::string::npos;
+  }
+
+  TTempFolder Temp;
+  std::string Program, Album, Other;
+  std::vector<std::string> Pictures;
+};
+
+// Each history, then a run with a new title in the folder it names: the
+// pages and the index are written anew, the copies, arrows and thumbnails
+// kept, and a backup still holds the old pages.
+TEST_F(FolderHistory, BackupsCopiesAndMovesKeepTheAlbumReRunnable) {
+  const struct {
+    const char* What;
+    const char* Command;  // %A the album, %B the other folder
+    bool RunInOther;      // the run goes into the other folder
+    bool OtherIsBackup;   // the album's run must leave the other folder's pages as they were
+  } cases[] = {
+      {"a hard-link backup, the album run again", "cp -al %A %B", false, true},
+      {"a hard-link backup, the backup run again", "cp -al %A %B", true, false},
+      {"cp -a", "cp -a %A %B", true, false},
+      {"rsync -a", "rsync -a %A/ %B/", true, false},
+      {"tar", "mkdir %B && tar -C %A -cf - . | tar -C %B -xpf -", true, false},
+      {"a move", "mv %A %B", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Album);
+    fs::remove_all(Other);
+    fs::create_directory(Album);
+    ASSERT_EQ(Create(Album, "Old title"), "");
+    std::string command = c.Command;
+    for (std::size_t at; (at = command.find("%A")) != std::string::npos;) command.replace(at, 2, Quoted(Album));
+    for (std::size_t at; (at = command.find("%B")) != std::string::npos;) command.replace(at, 2, Quoted(Other));
+    Sh(command);
+    const std::string& target = c.RunInOther ? Other : Album;
+    const auto before = Inodes(target);
+
+    ASSERT_EQ(Create(target, "New title"), "");
+
+    const auto after = Inodes(target);
+    for (const char* name : {"page0.html", "page2.html", "index.html"}) {
+      EXPECT_TRUE(HasTitle(target, name, "New title")) << name;
+      EXPECT_NE(after.at(name), before.at(name)) << name << " is a new file";
+    }
+    for (const char* kept : {"p0.jpg", "p2.jpg", "left.bmp", "thumbs", "thumbs/p1.jpg.jpg"})
+      EXPECT_EQ(after.at(kept), before.at(kept)) << kept << " is kept";
+    EXPECT_EQ(after.size(), before.size()) << "nothing is numbered aside";
+    if (c.OtherIsBackup) {
+      for (const char* name : {"page0.html", "index.html"}) EXPECT_TRUE(HasTitle(Other, name, "Old title")) << name;
+    }
+  }
+}
+
+// A changed file in a copied album stays the user's, even with its old time
+// put back: a page or a thumbnail stops the run, a copy takes its picture
+// aside. Only a copy edited to its very size and time is taken for the
+// album's, as rsync would take it.
+TEST_F(FolderHistory, WhatTheUserEditedStaysTheUsers) {
+  const struct {
+    const char* What;
+    std::function<void(const std::string& copy)> Edit;
+    const char* Error;  // what the message says, or "" when the run goes on
+    const char* Aside;  // a name the picture takes instead, or ""
+  } cases[] = {
+      {"a page edited to the same size",
+       [](const std::string& copy) {
+         std::string page = TTempFolder::Read(copy + "/page1.html");
+         page[page.find("Old")] = 'B';
+         EditKeepingTime(copy + "/page1.html", page);
+       },
+       "page1.html\". It was not written by this album, or it was changed since", ""},
+      {"a thumbnail edited",
+       [](const std::string& copy) {
+         EditKeepingTime(copy + "/thumbs/p0.jpg.jpg", MakeJpeg(Quadrants(32, 24, Blue, Blue, Blue, Blue)));
+       },
+       "p0.jpg.jpg\". It was not written by this album, or it was changed since", ""},
+      {"a copy edited with a new time", [](const std::string& copy) { WriteFile(copy + "/p1.jpg", "mine"); }, "",
+       "p1 (2).jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Album);
+    fs::remove_all(Other);
+    fs::create_directory(Album);
+    ASSERT_EQ(Create(Album, "Old title"), "");
+    Sh("cp -a " + Quoted(Album) + " " + Quoted(Other));
+    c.Edit(Other);
+    const auto before = Inodes(Other);
+
+    const std::string error = Create(Other, "New title");
+
+    if (*c.Error != '\0') {
+      EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+      EXPECT_EQ(Inodes(Other), before) << "the run stops before its first write";
+    } else {
+      EXPECT_EQ(error, "");
+    }
+    if (*c.Aside != '\0') {
+      EXPECT_EQ(TTempFolder::Read(Other + "/p1.jpg"), "mine");
+      EXPECT_EQ(TTempFolder::Read(Other + "/" + c.Aside), TTempFolder::Read(Pictures[1]));
+    }
+  }
+}
+
+}  // namespace
