@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include "album/AlbumErrors.h"
 #include "album/IndexPage.h"
@@ -29,15 +28,18 @@ void TCleanUp::RemoveFile(const std::string& name) const {
   FRecord.Gone(name);
 }
 
-// The album's thumbnail folder goes once nothing is left in it; a file
-// anyone put there keeps it.
+// The album's thumbnail folder goes once nothing is left in it. A file anyone
+// put there, even now, keeps it: the system refuses to remove a folder that
+// is not empty, and then nothing is told.
 void TCleanUp::RemoveThumbnailFolderIfEmpty() const {
+  if (FFolder.Thumbnails() == nullptr) return;
   const std::string name(ThumbnailFolderName);
-  const TFolderHandle* folder = FFolder.Thumbnails();
-  if (folder == nullptr || !TLeftOvers::HoldsNothingBut(*folder, {})) return;
+  const bool removed = unlinkat(FFolder.Handle().Handle(), name.c_str(), AT_REMOVEDIR) == 0;
+  const int error = errno;
+  if (!removed && (error == ENOTEMPTY || error == EEXIST)) return;
   const TAlbumFile file{TFileKind::Folder, {}, name, TFileAction::Remove};
   FProgress.FileStarted(file);
-  if (unlinkat(FFolder.Handle().Handle(), name.c_str(), AT_REMOVEDIR) != 0) return;
+  if (!removed) throw RemoveError(FFolder, name, error);
   FRecord.Gone(name);
   FProgress.FileDone(file);
 }

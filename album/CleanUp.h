@@ -1,7 +1,8 @@
 #pragma once
 // Removes what an earlier album left that the new one does not write
 // (LeftOvers.h), after the new pages: each file that is still as the album
-// wrote it, then the thumbnail folder once nothing is left in it.
+// wrote it, then the thumbnail folder once nothing is left in it. A file
+// that cannot be removed raises the remove error with the system's reason.
 #include <string>
 
 #include "album/AlbumFolder.h"

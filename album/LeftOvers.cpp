@@ -1,9 +1,5 @@
 #include "album/LeftOvers.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <unordered_set>
 
@@ -59,23 +55,4 @@ std::vector<std::string> TLeftOvers::StaleCopies(const TAlbumPlan& plan) const {
 bool TLeftOvers::StillTheAlbums(const TAlbumFolder& folder, const TFile& file) {
   struct stat entry {};
   return folder.Entry(file.Name, entry) && TFileIdentity::Of(entry) == file.File && folder.OwnFile(file.Name, entry);
-}
-
-bool TLeftOvers::HoldsNothingBut(const TFolderHandle& thumbnails, const std::vector<TFile>& going) {
-  std::unordered_set<std::string_view> names;
-  for (const auto& file : going)
-    if (IsThumbnailName(file.Name)) names.insert(NameInThumbnailFolder(file.Name));
-  const int fd = openat(thumbnails.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
-  if (entries == nullptr) {
-    if (fd >= 0) close(fd);
-    return false;
-  }
-  bool empty = true;
-  while (const dirent* entry = readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != ".." && !names.contains(name)) empty = false;
-  }
-  closedir(entries);
-  return empty;
 }

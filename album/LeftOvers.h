@@ -11,7 +11,6 @@
 #include "album/AlbumPlan.h"
 #include "album/AlbumProgress.h"
 #include "base/FileIdentity.h"
-#include "base/FolderHandle.h"
 
 class TLeftOvers {
 public:
@@ -32,9 +31,6 @@ public:
   // Whether the file still is the one found, and the album's: one changed
   // since stays.
   static bool StillTheAlbums(const TAlbumFolder& folder, const TFile& file);
-  // Whether the thumbnail folder holds nothing but the thumbnails among
-  // `going`; false when it cannot be read.
-  static bool HoldsNothingBut(const TFolderHandle& thumbnails, const std::vector<TFile>& going);
 
 private:
   std::vector<TFile> FFiles;

@@ -74,10 +74,9 @@ void TThumbnailMaker::MakeFolder() {
     folder = NewFolder(name, made);
     FRecord.Pending(name, made, {}, MadeAsFolder);
   }
-  if (fstat(folder->Handle(), &made) == 0) {
-    UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
-    FRecord.Named(name, made, {}, MadeAsFolder);
-  }
+  if (fstat(folder->Handle(), &made) != 0) throw CreateErrorEx(FFolder, name, errno);
+  UseBirthTime(folder->Handle(), "", AT_EMPTY_PATH, made);
+  FRecord.Named(name, made, {}, MadeAsFolder);
   FFolder.AdoptThumbnails(std::move(folder));
 }
 
