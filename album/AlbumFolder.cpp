@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "album/AlbumPlan.h"
 #include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
 #include "album/PageFormat.h"

@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "album/AlbumTexts.h"
-#include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"
 #include "album/WebExtras.h"
 #include "base/Exceptions.h"
+#include "base/FileHandle.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 

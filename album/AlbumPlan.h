@@ -38,10 +38,10 @@
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumValues.h"
+#include "album/FileAction.h"
 #include "base/FileIdentity.h"
+#include "base/NewFile.h"
 #include "imaging/BoxReducer.h"
-
-enum class TFileAction { Create, Replace, Keep, Identical, InPlace, Repeat, Remove };
 
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
@@ -68,8 +68,6 @@ struct TTakenName {
   std::string Name;
 };
 
-inline constexpr std::array<const char*, 2> ArrowNames = {"left.bmp", "right.bmp"};
-
 struct TAlbumPlan {
   std::array<TPlannedFile, 2> Arrows;
   std::vector<TPlannedFile> Pictures;  // one per listed entry, in list order
@@ -93,5 +91,11 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);
 
-// True for the actions that write a file.
-inline bool Writes(TFileAction action) { return action == TFileAction::Create || action == TFileAction::Replace; }
+// How a file the run writes may take its name, and the album's file it
+// replaces (nullptr when it takes a free name).
+inline TNameUse NameUseOf(const TPlannedFile& planned) {
+  return planned.Action == TFileAction::Create ? TNameUse::CreateOnly : TNameUse::CreateOrReplace;
+}
+inline const TFileIdentity* ReplacedBy(const TPlannedFile& planned) {
+  return planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
+}

@@ -10,6 +10,7 @@
 #include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
 #include "base/FileAttributes.h"
+#include "base/FileHandle.h"
 #include "base/FileHandles.h"
 #include "base/HandleStream.h"
 #include "base/NewFile.h"
@@ -83,10 +84,6 @@ void CopyInLoop(int in, int out) {
 }
 
 }  // namespace
-
-TFileHandle::~TFileHandle() {
-  if (FHandle >= 0) close(FHandle);
-}
 
 bool HasFileAttr(const std::string& path, int mask) {
   int attributes = FileGetAttr(path);

@@ -53,16 +53,3 @@ void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struc
                         const struct stat& copy);
 // The same for a file made from the source (a thumbnail), without its size.
 void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before);
-
-// An open file handle that closes itself.
-class TFileHandle {
-public:
-  explicit TFileHandle(int handle) : FHandle(handle) {}
-  ~TFileHandle();
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  int Get() const { return FHandle; }
-
-private:
-  int FHandle;
-};

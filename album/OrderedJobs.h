@@ -24,8 +24,8 @@
 #include <optional>
 #include <string>
 
-#include "album/AlbumAssembly.h"
-#include "imaging/WorkerPool.h"
+#include "album/AlbumProgress.h"
+#include "base/WorkerPool.h"
 
 class TOrderedJobs {
 public:

@@ -4,6 +4,7 @@
 // keep their historical form (upper-case tags, unclosed paragraphs) except that
 // link targets are the saved names, the picture reference is percent-encoded
 // and the texts are HTML-escaped to plain ASCII.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct TPageValues {
   std::string Author;       // raw text, escaped when written
   std::string PictureName;  // the picture's name in the album folder
 };
+
+// The arrows the pages show, copied beside them from the program folder.
+inline constexpr std::array<const char*, 2> ArrowNames = {"left.bmp", "right.bmp"};
 
 // "page<n>.html", the page's name in the album folder.
 std::string PageFileName(int number);

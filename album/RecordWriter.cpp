@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 
 #include "album/AlbumTexts.h"
@@ -93,7 +94,7 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
 
 void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source,
                             std::string_view made) {
-  const std::lock_guard lock(FMutex);
+  assert(OnOwnThread());
   TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made);
   Flush();
 }
@@ -104,13 +105,13 @@ void TRecordWriter::Pending(std::string_view name, const struct stat& written, c
 // goes.
 void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source,
                           std::string_view made) {
-  const std::lock_guard lock(FMutex);
+  assert(OnOwnThread());
   TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made);
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
 void TRecordWriter::Gone(std::string_view name) {
-  const std::lock_guard lock(FMutex);
+  assert(OnOwnThread());
   TAlbumRecord::AppendGoneLine(FWaiting, name);
   Flush();
 }

@@ -6,8 +6,8 @@
 // a named line after. A run stopped anywhere leaves a record that holds every
 // complete file.
 //
-// Files may be completed on several threads at once; the lines of each go in
-// whole, one file's after another's.
+// It has one writer: the run's thread, which names every file in the order of
+// the run (OrderedJobs.h) and adds its lines as it does.
 //
 // The lines of the run go into room made for them when the record is
 // created (line breaks, which a reader passes over): some file systems (FAT
@@ -15,9 +15,9 @@
 // left of the room is cut off when the writer goes.
 #include <sys/stat.h>
 
-#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "album/AlbumFolder.h"
 
@@ -47,9 +47,10 @@ private:
   void Add(const std::string& lines);
   void Flush();
   [[noreturn]] void Fail(int error) const;
+  bool OnOwnThread() const { return std::this_thread::get_id() == FThread; }
 
   const TAlbumFolder& FFolder;
-  std::mutex FMutex;  // over everything below
+  const std::thread::id FThread = std::this_thread::get_id();  // the one that adds lines
   int FHandle = -1;
   off_t FSize = 0;       // the bytes of whole lines written
   off_t FRoomEnd = 0;    // the end of the room made for them

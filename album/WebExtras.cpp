@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "album/FileCopier.h"
 #include "album/IndexPage.h"
+#include "base/FileHandle.h"
 
 std::string ThumbnailMadeWord(const TWebOptions& options) { return "thumb:" + std::to_string(options.ThumbnailSize); }
 

@@ -7,9 +7,9 @@
 #include <exception>
 
 #include "base/Exceptions.h"
+#include "base/MemoryBudget.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/ImagingTexts.h"
-#include "imaging/MemoryBudget.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <jerror.h>
 
 #include "base/Exceptions.h"
+#include "base/MemoryBudget.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/ExifData.h"
 #include "imaging/ImagingTexts.h"
-#include "imaging/MemoryBudget.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/Exceptions.h"
+#include "base/MemoryBudget.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/ImagingTexts.h"
-#include "imaging/MemoryBudget.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // thousands of pictures never holds more than a few jobs' state at once, and
 // the workers' memory stays what one job needs times the number of workers.
 // A job's exception is kept and raised to the caller when it waits for that
-// job; the caller waits in submission order (WaitNext) or by index (Wait).
+// job by its index.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -36,13 +36,6 @@ public:
   bool Done(std::size_t index);
   // Waits until job `index` has run; raises its exception, once.
   void Wait(std::size_t index);
-  // Waits for the first job in submission order not yet waited for; returns
-  // its index. Raises that job's exception.
-  std::size_t WaitNext();
-  // Waits for every job submitted, in order; raises the first exception.
-  void WaitAll();
-  // Drops the jobs not yet started (after a failure); they count as done.
-  void Cancel();
 
 private:
   struct TSlot {
@@ -70,7 +63,6 @@ private:
   std::deque<TSlot> FSlots;
   std::size_t FFirstSlot = 0;
   std::size_t FQueueLimit;
-  std::size_t FNextToWait = 0;
   bool FStopping = false;
   std::vector<std::thread> FThreads;
 };

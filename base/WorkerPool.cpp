@@ -1,4 +1,4 @@
-#include "imaging/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 #include <sched.h>
 
@@ -104,44 +104,4 @@ void TWorkerPool::Wait(std::size_t index) {
   }
   lock.unlock();
   if (error) std::rethrow_exception(error);
-}
-
-std::size_t TWorkerPool::WaitNext() {
-  std::size_t index = 0;
-  {
-    std::lock_guard lock(FMutex);
-    FNextToWait = std::max(FNextToWait, FFirstSlot);
-    while (FNextToWait < SlotCount() && SlotAt(FNextToWait)->Taken) ++FNextToWait;
-    index = FNextToWait++;
-  }
-  Wait(index);
-  return index;
-}
-
-void TWorkerPool::WaitAll() {
-  std::exception_ptr first;
-  for (;;) {
-    {
-      std::lock_guard lock(FMutex);
-      FNextToWait = std::max(FNextToWait, FFirstSlot);
-      while (FNextToWait < SlotCount() && SlotAt(FNextToWait)->Taken) ++FNextToWait;
-      if (FNextToWait >= SlotCount()) break;
-    }
-    try {
-      WaitNext();
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
-}
-
-void TWorkerPool::Cancel() {
-  {
-    std::lock_guard lock(FMutex);
-    for (const TQueued& queued : FQueue) SlotAt(queued.Index)->Done = true;
-    FQueue.clear();
-  }
-  FStarted.notify_all();
-  FFinished.notify_all();
 }

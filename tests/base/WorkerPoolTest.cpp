@@ -1,13 +1,16 @@
-#include "imaging/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "imaging/MemoryBudget.h"
+#include "base/MemoryBudget.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ TEST(WorkerPool, RunsEveryJobAndHandsThemBackInSubmissionOrder) {
     EXPECT_EQ(index, static_cast<std::size_t>(i));
   }
   for (int i = 0; i < 50; ++i) {
-    EXPECT_EQ(pool.WaitNext(), static_cast<std::size_t>(i));
+    pool.Wait(static_cast<std::size_t>(i));
     EXPECT_EQ(results[static_cast<std::size_t>(i)], i * i);
   }
 }
@@ -50,7 +53,8 @@ TEST(WorkerPool, CarriesAJobsExceptionToTheCallerWaitingForIt) {
     EXPECT_EQ(std::string(e.what()), "picture 1 is damaged");
   }
   pool.Wait(1);  // raised once
-  EXPECT_EQ(pool.WaitNext(), 0u);
+  pool.Wait(0);
+  EXPECT_TRUE(pool.Done(0));
 }
 
 TEST(WorkerPool, SubmitWaitsWhileTheQueueIsFull) {
@@ -69,10 +73,10 @@ TEST(WorkerPool, SubmitWaitsWhileTheQueueIsFull) {
   open = true;
   caller.join();
   EXPECT_EQ(submitted.load(), 4);
-  pool.WaitAll();
+  for (std::size_t i = 0; i < 5; ++i) pool.Wait(i);
 }
 
-TEST(WorkerPool, WaitAllRaisesTheFirstFailureAfterEveryJobRan) {
+TEST(WorkerPool, DoneTellsWithoutWaitingAndEachFailureIsRaisedAtItsOwnWait) {
   TWorkerPool pool(2);
   std::atomic<int> ran{0};
   for (int i = 0; i < 6; ++i)
@@ -80,13 +84,20 @@ TEST(WorkerPool, WaitAllRaisesTheFirstFailureAfterEveryJobRan) {
       ++ran;
       if (i == 2 || i == 4) throw std::runtime_error("job " + std::to_string(i));
     });
-  try {
-    pool.WaitAll();
-    ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "job 2");
-  }
+  EXPECT_TRUE(WaitFor([&] {
+    for (std::size_t i = 0; i < 6; ++i)
+      if (!pool.Done(i)) return false;
+    return true;
+  }));
   EXPECT_EQ(ran.load(), 6);
+  for (std::size_t i = 0; i < 6; ++i) {
+    try {
+      pool.Wait(i);
+      EXPECT_TRUE(i != 2 && i != 4) << "job " << i << " raised nothing";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "job " + std::to_string(i));
+    }
+  }
 }
 
 TEST(WorkerPool, DefaultsToOneWorkerPerCore) {

@@ -1,4 +1,4 @@
-#include "imaging/MemoryBudget.h"
+#include "base/MemoryBudget.h"
 
 #include <malloc.h>
 

@@ -1,0 +1,21 @@
+#pragma once
+// How a run goes (AlbumAssembly.h): checked only, cleaned up after, with
+// the web extras, on how many cores.
+#include "album/AlbumValues.h"
+
+struct TAlbumRun {
+  // Makes every check the run can make without writing and reports every
+  // file as the run would treat it; writes nothing.
+  bool DryRun = false;
+  // After the new pages, removes the earlier album's pages beyond the new last
+  // one, its thumbnails of pictures no longer in the album, and an index the
+  // album no longer has (those still as the album wrote them), and reports
+  // the copies no new page shows.
+  bool Clean = false;
+  // An index with thumbnails, web copies of large photos.
+  TWebOptions Web{};
+  // How many files are made at once: 0 for one per core, 1 for one after
+  // another. Either way they take their names, and are told, in the order of
+  // the run, one after another (OrderedJobs.h).
+  unsigned Workers = 0;
+};

@@ -1,0 +1,7 @@
+#include "base/FileHandle.h"
+
+#include <unistd.h>
+
+TFileHandle::~TFileHandle() {
+  if (FHandle >= 0) close(FHandle);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// An open file descriptor that closes itself, as TFolderHandle (FolderHandle.h)
+// is for a folder. A negative handle holds nothing.
+class TFileHandle {
+public:
+  explicit TFileHandle(int handle) : FHandle(handle) {}
+  ~TFileHandle();
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return FHandle; }
+
+private:
+  int FHandle;
+};
