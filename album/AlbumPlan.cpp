@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "album/AlbumTexts.h"
-#include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"

@@ -40,6 +40,7 @@
 #include "album/AlbumValues.h"
 #include "album/FileAction.h"
 #include "base/FileIdentity.h"
+#include "base/NewFile.h"
 #include "imaging/BoxReducer.h"
 
 struct TPlannedFile {
@@ -89,3 +90,12 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);
+
+// How a file the run writes may take its name, and the album's file it
+// replaces (nullptr when it takes a free name).
+inline TNameUse NameUseOf(const TPlannedFile& planned) {
+  return planned.Action == TFileAction::Create ? TNameUse::CreateOnly : TNameUse::CreateOrReplace;
+}
+inline const TFileIdentity* ReplacedBy(const TPlannedFile& planned) {
+  return planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
+}

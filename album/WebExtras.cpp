@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "base/FileHandle.h"
 

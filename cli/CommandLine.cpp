@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include <getopt.h>
+
 #include <optional>
 
 #include "cli/CliTexts.h"
@@ -27,44 +29,56 @@ enum class TOption {
   Count
 };
 
-struct TOptionName {
-  const char* Name;
-  TOption Option;
-  bool TakesValue;
+// getopt_long returns the code of a long option; the codes lie above every
+// byte, so that none is taken for "-0", a picture (1), '?' or ':'.
+constexpr int FirstOptionCode = 256;
+constexpr int OptionCode(TOption option) { return FirstOptionCode + static_cast<int>(option); }
+
+const option LongOptions[] = {
+    {"output", required_argument, nullptr, OptionCode(TOption::Output)},
+    {"title", required_argument, nullptr, OptionCode(TOption::Title)},
+    {"author", required_argument, nullptr, OptionCode(TOption::Author)},
+    {"from", required_argument, nullptr, OptionCode(TOption::From)},
+    {"help", no_argument, nullptr, OptionCode(TOption::Help)},
+    {"version", no_argument, nullptr, OptionCode(TOption::Version)},
+    {"null", no_argument, nullptr, OptionCode(TOption::Null)},
+    {"dry-run", no_argument, nullptr, OptionCode(TOption::DryRun)},
+    {"clean", no_argument, nullptr, OptionCode(TOption::Clean)},
+    {"verbose", no_argument, nullptr, OptionCode(TOption::Verbose)},
+    {"index", no_argument, nullptr, OptionCode(TOption::Index)},
+    {"thumb-size", required_argument, nullptr, OptionCode(TOption::ThumbSize)},
+    {"max-size", required_argument, nullptr, OptionCode(TOption::MaxSize)},
+    {"quality", required_argument, nullptr, OptionCode(TOption::Quality)},
+    {"keep-metadata", no_argument, nullptr, OptionCode(TOption::KeepMetadata)},
+    {"jobs", required_argument, nullptr, OptionCode(TOption::Jobs)},
+    {nullptr, 0, nullptr, 0},
 };
 
-constexpr TOptionName Options[] = {
-    {"--output", TOption::Output, true},
-    {"--title", TOption::Title, true},
-    {"--author", TOption::Author, true},
-    {"--from", TOption::From, true},
-    {"--help", TOption::Help, false},
-    {"--version", TOption::Version, false},
-    {"--null", TOption::Null, false},
-    {"-0", TOption::Null, false},
-    {"--dry-run", TOption::DryRun, false},
-    {"--clean", TOption::Clean, false},
-    {"--verbose", TOption::Verbose, false},
-    {"--index", TOption::Index, false},
-    {"--thumb-size", TOption::ThumbSize, true},
-    {"--max-size", TOption::MaxSize, true},
-    {"--quality", TOption::Quality, true},
-    {"--keep-metadata", TOption::KeepMetadata, false},
-    {"--jobs", TOption::Jobs, true},
-};
+// The leading '-' hands back each picture in its place as code 1, also when
+// POSIXLY_CORRECT would stop the options at the first picture; the ':' tells
+// a missing value from an unknown option. "-0" is the one short option.
+constexpr const char* ShortOptions = "-:0";
+constexpr int PictureCode = 1;
+constexpr int MissingValueCode = ':';
+constexpr int NullCode = '0';
+
+constexpr int MaxJobs = 1024;
 
 // The options that take a number, its range, and where it goes.
 struct TNumberOption {
   TOption Option;
   int Minimum;
   int Maximum;
-  int TWebOptions::*Value;
+  void (*Store)(TCommandLine& result, int value);
 };
 
 constexpr TNumberOption NumberOptions[] = {
-    {TOption::ThumbSize, MinThumbnailSize, MaxThumbnailSize, &TWebOptions::ThumbnailSize},
-    {TOption::MaxSize, MinWebCopySize, MaxWebCopySize, &TWebOptions::MaxSize},
-    {TOption::Quality, 1, 100, &TWebOptions::Quality},
+    {TOption::ThumbSize, MinThumbnailSize, MaxThumbnailSize,
+     [](TCommandLine& result, int value) { result.Web.ThumbnailSize = value; }},
+    {TOption::MaxSize, MinWebCopySize, MaxWebCopySize,
+     [](TCommandLine& result, int value) { result.Web.MaxSize = value; }},
+    {TOption::Quality, 1, 100, [](TCommandLine& result, int value) { result.Web.Quality = value; }},
+    {TOption::Jobs, 1, MaxJobs, [](TCommandLine& result, int value) { result.Jobs = static_cast<unsigned>(value); }},
 };
 
 // An option that means something only beside another.
@@ -81,8 +95,6 @@ constexpr TOptionNeeds OptionNeeds[] = {
     {TOption::KeepMetadata, "--keep-metadata", TOption::MaxSize, "--max-size"},
 };
 
-constexpr int MaxJobs = 1024;
-
 // A whole number in decimal digits within the range.
 std::optional<int> ParseNumber(const std::string& text, int minimum, int maximum) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -95,22 +107,32 @@ std::optional<int> ParseNumber(const std::string& text, int minimum, int maximum
   return value;
 }
 
-std::optional<TOptionName> FindOption(const std::string& name) {
-  for (const auto& entry : Options) {
-    if (name == entry.Name) return entry;
-  }
-  return std::nullopt;
+const option* FindLongOption(int code) {
+  for (const option* entry = LongOptions; entry->name; ++entry)
+    if (entry->val == code) return entry;
+  return nullptr;
 }
 
+// The option's name as the argument gives it, without the value after "=".
+std::string NameAsGiven(const std::string& argument) { return argument.substr(0, argument.find('=')); }
+
+// Reads the arguments with getopt_long and holds it to the rules it would
+// bend: an option is named in full (getopt_long takes any unique beginning,
+// "--out" for "--output"), "-0" stands alone (getopt_long reads "-0v" as two
+// letters) and a repeated option is refused. getopt_long keeps its state in
+// globals, so one parse runs at a time.
 class TParser {
 public:
-  explicit TParser(const std::vector<std::string>& arguments) : FArguments(arguments) {}
+  explicit TParser(const std::vector<std::string>& arguments) {
+    FArguments.push_back("velumbra-album");
+    FArguments.insert(FArguments.end(), arguments.begin(), arguments.end());
+    for (auto& argument : FArguments) FArgv.push_back(argument.data());
+    FArgv.push_back(nullptr);
+  }
 
   TCommandLine Parse() {
-    while (FIndex < FArguments.size() && FResult.UsageError.empty() && !FResult.Help && !FResult.Version)
-      ParseArgument();
-    if (FResult.UsageError.empty() && !FResult.Help && !FResult.Version && !Seen(TOption::Output))
-      FResult.UsageError = MessageTexts::SCliMissingOutput;
+    ParseArguments();
+    if (Usable() && !Seen(TOption::Output)) FResult.UsageError = MessageTexts::SCliMissingOutput;
     for (const auto& needs : OptionNeeds)
       if (FResult.UsageError.empty() && Seen(needs.Option) && !Seen(needs.Needed))
         FResult.UsageError = Format(MessageTexts::SCliOptionNeeds, {needs.Name, needs.NeededName});
@@ -118,40 +140,55 @@ public:
   }
 
 private:
-  void ParseArgument() {
-    const std::string& argument = FArguments[FIndex++];
-    if (FOnlyPictures || argument == "-" || !argument.starts_with('-')) {
-      FResult.Pictures.push_back(argument);
-    } else if (argument == "--") {
-      FOnlyPictures = true;
+  // Stops at the first usage error, --help or --version; after "--" every
+  // argument left is a picture.
+  void ParseArguments() {
+    opterr = 0;  // the messages are ours
+    optind = 0;  // a full restart, forgetting the place in an earlier parse
+    int code = 0;
+    while (Usable() && (code = NextOption()) != -1) ParseOption(code);
+    if (!Usable()) return;
+    for (int index = optind; index < ArgumentCount(); ++index) FResult.Pictures.push_back(FArguments[index]);
+  }
+
+  int ArgumentCount() const { return static_cast<int>(FArguments.size()); }
+
+  bool Usable() const { return FResult.UsageError.empty() && !FResult.Help && !FResult.Version; }
+
+  // Notes the argument the option begins in; optind 0 stands for the first.
+  int NextOption() {
+    FStart = optind == 0 ? 1 : optind;
+    return getopt_long(ArgumentCount(), FArgv.data(), ShortOptions, LongOptions, nullptr);
+  }
+
+  void ParseOption(int code) {
+    const std::string& argument = FArguments[FStart];
+    if (code == PictureCode) {
+      FResult.Pictures.push_back(optarg);
+    } else if (code == NullCode && argument == "-0") {
+      SetFlag(TOption::Null);
+    } else if (const option* entry = FindLongOption(code == MissingValueCode ? optopt : code);
+               !entry || NameAsGiven(argument) != std::string("--") + entry->name) {
+      FResult.UsageError = Format(MessageTexts::SCliUnknownOption, {argument});
+    } else if (code == MissingValueCode) {
+      FResult.UsageError = Format(MessageTexts::SCliMissingValue, {NameAsGiven(argument)});
     } else {
-      ParseOption(argument);
+      ParseKnownOption(static_cast<TOption>(code - FirstOptionCode), entry->has_arg == required_argument,
+                       NameAsGiven(argument));
     }
   }
 
-  void ParseOption(const std::string& argument) {
-    const auto equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const auto option = FindOption(name);
-    if (!option || (!option->TakesValue && equals != std::string::npos)) {
-      FResult.UsageError = Format(MessageTexts::SCliUnknownOption, {argument});
+  void ParseKnownOption(TOption option, bool takesValue, const std::string& name) {
+    if (!takesValue) {
+      SetFlag(option);
       return;
     }
-    if (!option->TakesValue) {
-      SetFlag(option->Option);
-      return;
-    }
-    std::optional<std::string> value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (FIndex < FArguments.size()) {
-      value = FArguments[FIndex++];
-    }
-    if (!value || (option->Option == TOption::Output && value->empty())) {
+    const std::string value = optarg;
+    if (option == TOption::Output && value.empty()) {
       FResult.UsageError = Format(MessageTexts::SCliMissingValue, {name});
       return;
     }
-    Store(option->Option, name, *value);
+    Store(option, name, value);
   }
 
   bool& Seen(TOption option) { return FSeen[static_cast<int>(option)]; }
@@ -191,26 +228,19 @@ private:
   }
 
   void StoreNumber(TOption option, const std::string& name, const std::string& value) {
-    if (option == TOption::Jobs) {
-      if (const auto parsed = ParseNumber(value, 1, MaxJobs))
-        FResult.Jobs = static_cast<unsigned>(*parsed);
-      else
-        FResult.UsageError = Format(MessageTexts::SCliNumberRange, {name, "1", std::to_string(MaxJobs), value});
-      return;
-    }
     for (const auto& number : NumberOptions) {
       if (number.Option != option) continue;
       if (const auto parsed = ParseNumber(value, number.Minimum, number.Maximum))
-        FResult.Web.*number.Value = *parsed;
+        number.Store(FResult, *parsed);
       else
         FResult.UsageError = Format(MessageTexts::SCliNumberRange,
                                     {name, std::to_string(number.Minimum), std::to_string(number.Maximum), value});
     }
   }
 
-  const std::vector<std::string>& FArguments;
-  std::size_t FIndex = 0;
-  bool FOnlyPictures = false;
+  std::vector<std::string> FArguments;  // the program's name first, as getopt_long expects
+  std::vector<char*> FArgv;
+  int FStart = 0;
   bool FSeen[static_cast<int>(TOption::Count)] = {};
   TCommandLine FResult;
 };

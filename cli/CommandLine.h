@@ -3,9 +3,10 @@
 //   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
 //   [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]
 //   [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...
-// Options take their value as the next argument or after "=" and may stand
-// between the pictures; after "--" every argument is a picture. "--from" may be
-// repeated; its lists are read later, in order, after the pictures given here.
+// Options are named in full, take their value as the next argument or after
+// "=" and may stand between the pictures; after "--" every argument is a
+// picture. "--from" may be repeated; its lists are read later, in order, after
+// the pictures given here.
 #include <string>
 #include <vector>
 
@@ -28,4 +29,6 @@ struct TCommandLine {
   std::string UsageError;  // empty when the arguments are usable
 };
 
+// Reads the arguments with getopt_long, whose state is global: one call at a
+// time, any number of them in a process.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

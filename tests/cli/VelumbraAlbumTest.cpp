@@ -96,15 +96,23 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
       {"no album folder", {"--title", "T", "pics/a.jpg"}, "the album folder is missing (--output FOLDER)"},
       {"a value missing at the end", {"--output"}, "option --output needs a value."},
       {"an empty value", {"--output="}, "option --output needs a value."},
+      {"an empty value apart", {"--output", "", "pics/a.jpg"}, "option --output needs a value."},
       {"a list missing at the end", {"--output", "album", "--from"}, "option --from needs a value."},
       {"an unknown long option", {"--output", "album", "--bogus"}, "unknown option --bogus."},
       {"an unknown short option", {"--output", "album", "-x", "pics/a.jpg"}, "unknown option -x."},
       {"a value for --help", {"--output", "album", "--help=1"}, "unknown option --help=1."},
+      {"an option cut short", {"--out", "album"}, "unknown option --out."},
+      {"an option cut short at the end", {"--output", "album", "--ti"}, "unknown option --ti."},
+      {"a flag cut short", {"--output", "album", "--verb"}, "unknown option --verb."},
+      {"-0 joined with a letter", {"--output", "album", "-0v"}, "unknown option -0v."},
       {"a value for --null", {"--output", "album", "--null=1"}, "unknown option --null=1."},
       {"a terminal control sequence is shown escaped",
        {"--output", "album", "--bo\033[2Jgus"},
        "unknown option --bo\\033[2Jgus."},
       {"an option twice", {"--output", "album", "--output", "album"}, "option --output is given more than once."},
+      {"an option twice among the pictures",
+       {"--output", "album", "pics/a.jpg", "--jobs", "2", "pics/a.jpg", "--jobs=2"},
+       "option --jobs is given more than once."},
       {"a thumbnail size too small",
        {"--output", "album", "--index", "--thumb-size", "31"},
        "option --thumb-size takes a whole number from 32 to 1024, not 31."},
@@ -149,6 +157,27 @@ TEST_F(VelumbraAlbum, WritesTheSameAlbumAsTheEngine) {
   EXPECT_EQ(album.at("b c#.jpg"), TTempFolder::Read(B));
   EXPECT_NE(album.at("page0.html").find("<IMG SRC=\"a.jpg\""), std::string::npos);
   EXPECT_NE(album.at("page1.html").find("<IMG SRC=\"b%20c%23.jpg\""), std::string::npos);
+}
+
+// Options stand anywhere among the pictures, also with POSIXLY_CORRECT set;
+// "-" alone, and any argument after "--", is a picture.
+TEST_F(VelumbraAlbum, OptionsAmongThePictures) {
+  Temp.Write("-", "dash");
+  Temp.Write("-lead.jpg", "lead");
+  const auto expected = LibraryAlbum("T", "A", {"pics/a.jpg", "-", "-lead.jpg"});
+  for (const char* environment : {"LANG=C", "POSIXLY_CORRECT=1"}) {
+    SCOPED_TRACE(environment);
+    std::filesystem::remove_all(Temp / "album");
+    Temp.MakeFolder("album");
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    setup.Environment = {environment};
+    const TProcessResult run =
+        Tool.Run({"pics/a.jpg", "--output", "album", "-", "--title=T", "--author", "A", "--", "-lead.jpg"}, setup);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(FilesIn(Temp / "album"), expected);
+  }
 }
 
 TEST_F(VelumbraAlbum, PicturesFromListsFollowTheArguments) {

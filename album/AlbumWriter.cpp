@@ -1,0 +1,169 @@
+#include "album/AlbumWriter.h"
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "album/AlbumRecord.h"
+#include "album/EarlierAlbum.h"
+#include "album/IndexPage.h"
+#include "album/PageFormat.h"
+#include "base/StopRequest.h"
+#include "base/StringList.h"
+#include "base/WorkerPool.h"
+
+namespace {
+
+// The workers that make the files: none for a run asked to make one file
+// after another.
+unsigned WorkersFor(const TAlbumRun& run) {
+  if (run.Workers == 1) return 0;
+  return run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers();
+}
+
+// Room for every line the run may add to the record.
+std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const TLeftOvers& leftOvers) {
+  std::size_t room = 0;
+  const auto add = [&](const TPlannedFile& file) {
+    if (Writes(file.Action) || (file.Action == TFileAction::Keep && folder.FromPages()))
+      room += TRecordWriter::LineRoom(file.Name);
+  };
+  for (const auto& arrow : plan.Arrows) add(arrow);
+  for (const auto& picture : plan.Pictures) add(picture);
+  for (const auto& thumbnail : plan.Thumbnails) add(thumbnail.File);
+  for (std::size_t n = 0; n < plan.Pages.size(); ++n)
+    room += TRecordWriter::LineRoom(PageFileName(static_cast<int>(n)));
+  // The thumbnail folder may take a third line, made anew under its name (FUSE).
+  if (plan.Index) room += TRecordWriter::LineRoom(IndexFileName) + 2 * TRecordWriter::LineRoom(ThumbnailFolderName);
+  for (const auto& stale : leftOvers.Files()) room += TRecordWriter::LineRoom(stale.Name);
+  if (leftOvers.ThumbnailFolder()) room += TRecordWriter::LineRoom(ThumbnailFolderName);
+  return room;
+}
+
+// The record is started once the temporary files of stopped runs are gone.
+std::unique_ptr<TRecordWriter> StartRecord(const TAlbumFolder& folder, const TAlbumPlan& plan,
+                                           const TLeftOvers& leftOvers) {
+  folder.RemoveLeftovers();
+  const bool replaces = plan.Record.Action == TFileAction::Replace;
+  return std::make_unique<TRecordWriter>(folder, replaces ? &plan.Record.Replaced : nullptr,
+                                         RecordRoom(folder, plan, leftOvers));
+}
+
+TIndexValues IndexValues(const TAlbumSteps& steps, const TWebOptions& web,
+                         const std::vector<std::optional<TPictureSize>>& sizes) {
+  const TAlbumPlan& plan = steps.Plan();
+  TIndexValues index{steps.Values().Title, steps.Values().Author, web.ThumbnailSize, {}};
+  std::unordered_map<std::string_view, std::optional<TPictureSize>> first;  // by picture name
+  for (std::size_t i = 0; i < plan.Pictures.size(); ++i)
+    if (plan.Pictures[i].Action != TFileAction::Repeat) first.emplace(plan.Pictures[i].Name, sizes[i]);
+  index.Tiles.reserve(plan.Pictures.size());
+  for (const auto& picture : plan.Pictures) {
+    TIndexTile tile{picture.Name, false, 0, 0};
+    if (const std::optional<TPictureSize>& size = first.at(picture.Name))
+      tile = {picture.Name, true, size->Width, size->Height};
+    index.Tiles.push_back(std::move(tile));
+  }
+  return index;
+}
+
+}  // namespace
+
+TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps, const TLeftOvers& leftOvers,
+                           TAlbumProgress& progress, const TAlbumRun& run)
+    : FFolder(folder),
+      FSteps(steps),
+      FLeftOvers(leftOvers),
+      FProgress(progress),
+      FRun(run),
+      FRecord(StartRecord(folder, steps.Plan(), leftOvers)),
+      FNamer(folder, *FRecord),
+      FCopies(folder, steps.Plan(), run.Web, FNamer, *FRecord),
+      FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord),
+      FTexts(folder, steps.Plan(), FNamer),
+      FCleanUp(folder, *FRecord, progress),
+      FJobs(progress, WorkersFor(run)) {
+  assert(!run.DryRun);
+}
+
+void TAlbumWriter::Write(TStrings& pageBuffer) {
+  try {
+    FSteps.ForEach([&](const TAlbumStep& step) { Add(step, pageBuffer); });
+    FJobs.Finish();
+  } catch (...) {
+    if (const TAlbumFile* failed = FJobs.Failed(); failed != nullptr && failed->Kind == TFileKind::Page)
+      FSteps.FillPage(pageBuffer, PageNumberOf(std::string(failed->Name)));
+    throw;
+  }
+}
+
+void TAlbumWriter::CleanUp() { FCleanUp.Remove(FLeftOvers); }
+
+void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
+  if (step.AfterEarlier) FJobs.Finish();
+  switch (step.File.Kind) {
+    case TFileKind::Arrow:
+    case TFileKind::Picture:
+    case TFileKind::WebCopy: return AddCopy(step);
+    case TFileKind::Folder:
+      return FJobs.Add(step.File, [this] { return TOrderedJobs::TName([this] { FThumbnails.MakeFolder(); }); });
+    case TFileKind::Thumbnail: return AddThumbnail(step);
+    case TFileKind::Page: return AddPage(step, pageBuffer);
+    case TFileKind::Index: return WriteIndex(step);
+  }
+}
+
+TOrderedJobs::TTold TAlbumWriter::Told(const TAlbumStep& step) {
+  if (step.Tally.Kind == TTally::None) return {};
+  return [this, tally = step.Tally] { TellTally(tally, FProgress); };
+}
+
+// Copied, made into a web copy, or adopted into the record; kept and
+// repeated copies are only told.
+void TAlbumWriter::AddCopy(const TAlbumStep& step) {
+  assert(step.Planned != nullptr);
+  const TPlannedFile* planned = step.Planned;
+  TOrderedJobs::TMake make;
+  if (Writes(planned->Action))
+    make = [this, path = std::string(step.File.Source), planned] { return FCopies.Make(path, *planned); };
+  else if (planned->Action == TFileAction::Keep && FFolder.FromPages())
+    make = [this, path = std::string(step.File.Source), planned]() -> TOrderedJobs::TName {
+      return [this, path, planned] { FCopies.Adopt(path, planned->Name); };
+    };
+  FJobs.Add(step.File, std::move(make), Told(step));
+}
+
+void TAlbumWriter::AddThumbnail(const TAlbumStep& step) {
+  assert(step.Planned != nullptr);
+  const TPlannedFile* planned = step.Planned;
+  const std::size_t i = step.Item;
+  if (planned->Action == TFileAction::Keep) FThumbnails.Keep(i, FSteps.Plan().Thumbnails[i].Size);
+  TOrderedJobs::TMake make;
+  if (Writes(planned->Action))
+    make = [this, i, path = std::string(step.File.Source), planned] { return FThumbnails.Make(i, path, *planned); };
+  FJobs.Add(step.File, std::move(make), Told(step));
+}
+
+// Each page is put together in the buffer here, and made and named as every
+// file is.
+void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
+  assert(step.Page != nullptr);
+  FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+  std::string name(step.File.Name);
+  TOrderedJobs::TMake make = [this, name, planned = step.Page, text = pageBuffer.Text()] {
+    return FTexts.Make(name, *planned, text, MadeAsPage);
+  };
+  FJobs.Add(step.File, std::move(make), Told(step), std::move(name));
+}
+
+// The index is written once every thumbnail is named, so it knows their sizes.
+void TAlbumWriter::WriteIndex(const TAlbumStep& step) {
+  assert(step.Page != nullptr);
+  CheckStop();
+  FProgress.FileStarted(step.File);
+  TStringList lines;
+  AddIndexLines(lines, IndexValues(FSteps, FRun.Web, FThumbnails.Sizes()));
+  FTexts.Make(std::string(step.File.Name), *step.Page, lines.Text(), MadeAsIndex)();
+  FProgress.FileDone(step.File);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Makes the copy of an arrow or a picture, or its web copy (WebExtras.h), on
+// a worker, and names it on the run's thread (OrderedJobs.h).
+#include <string>
+
+#include "album/AlbumFolder.h"
+#include "album/AlbumPlan.h"
+#include "album/AlbumValues.h"
+#include "album/FileNamer.h"
+#include "album/OrderedJobs.h"
+#include "album/RecordWriter.h"
+
+class TCopyMaker {
+public:
+  TCopyMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web, const TFileNamer& namer,
+             TRecordWriter& record);
+
+  // The copy is made unnamed, given its picture's modification time and
+  // checked against its picture; the step returned names it.
+  TOrderedJobs::TName Make(const std::string& path, const TPlannedFile& planned) const;
+  // A copy adopted from an album written before the record: its picture goes
+  // into the record, so that the next run's quick check has it.
+  void Adopt(const std::string& path, const std::string& name) const;
+
+private:
+  const TAlbumFolder& FFolder;
+  const TAlbumPlan& FPlan;
+  const TWebOptions& FWeb;
+  const TFileNamer& FNamer;
+  TRecordWriter& FRecord;
+  const std::string FWebCopyMade;
+};

@@ -1,0 +1,26 @@
+#include "album/TextMaker.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "album/AlbumErrors.h"
+#include "base/Digest.h"
+#include "base/HandleStream.h"
+#include "base/NewFile.h"
+#include "base/StopRequest.h"
+
+TOrderedJobs::TName TTextMaker::Make(const std::string& name, const TPlannedPage& planned, const std::string& text,
+                                     std::string_view made) const {
+  CheckStop();
+  const TFileIdentity* replaced = planned.Action == TFileAction::Replace ? &planned.Replaced : nullptr;
+  auto file = std::make_shared<TNewFile>(FFolder.Handle(), name,
+                                         replaced != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
+                                         &FPlan.Sources, replaced);
+  if (file->Handle() < 0) throw CreateErrorEx(FFolder, name, file->Error());
+  WriteAll(file->Handle(), text.data(), text.size());
+  struct stat written {};
+  if (fstat(file->Handle(), &written) != 0) throw CreateErrorEx(FFolder, name, errno);
+  return FNamer.Naming(std::move(file), name, written, {}, made, TDigest::Of(text));
+}
