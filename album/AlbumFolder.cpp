@@ -119,6 +119,12 @@ const TRecordedFile* TAlbumFolder::RecordedByContent(std::string_view name, cons
   return recorded;
 }
 
+bool TAlbumFolder::KnowsFilesByContent() const {
+  for (const auto& [name, check] : FContentChecks)
+    if (check.Recorded != nullptr) return true;
+  return false;
+}
+
 std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
   if (!FromPages()) {
     struct stat status = entry;

@@ -77,6 +77,10 @@ public:
   // file; nothing when it is not.
   std::optional<TOwnFile> OwnFile(std::string_view name, const struct stat& entry) const;
 
+  // Whether a file was found the album's by its content rather than as the
+  // very file recorded: the record then no longer tells it as it stands.
+  bool KnowsFilesByContent() const;
+
   // Every file of the folder that is the album's as the run begins, with its
   // status.
   using TOwnFileVisit = std::function<void(const std::string& name, const struct stat& entry, const TOwnFile& own)>;

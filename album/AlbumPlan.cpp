@@ -209,7 +209,8 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder) {
   struct stat entry {};
   if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
-  if (folder.OwnFile(name, entry)) return {TFileAction::Replace, TFileIdentity::Of(entry)};
+  if (const auto own = folder.OwnFile(name, entry))
+    return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
   throw NotTheAlbumsFile(folder, name);
 }
 

@@ -33,6 +33,7 @@
 // nothing (Create), the album's own thumbnail (Keep while its picture and
 // size are those it was made of, else Replace), or the run stops.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct TPlannedThumbnail {
 struct TPlannedPage {
   TFileAction Action = TFileAction::Create;
   TFileIdentity Replaced;
+  // Of the album's file at the name, when the record holds its digest: a new
+  // text with these bytes is not written again.
+  const TDigestValue* Digest = nullptr;
+  std::int64_t Size = -1;
 };
 
 // A picture that passed over a name because a file not the album's stands there.

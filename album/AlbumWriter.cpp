@@ -42,9 +42,10 @@ std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const
   return room;
 }
 
-// The record is started once the temporary files of stopped runs are gone.
-std::unique_ptr<TRecordWriter> StartRecord(const TAlbumFolder& folder, const TAlbumPlan& plan,
-                                           const TLeftOvers& leftOvers) {
+// The record, started when the run first has a line for it, once the
+// temporary files of stopped runs are gone.
+std::unique_ptr<TRecordWriter> RecordFor(const TAlbumFolder& folder, const TAlbumPlan& plan,
+                                         const TLeftOvers& leftOvers) {
   folder.RemoveLeftovers();
   const bool replaces = plan.Record.Action == TFileAction::Replace;
   return std::make_unique<TRecordWriter>(folder, replaces ? &plan.Record.Replaced : nullptr,
@@ -77,7 +78,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FLeftOvers(leftOvers),
       FProgress(progress),
       FRun(run),
-      FRecord(StartRecord(folder, steps.Plan(), leftOvers)),
+      FRecord(RecordFor(folder, steps.Plan(), leftOvers)),
       FNamer(folder, *FRecord),
       FCopies(folder, steps.Plan(), run.Web, FNamer, *FRecord),
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord),
@@ -91,6 +92,7 @@ void TAlbumWriter::Write(TStrings& pageBuffer) {
   try {
     FSteps.ForEach([&](const TAlbumStep& step) { Add(step, pageBuffer); });
     FJobs.Finish();
+    FRecord->Finish();
   } catch (...) {
     if (const TAlbumFile* failed = FJobs.Failed(); failed != nullptr && failed->Kind == TFileKind::Page)
       FSteps.FillPage(pageBuffer, PageNumberOf(std::string(failed->Name)));
@@ -98,7 +100,10 @@ void TAlbumWriter::Write(TStrings& pageBuffer) {
   }
 }
 
-void TAlbumWriter::CleanUp() { FCleanUp.Remove(FLeftOvers); }
+void TAlbumWriter::CleanUp() {
+  FCleanUp.Remove(FLeftOvers);
+  FRecord->Finish();
+}
 
 void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
   if (step.AfterEarlier) FJobs.Finish();
@@ -107,11 +112,19 @@ void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
     case TFileKind::Picture:
     case TFileKind::WebCopy: return AddCopy(step);
     case TFileKind::Folder:
-      return FJobs.Add(step.File, [this] { return TOrderedJobs::TName([this] { FThumbnails.MakeFolder(); }); });
+      return AddJob(step.File, [this] { return TOrderedJobs::TName([this] { FThumbnails.MakeFolder(); }); }, {});
     case TFileKind::Thumbnail: return AddThumbnail(step);
     case TFileKind::Page: return AddPage(step, pageBuffer);
     case TFileKind::Index: return WriteIndex(step);
   }
+}
+
+// The record is started before the first file that writes is made, while
+// the disk still has room for it; a run that writes nothing leaves it be.
+void TAlbumWriter::AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told,
+                          std::string ownName) {
+  if (make) FRecord->Open();
+  FJobs.Add(file, std::move(make), std::move(told), std::move(ownName));
 }
 
 TOrderedJobs::TTold TAlbumWriter::Told(const TAlbumStep& step) {
@@ -131,7 +144,7 @@ void TAlbumWriter::AddCopy(const TAlbumStep& step) {
     make = [this, path = std::string(step.File.Source), planned]() -> TOrderedJobs::TName {
       return [this, path, planned] { FCopies.Adopt(path, planned->Name); };
     };
-  FJobs.Add(step.File, std::move(make), Told(step));
+  AddJob(step.File, std::move(make), Told(step));
 }
 
 void TAlbumWriter::AddThumbnail(const TAlbumStep& step) {
@@ -142,7 +155,7 @@ void TAlbumWriter::AddThumbnail(const TAlbumStep& step) {
   TOrderedJobs::TMake make;
   if (Writes(planned->Action))
     make = [this, i, path = std::string(step.File.Source), planned] { return FThumbnails.Make(i, path, *planned); };
-  FJobs.Add(step.File, std::move(make), Told(step));
+  AddJob(step.File, std::move(make), Told(step));
 }
 
 // Each page is put together in the buffer here, and made and named as every
@@ -151,19 +164,30 @@ void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
   assert(step.Page != nullptr);
   FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
   std::string name(step.File.Name);
-  TOrderedJobs::TMake make = [this, name, planned = step.Page, text = pageBuffer.Text()] {
-    return FTexts.Make(name, *planned, text, MadeAsPage);
-  };
-  FJobs.Add(step.File, std::move(make), Told(step), std::move(name));
+  std::string text = pageBuffer.Text();
+  TAlbumFile file = step.File;
+  file.Action = TextAction(*step.Page, text);
+  TOrderedJobs::TMake make;
+  if (Writes(file.Action))
+    make = [this, name, planned = step.Page, text = std::move(text)] {
+      return FTexts.Make(name, *planned, text, MadeAsPage);
+    };
+  AddJob(file, std::move(make), Told(step), std::move(name));
 }
 
 // The index is written once every thumbnail is named, so it knows their sizes.
 void TAlbumWriter::WriteIndex(const TAlbumStep& step) {
   assert(step.Page != nullptr);
   CheckStop();
-  FProgress.FileStarted(step.File);
   TStringList lines;
   AddIndexLines(lines, IndexValues(FSteps, FRun.Web, FThumbnails.Sizes()));
-  FTexts.Make(std::string(step.File.Name), *step.Page, lines.Text(), MadeAsIndex)();
-  FProgress.FileDone(step.File);
+  const std::string text = lines.Text();
+  TAlbumFile file = step.File;
+  file.Action = TextAction(*step.Page, text);
+  FProgress.FileStarted(file);
+  if (Writes(file.Action)) {
+    FRecord->Open();
+    FTexts.Make(std::string(file.Name), *step.Page, text, MadeAsIndex)();
+  }
+  FProgress.FileDone(file);
 }

@@ -4,8 +4,8 @@
 // (TCopyMaker, TThumbnailMaker, TTextMaker) and named, recorded and told in
 // the order of the run (OrderedJobs.h), and at the end removes what the
 // earlier album left (TCleanUp). The record (RecordWriter.h) is started
-// anew as the writer begins, after the temporary files of stopped runs are
-// removed.
+// anew when the run first adds a line to it, after the temporary files of
+// stopped runs are removed as the writer begins.
 #include <memory>
 
 #include "album/AlbumFolder.h"
@@ -35,6 +35,7 @@ public:
 
 private:
   void Add(const TAlbumStep& step, TStrings& pageBuffer);
+  void AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told, std::string ownName = {});
   void AddCopy(const TAlbumStep& step);
   void AddThumbnail(const TAlbumStep& step);
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "album/IndexPage.h"
+#include "album/TextMaker.h"
 #include "album/WebExtras.h"
 #include "base/FolderHandle.h"
 #include "base/StopRequest.h"
@@ -42,12 +43,18 @@ void TDryRun::Tell(TStrings& pageBuffer) const {
   FSteps.ForEach([&](const TAlbumStep& step) { TellStep(step, pageBuffer); });
 }
 
+// A page is told as the run treats it: kept when its text is unchanged. The
+// index is told as planned, as its tiles need the thumbnails the run makes.
 void TDryRun::TellStep(const TAlbumStep& step, TStrings& pageBuffer) const {
-  if (step.File.Kind == TFileKind::Page) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+  TAlbumFile file = step.File;
+  if (step.File.Kind == TFileKind::Page) {
+    FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+    file.Action = TextAction(*step.Page, pageBuffer.Text());
+  }
   CheckStop();
-  FProgress.FileStarted(step.File);
+  FProgress.FileStarted(file);
   Check(step);
-  FProgress.FileDone(step.File);
+  FProgress.FileDone(file);
   TellTally(step.Tally, FProgress);
 }
 

@@ -26,21 +26,31 @@ constexpr std::size_t LineWithoutName = 11 * 21 + 65 + 65;
 std::size_t TRecordWriter::LineRoom(std::string_view name) { return 2 * (LineWithoutName + 3 * name.size() + 1); }
 
 TRecordWriter::TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* earlier, std::size_t room)
-    : FFolder(folder) {
+    : FFolder(folder), FEarlier(earlier), FRoom(room) {}
+
+void TRecordWriter::Open() {
+  assert(OnOwnThread());
+  if (FStarted) return;
+  FStarted = true;
   const std::string name(RecordFileName);
   struct stat self {};
-  if (fstat(folder.Handle().Handle(), &self) != 0) Fail(errno);
-  TNewFile record(folder.Handle(), name, earlier != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly, nullptr,
-                  earlier);
+  if (fstat(FFolder.Handle().Handle(), &self) != 0) Fail(errno);
+  TNewFile record(FFolder.Handle(), name, FEarlier != nullptr ? TNameUse::CreateOrReplace : TNameUse::CreateOnly,
+                  nullptr, FEarlier);
   if (record.Handle() < 0)
-    throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {folder.FullName(name), SysErrorMessage(record.Error())}),
-                        record.Error());
+    throw EFCreateError(
+        Format(MessageTexts::SFCreateErrorEx, {FFolder.FullName(name), SysErrorMessage(record.Error())}),
+        record.Error());
   FHandle = record.Handle();
   WriteStartingLines(self);
-  WriteRoom(room);
+  WriteRoom(FRoom);
   FHandle = -1;
   if (!record.Commit()) Fail(errno);
   OpenToAdd(record.Written());
+}
+
+void TRecordWriter::Finish() {
+  if (!FStarted && (FFolder.Record().State() != TRecordState::Trusted || FFolder.KnowsFilesByContent())) Open();
 }
 
 // Cuts off the room the run did not use; a record stopped by force keeps it,
@@ -95,6 +105,7 @@ void TRecordWriter::OpenToAdd(const struct stat& written) {
 void TRecordWriter::Pending(std::string_view name, const struct stat& written, const TFileStamp& source,
                             std::string_view made, const TDigestValue* digest) {
   assert(OnOwnThread());
+  Open();
   TAlbumRecord::AppendPendingLine(FWaiting, name, written, source, made, digest);
   Flush();
 }
@@ -106,12 +117,14 @@ void TRecordWriter::Pending(std::string_view name, const struct stat& written, c
 void TRecordWriter::Named(std::string_view name, const struct stat& written, const TFileStamp& source,
                           std::string_view made, const TDigestValue* digest) {
   assert(OnOwnThread());
+  Open();
   TAlbumRecord::AppendNamedLine(FWaiting, name, written, source, made, digest);
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
 void TRecordWriter::Gone(std::string_view name) {
   assert(OnOwnThread());
+  Open();
   TAlbumRecord::AppendGoneLine(FWaiting, name);
   Flush();
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The album's record (AlbumRecord.h) as a run writes it. The run starts it
-// anew with the files that are the album's as the run begins, written whole
+// anew with the files that are the album's at that moment, written whole
 // and then put in place of the earlier record, and adds a line for each file
 // as the file is completed: a pending line before the file takes its name,
 // a named line after. A run stopped anywhere leaves a record that holds every
 // complete file.
+//
+// The record is started only when the run is about to write a file (Open)
+// or has a line to add, or at the end when the earlier record no longer
+// tells the files as they stand (it was written for another folder, or a
+// file is known by its content only): a run that changes nothing leaves the
+// record as it was.
 //
 // It has one writer: the run's thread, which names every file in the order of
 // the run (OrderedJobs.h) and adds its lines as it does.
@@ -38,6 +44,11 @@ public:
   void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
              const TDigestValue* digest = nullptr);
   void Gone(std::string_view name);
+  // Starts the record, once: before the first file that writes is made.
+  void Open();
+  // At the end of a run that went well: starts the record when the earlier
+  // one does not tell the files as they stand.
+  void Finish();
 
   // The most bytes the lines of one file of that name take.
   static std::size_t LineRoom(std::string_view name);
@@ -53,6 +64,9 @@ private:
   bool OnOwnThread() const { return std::this_thread::get_id() == FThread; }
 
   const TAlbumFolder& FFolder;
+  const TFileIdentity* FEarlier;
+  std::size_t FRoom;
+  bool FStarted = false;
   const std::thread::id FThread = std::this_thread::get_id();  // the one that adds lines
   int FHandle = -1;
   off_t FSize = 0;       // the bytes of whole lines written

@@ -11,6 +11,12 @@
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
 
+TFileAction TextAction(const TPlannedPage& planned, std::string_view text) {
+  const bool same = planned.Action == TFileAction::Replace && planned.Digest != nullptr &&
+                    planned.Size == static_cast<std::int64_t>(text.size()) && TDigest::Of(text) == *planned.Digest;
+  return same ? TFileAction::Keep : planned.Action;
+}
+
 TOrderedJobs::TName TTextMaker::Make(const std::string& name, const TPlannedPage& planned, const std::string& text,
                                      std::string_view made) const {
   CheckStop();

@@ -31,6 +31,7 @@ struct TReason {
 };
 
 const TReason Reasons[] = {
+    {TFileAction::Keep, {TFileKind::Page, TFileKind::Index}, "unchanged"},
     {TFileAction::Keep, {TFileKind::WebCopy, TFileKind::Thumbnail}, "unchanged since it was made"},
     {TFileAction::Keep, {}, "unchanged since it was copied"},
     {TFileAction::Create, {TFileKind::WebCopy}, "web copy"},

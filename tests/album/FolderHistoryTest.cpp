@@ -78,6 +78,18 @@ protected:
     return inodes;
   }
 
+  // Each entry's inode and modification time.
+  std::map<std::string, std::pair<ino_t, long long>> Stamps(const std::string& folder) const {
+    std::map<std::string, std::pair<ino_t, long long>> stamps;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      struct stat info {};
+      lstat(entry.path().c_str(), &info);
+      stamps[fs::relative(entry.path(), folder).string()] = {
+          info.st_ino, static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    return stamps;
+  }
+
   static bool HasTitle(const std::string& folder, const std::string& name, const std::string& title) {
     return TTempFolder::Read(folder + "/" + name).find(title) != std::string::npos;
   }
@@ -130,6 +142,24 @@ TEST_F(FolderHistory, BackupsCopiesAndMovesKeepTheAlbumReRunnable) {
     if (c.OtherIsBackup) {
       for (const char* name : {"page0.html", "index.html"}) EXPECT_TRUE(HasTitle(Other, name, "Old title")) << name;
     }
+  }
+}
+
+// A run that changes nothing writes nothing: no file of the folder, the
+// record included, gets a new inode or time. A new title rewrites the pages,
+// the index and the record only.
+TEST_F(FolderHistory, AnUnchangedRunWritesNothing) {
+  ASSERT_EQ(Create(Album, "Title"), "");
+  const auto first = Stamps(Album);
+
+  ASSERT_EQ(Create(Album, "Title"), "");
+  EXPECT_EQ(Stamps(Album), first);
+
+  ASSERT_EQ(Create(Album, "New title"), "");
+  const auto retitled = Stamps(Album);
+  for (const auto& [name, stamp] : first) {
+    const bool rewritten = name.starts_with("page") || name == "index.html" || name == ".velumbra-record";
+    EXPECT_EQ(retitled.at(name) != stamp, rewritten) << name;
   }
 }
 

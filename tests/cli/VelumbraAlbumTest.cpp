@@ -417,9 +417,9 @@ TEST_F(VelumbraAlbum, DryRunListsThePlan) {
                                   "keep a (2).jpg from pics/a.jpg (unchanged since it was copied)\n"
                                   "keep a (3).jpg from other/a.jpg (unchanged since it was copied)\n"
                                   "skip a (2).jpg from pics/a.jpg (listed before)\n"
-                                  "replace page0.html\n"
-                                  "replace page1.html\n"
-                                  "replace page2.html\n");
+                                  "keep page0.html (unchanged)\n"
+                                  "keep page1.html (unchanged)\n"
+                                  "keep page2.html (unchanged)\n");
 }
 
 // The web's files in the listing: web copies, the thumbnail folder, each

@@ -166,7 +166,9 @@ TEST_F(ForeignFileSystems, FatKeepsEveryCopyOnReRuns) {
     EXPECT_EQ(again.Err, "");
     for (const char* name : {"left.bmp", "right.bmp", "a.jpg", "b c.jpg", "d.jpg"})
       EXPECT_NE(again.Out.find(std::string("keep ") + name + " from "), std::string::npos) << again.Out;
-    EXPECT_NE(again.Out.find("replace page2.html"), std::string::npos) << again.Out;
+    // The title changed once: the second run finds every page as it would write it.
+    EXPECT_NE(again.Out.find(mountedAgain ? "keep page2.html (unchanged)" : "replace page2.html"), std::string::npos)
+        << again.Out;
   }
   for (std::size_t i = 0; i < Pictures.size(); ++i)
     EXPECT_EQ(TTempFolder::Read(folder + "/" + fs::path(Pictures[i]).filename().string()),
@@ -199,7 +201,8 @@ TEST_F(ForeignFileSystems, FatKeepsEveryThumbnailOnReRuns) {
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     for (const char* name : {"thumbs/photo.jpg.jpg from ", "photo.jpg from ", "a.jpg from "})
       EXPECT_NE(run.Out.find(std::string("keep ") + name), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("replace index.html"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(mountedAgain ? "keep index.html (unchanged)" : "replace index.html"), std::string::npos)
+        << run.Out;
   }
   EXPECT_EQ(ReadBackJpeg(TTempFolder::Read(folder + "/photo.jpg")).Pixels.Width, 320);
 }
