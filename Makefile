@@ -94,12 +94,15 @@ test-asan:
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # gcc 12's ThreadSanitizer knows only the address layouts of kernels with
-# fewer random bits than recent ones use; the tests run with the addresses
-# fixed (setarch -R, inherited by the programs they start) so it finds its own.
+# fewer random bits than recent ones may use, so its programs run with the
+# addresses fixed (setarch -R, inherited by every program started below it):
+# the test programs the build runs to list their tests, the tests, and the
+# programs they start.
+TSAN_RUN = setarch $$(uname -m) -R
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON $(TSAN_CMAKE_ARGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS)
+	$(TSAN_RUN) cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && $(TSAN_RUN) ctest --output-on-failure -j $(JOBS)
 
 package: deps-package
 	cmake -S . -B $(PACKAGE_BUILD) $(PACKAGE_CMAKE_ARGS) $(CMAKE_ARGS)
