@@ -111,7 +111,8 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
   const TProcessResult run = Run(disk.Path(), {a, big, c}, "1");
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() +
+                         "/big.jpg: Stream write error: No space left on device.\n");
   EXPECT_EQ(FilesIn(disk.Path()), AlbumStart({a}, 0, {}));
 }
 
@@ -136,7 +137,7 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWithEveryCoreMakingFiles) {
   while (named < names.size() && files.count(names[named])) ++named;
   ASSERT_LT(named, names.size());
   EXPECT_EQ(run.Err, "velumbra-album: copying " + sources[named] + " to " + disk.Path() + "/" + names[named] +
-                         ": Stream write error.\n");
+                         ": Stream write error: No space left on device.\n");
   std::map<std::string, std::string> expected;
   for (std::size_t i = 0; i < named; ++i) expected[names[i]] = TTempFolder::Read(sources[i]);
   EXPECT_EQ(files, expected);
@@ -159,8 +160,8 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
   const auto files = FilesIn(disk.Path());
   int complete = 0;
   while (files.count(PageFileName(complete))) ++complete;
-  EXPECT_EQ(run.Err,
-            "velumbra-album: writing " + disk.Path() + "/" + PageFileName(complete) + ": Stream write error.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: writing " + disk.Path() + "/" + PageFileName(complete) +
+                         ": Stream write error: No space left on device.\n");
   EXPECT_EQ(files, AlbumStart(pictures, complete, names));
 }
 
@@ -181,7 +182,8 @@ TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
   const TProcessResult run = Finish(child);
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(run.Err,
+            "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error: File too large.\n");
   EXPECT_EQ(FilesIn(album), AlbumStart({a}, 0, {}));
 }
 
