@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -190,6 +191,7 @@ bool TNewFile::Commit() {
 // still be given up; the last close, once the file has its name, then has
 // nothing left to report. Where it writes before, this costs two calls.
 bool TNewFile::Flush() const {
+  assert(FHandle >= 0);
   const int duplicate = fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
   return duplicate >= 0 && (close(duplicate) == 0 || errno == EINTR);
 }
