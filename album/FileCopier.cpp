@@ -124,10 +124,16 @@ void KeepModificationTime(int destination, const struct stat& source) {
   }
 }
 
+// A source whose status cannot be read is not told as changed: the system's
+// reason says what went wrong.
 void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before) {
   struct stat after {};
-  const bool same = fstat(sourceHandle, &after) == 0 && after.st_size == before.st_size &&
-                    after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+  if (fstat(sourceHandle, &after) != 0) {
+    const int error = errno;
+    throw EReadError(std::string(MessageTexts::SReadError), error);
+  }
+  const bool same = after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
   if (!same) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
 }
 
