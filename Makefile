@@ -1,7 +1,8 @@
 # Velumbra: the two everyday commands.
 #   make run    install what is missing, build, start the wizard
 #   make test   install what is missing, check the format, build with warnings
-#               as errors, run every test
+#               as errors, run every test; then again under AddressSanitizer
+#               (test-asan) and the album engine under ThreadSanitizer (test-tsan)
 #   make test-load  the same build, then the tests that drive windows and
 #               processes (CTest labels road, gui, process, faults) while
 #               stress-ng keeps every core busy (scripts/under-load)
@@ -19,6 +20,12 @@ CMAKE_ARGS ?=
 ASAN_BUILD ?= build-asan
 ASAN_CMAKE_ARGS ?= -DVELUMBRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+# The third tree of `make test`: the album engine, velumbra-album and their
+# tests (no wizard, whose windows stay on one thread) under ThreadSanitizer,
+# which watches the worker pool and the jobs it runs on every core.
+TSAN_BUILD ?= build-tsan
+TSAN_CMAKE_ARGS ?= -DVELUMBRA_SANITIZE_THREAD=ON -DVELUMBRA_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
 # The tests make test-load runs under load, by CTest label.
 LOAD_LABELS ?= road|gui|process|faults
 # stress-ng's arguments for it; empty gives scripts/under-load's default.
@@ -30,7 +37,7 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= jpeg gif bmp ico sgi autodesk layout page
 
-.PHONY: all run test test-build test-load test-asan package bench fuzz build deps deps-build deps-package clean format check-format
+.PHONY: all run test test-build test-load test-asan test-tsan package bench fuzz build deps deps-build deps-package clean format check-format
 
 all: build
 
@@ -70,6 +77,7 @@ format:
 test: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-tsan
 
 test-build: deps
 	scripts/check-format
@@ -84,6 +92,17 @@ test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON $(ASAN_CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# gcc 12's ThreadSanitizer knows only the address layouts of kernels with
+# fewer random bits than recent ones may use, so its programs run with the
+# addresses fixed (setarch -R, inherited by every program started below it):
+# the test programs the build runs to list their tests, the tests, and the
+# programs they start.
+TSAN_RUN = setarch $$(uname -m) -R
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON $(TSAN_CMAKE_ARGS)
+	$(TSAN_RUN) cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && $(TSAN_RUN) ctest --output-on-failure -j $(JOBS)
 
 package: deps-package
 	cmake -S . -B $(PACKAGE_BUILD) $(PACKAGE_CMAKE_ARGS) $(CMAKE_ARGS)
@@ -102,4 +121,4 @@ bench: deps
 	bench/run $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <memory>
 
@@ -77,7 +78,10 @@ void CopyInLoop(int in, int out) {
     CheckStop();
     const ssize_t done = read(in, buffer.get(), CopyChunkSize);
     if (done < 0 && errno == EINTR) continue;
-    if (done < 0) throw EReadError(std::string(MessageTexts::SReadError));
+    if (done < 0) {
+      const int error = errno;
+      throw EReadError(std::string(MessageTexts::SReadError), error);
+    }
     if (done == 0) return;
     WriteAll(out, buffer.get(), static_cast<std::size_t>(done));
   }
@@ -98,6 +102,7 @@ int OpenCopySource(const std::string& source, struct stat* info) {
 }
 
 void CopyFileContents(int source, int destination, TCopyRoute route, off_t size) {
+  assert(source >= 0 && destination >= 0);
   if (route == TCopyRoute::Kernel) {
     if (CopyInKernel(CopyFileRange, source, destination, size)) return;
     if (CopyInKernel(SendFile, source, destination, size)) return;
@@ -105,15 +110,27 @@ void CopyFileContents(int source, int destination, TCopyRoute route, off_t size)
   CopyInLoop(source, destination);
 }
 
+// The time is what tells a later run that the copy is up to date, so a copy
+// that cannot keep it fails rather than stand with the time of its making.
 void KeepModificationTime(int destination, const struct stat& source) {
+  assert(destination >= 0);
   const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-  futimens(destination, times);
+  if (futimens(destination, times) != 0) {
+    const int error = errno;
+    throw EWriteError(std::string(MessageTexts::SWriteError), error);
+  }
 }
 
+// A source whose status cannot be read is not told as changed: the system's
+// reason says what went wrong.
 void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before) {
   struct stat after {};
-  const bool same = fstat(sourceHandle, &after) == 0 && after.st_size == before.st_size &&
-                    after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+  if (fstat(sourceHandle, &after) != 0) {
+    const int error = errno;
+    throw EReadError(std::string(MessageTexts::SReadError), error);
+  }
+  const bool same = after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
   if (!same) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
 }
 
@@ -131,10 +148,11 @@ void CopyFileTo(const std::string& source, const std::string& destination, TCopy
   const std::string folderPath = ExtractFilePath(target);
   const TFolderHandle folder(folderPath.empty() ? std::string(".") : folderPath);
   const std::string name = ExtractFileName(target);
-  auto createError = [&] { return EFCreateError(Format(MessageTexts::SFCreateError, {target})); };
-  if (name.empty() || IsSource(folder, name, input.Get())) throw createError();
+  auto createError = [&](int error) { return EFCreateError(Format(MessageTexts::SFCreateError, {target}), error); };
+  // A name that is no file's, or the source itself, is refused here: the system gave no reason.
+  if (name.empty() || IsSource(folder, name, input.Get())) throw createError(0);
   TNewFile output(folder, name, TNameUse::CreateOrReplace);
-  if (output.Handle() < 0) throw createError();
+  if (output.Handle() < 0) throw createError(output.Error());
   CopyFileContents(input.Get(), output.Handle(), route);
-  if (!output.Commit()) throw createError();
+  if (!output.Commit()) throw createError(errno);
 }

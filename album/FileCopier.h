@@ -32,7 +32,9 @@ bool HasFileAttr(const std::string& path, int mask);
 //                 folder is refused at once, without waiting);
 //   EFCreateError "Cannot create file %s" with D: missing folder, read-only,
 //                 locked file or folder at D, or D being the source itself;
-//   EReadError / EWriteError when a read fails or a write is short.
+//   EReadError / EWriteError when a read or write fails, or a write takes
+//                 nothing; each with the system's error number where the
+//                 system gave one.
 // Both files are closed on every way out; a failed open creates nothing.
 void CopyFileTo(const std::string& source, const std::string& destination, TCopyRoute route = TCopyRoute::Kernel);
 
@@ -41,7 +43,8 @@ void CopyFileTo(const std::string& source, const std::string& destination, TCopy
 // an open, shared-locked handle; CopyFileContents copies from the handles'
 // offsets to the end (EReadError, EWriteError), or, given the size the file
 // had when it was opened (its lock keeps writers out), that many bytes; KeepModificationTime gives the
-// copy the source's modification time, from the status OpenCopySource read.
+// copy the source's modification time, from the status OpenCopySource read,
+// or raises EWriteError "Stream write error" with the system's reason.
 int OpenCopySource(const std::string& source, struct stat* info = nullptr);
 void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel, off_t size = -1);
 void KeepModificationTime(int destination, const struct stat& source);

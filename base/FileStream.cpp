@@ -10,16 +10,13 @@
 namespace {
 
 int OpenOrRaise(const std::string& fileName, TFileMode mode) {
-  if (mode == TFileMode::fmCreate) {
-    const int fd = FileCreateExclusive(fileName);
-    if (fd < 0)
-      throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
-    return fd;
-  }
-  const int fd = FileOpenShared(fileName);
-  if (fd < 0)
-    throw EFOpenError(Format(MessageTexts::SFOpenErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
-  return fd;
+  const int fd = mode == TFileMode::fmCreate ? FileCreateExclusive(fileName) : FileOpenShared(fileName);
+  if (fd >= 0) return fd;
+  const int error = errno;  // before expanding the name, which may make calls of its own
+  const std::string reason = SysErrorMessage(error);
+  if (mode == TFileMode::fmCreate)
+    throw EFCreateError(Format(MessageTexts::SFCreateErrorEx, {ExpandFileName(fileName), reason}), error);
+  throw EFOpenError(Format(MessageTexts::SFOpenErrorEx, {ExpandFileName(fileName), reason}), error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 
 #include "base/Exceptions.h"
@@ -13,6 +14,7 @@ THandleStream::~THandleStream() {
 }
 
 std::int64_t THandleStream::Read(void* buffer, std::size_t count) {
+  assert(FHandle >= 0);
   for (;;) {
     const ssize_t done = read(FHandle, buffer, count);
     if (done >= 0 || errno != EINTR) return done;
@@ -20,6 +22,7 @@ std::int64_t THandleStream::Read(void* buffer, std::size_t count) {
 }
 
 std::int64_t THandleStream::Write(const void* buffer, std::size_t count) {
+  assert(FHandle >= 0);
   for (;;) {
     const ssize_t done = write(FHandle, buffer, count);
     if (done >= 0 || errno != EINTR) return done;
@@ -30,21 +33,26 @@ void THandleStream::ReadBuffer(void* buffer, std::size_t count) {
   auto* bytes = static_cast<char*>(buffer);
   while (count > 0) {
     const auto done = Read(bytes, count);
-    if (done <= 0) throw EReadError(std::string(MessageTexts::SReadError));
+    const int error = done < 0 ? errno : 0;  // an end that came first is no system error
+    if (done <= 0) throw EReadError(std::string(MessageTexts::SReadError), error);
     bytes += done;
     count -= static_cast<std::size_t>(done);
   }
 }
 
 // A write may take fewer bytes than handed (the kernel caps one call at about
-// 2 GiB); the rest is offered again, and a write that takes nothing or fails
-// (a full disk, a file size limit) raises, so a text is never cut silently.
+// 2 GiB, a disk that fills up takes what still fits); the rest is offered
+// again, so that the write that fails tells why (a full disk, a file size
+// limit) and a text is never cut silently. A write that takes nothing without
+// failing has no reason to give.
 void WriteAll(int handle, const void* buffer, std::size_t count) {
+  assert(handle >= 0);
   const auto* bytes = static_cast<const char*>(buffer);
   while (count > 0) {
     const ssize_t done = write(handle, bytes, count);
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) throw EWriteError(std::string(MessageTexts::SWriteError));
+    const int error = done < 0 ? errno : 0;
+    if (done <= 0) throw EWriteError(std::string(MessageTexts::SWriteError), error);
     bytes += done;
     count -= static_cast<std::size_t>(done);
   }

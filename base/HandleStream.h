@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // Writes all count bytes to the open file, offering the rest again after a
-// short write; raises EWriteError "Stream write error" when a write takes
-// nothing or fails (a full disk, a file size limit).
+// short write; raises EWriteError "Stream write error" when a write fails,
+// with its error number (a full disk, a file size limit), or takes nothing.
 void WriteAll(int handle, const void* buffer, std::size_t count);
 
 class THandleStream {
@@ -23,9 +23,10 @@ public:
   // Writes up to count bytes; returns how many were taken, or -1.
   std::int64_t Write(const void* buffer, std::size_t count);
 
-  // Read exactly count bytes or raise EReadError "Stream read error".
+  // Read exactly count bytes or raise EReadError "Stream read error", with the
+  // error number when a read failed rather than met the end.
   void ReadBuffer(void* buffer, std::size_t count);
-  // Write all count bytes or raise EWriteError "Stream write error".
+  // Write all count bytes or raise EWriteError "Stream write error" (WriteAll).
   void WriteBuffer(const void* buffer, std::size_t count);
 
   std::int64_t Size() const;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -168,7 +169,7 @@ bool TNewFile::Commit() {
     errno = FError;
     return false;
   }
-  const bool named = FTaken ? TakeName() : FTemporary.empty() ? LinkUnnamed() : RenameFree();
+  const bool named = Flush() && (FTaken ? TakeName() : FTemporary.empty() ? LinkUnnamed() : RenameFree());
   if (!named) {
     const int error = errno;
     GiveUp();
@@ -183,6 +184,16 @@ bool TNewFile::Commit() {
   if (FOldFile >= 0) close(FOldFile);
   FOldFile = -1;
   return true;
+}
+
+// Closing a duplicate of the handle makes a file system that writes on close
+// (NFS, for one) send what it holds and tell what failed while the file can
+// still be given up; the last close, once the file has its name, then has
+// nothing left to report. Where it writes before, this costs two calls.
+bool TNewFile::Flush() const {
+  assert(FHandle >= 0);
+  const int duplicate = fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
+  return duplicate >= 0 && (close(duplicate) == 0 || errno == EINTR);
 }
 
 // The unnamed file gets its name; EEXIST if anything took the name meanwhile.

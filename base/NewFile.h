@@ -50,7 +50,8 @@ public:
   int Error() const { return FError; }
 
   // Puts the complete file under its name and closes it. False, with errno,
-  // when that fails; the new file is then given up.
+  // when that fails, or when the file system reports a failed write only as
+  // the file is closed; the new file is then given up.
   bool Commit();
   // After Commit: whether the file replaced an entry rather than taking a free
   // name, and its status as it stands under the name.
@@ -68,6 +69,7 @@ public:
   static bool IsTemporaryName(std::string_view name);
 
 private:
+  bool Flush() const;
   bool BeginUnnamed();
   bool BeginAtName(const TFileIdentitySet* kept);
   bool CreateUnnamed();

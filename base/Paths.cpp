@@ -103,7 +103,10 @@ std::string ProgramFolder() {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) throw Exception(Format(MessageTexts::SProgramFolderError, {std::strerror(errno)}));
+    if (length < 0) {
+      const int error = errno;
+      throw Exception(Format(MessageTexts::SProgramFolderError, {std::strerror(error)}), error);
+    }
     if (static_cast<std::size_t>(length) < path.size()) {
       path.resize(static_cast<std::size_t>(length));
       return ExtractFilePath(path);

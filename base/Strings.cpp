@@ -87,7 +87,7 @@ bool TStrings::SaveToFolder(const TFolderHandle& folder, const std::string& fold
                             const TFileIdentitySet* kept) const {
   auto createError = [&](int error) {
     const std::string fullName = ExpandFileName(IncludeTrailingPathDelimiter(folderPath) + name);
-    return EFCreateError(Format(MessageTexts::SFCreateErrorEx, {fullName, SysErrorMessage(error)}));
+    return EFCreateError(Format(MessageTexts::SFCreateErrorEx, {fullName, SysErrorMessage(error)}), error);
   };
   if (name.empty()) throw createError(EISDIR);
   TNewFile file(folder, name, TNameUse::CreateOrReplace, kept);
@@ -104,7 +104,10 @@ void TStrings::LoadFromFile(const std::string& fileName) {
   std::vector<char> chunk(65536);
   for (;;) {
     const auto done = stream.Read(chunk.data(), chunk.size());
-    if (done < 0) throw EReadError(std::string(MessageTexts::SReadError));
+    if (done < 0) {
+      const int error = errno;
+      throw EReadError(std::string(MessageTexts::SReadError), error);
+    }
     if (done == 0) break;
     text.append(chunk.data(), static_cast<std::size_t>(done));
   }

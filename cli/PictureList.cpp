@@ -15,8 +15,9 @@ namespace {
 int OpenList(const std::string& list) {
   if (list == "-") return STDIN_FILENO;
   const int fd = FileOpenShared(list);
-  if (fd < 0) throw EFOpenError(Format(MessageTexts::SFOpenErrorEx, {ExpandFileName(list), SysErrorMessage(errno)}));
-  return fd;
+  if (fd >= 0) return fd;
+  const int error = errno;  // before expanding the name, which may make calls of its own
+  throw EFOpenError(Format(MessageTexts::SFOpenErrorEx, {ExpandFileName(list), SysErrorMessage(error)}), error);
 }
 
 // Splits the bytes as they arrive, so a list of a hundred thousand paths is
@@ -74,9 +75,10 @@ bool ReadPictureList(const std::string& list, TListSeparator separator, std::vec
     const ssize_t done = read(fd, chunk, sizeof chunk);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) {
+      const int error = errno;
       if (fd != STDIN_FILENO) close(fd);
       splitter.Abandon();
-      throw EReadError(std::string(MessageTexts::SReadError));
+      throw EReadError(std::string(MessageTexts::SReadError), error);
     }
     if (done == 0 || !(usable = splitter.Take(chunk, static_cast<std::size_t>(done)))) break;
   }

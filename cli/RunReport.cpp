@@ -135,13 +135,15 @@ void TRunReport::StaleCopy(std::string_view name) {
 }
 
 // The system's reason goes after the message unless the message gives it.
+std::string WithSystemReason(const std::string& message, int systemError) {
+  if (systemError == 0) return message;
+  const std::string reason = std::strerror(systemError);
+  return message.ends_with(reason) ? message : message + ": " + reason;
+}
+
 std::string TRunReport::Failure(const std::string& message, int systemError) const {
-  std::string text = FDoing.empty() ? message : FDoing + ": " + message;
-  if (systemError != 0) {
-    const std::string reason = std::strerror(systemError);
-    if (!message.ends_with(reason)) text += ": " + reason;
-  }
-  return EscapeControls(text);
+  const std::string failure = WithSystemReason(message, systemError);
+  return EscapeControls(FDoing.empty() ? failure : FDoing + ": " + failure);
 }
 
 void TRunReport::Finish() {

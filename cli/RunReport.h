@@ -41,5 +41,9 @@ private:
   std::string FDoing;  // what the run does with the file under way; empty between files
 };
 
+// The message followed by ": " and the system's reason for the error number,
+// unless the number is 0 or the message ends in that reason already.
+std::string WithSystemReason(const std::string& message, int systemError);
+
 // The line listing one file: its action, name, source and reason.
 std::string FileLine(const TAlbumFile& file);

@@ -64,6 +64,11 @@ int FinishOutput(int exitCode) {
   return exitCode;
 }
 
+int ListFailure(const std::string& list, const std::string& message) {
+  Report(EscapeControls(Format(MessageTexts::SCliReadingList, {list, message})));
+  return ExitFailure;
+}
+
 // Reads the --from lists after the pictures given as arguments. Returns the
 // exit code of a failure, or -1 when every list was read.
 int AddListedPictures(const TCommandLine& commandLine, std::vector<std::string>& pictures) {
@@ -71,9 +76,10 @@ int AddListedPictures(const TCommandLine& commandLine, std::vector<std::string>&
   for (const auto& list : commandLine.Lists) {
     try {
       if (!ReadPictureList(list, separator, pictures)) return UsageError(Format(MessageTexts::SCliNulInList, {list}));
+    } catch (const Exception& error) {
+      return ListFailure(list, WithSystemReason(error.Message(), error.SystemError()));
     } catch (const std::exception& error) {
-      Report(EscapeControls(Format(MessageTexts::SCliReadingList, {list, error.what()})));
-      return ExitFailure;
+      return ListFailure(list, error.what());
     }
   }
   return -1;

@@ -1,11 +1,9 @@
 #include "imaging/JpegWriter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "base/Exceptions.h"
+#include "base/HandleStream.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/JpegLibrary.h"
 
@@ -20,17 +18,6 @@ struct TDestinationManager {
   int Handle;
   std::vector<JOCTET>* Buffer;
 };
-
-// Writes all of the bytes or raises.
-void WriteAll(int handle, const JOCTET* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t done = write(handle, bytes, count);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) throw EWriteError(std::string(MessageTexts::SWriteError));
-    bytes += done;
-    count -= static_cast<std::size_t>(done);
-  }
-}
 
 void Flush(j_compress_ptr cinfo, std::size_t count) {
   auto* manager = reinterpret_cast<TDestinationManager*>(cinfo->dest);

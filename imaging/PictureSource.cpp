@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,8 +17,12 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 }
 
 TPictureSource::TPictureSource(int handle) : FHandle(handle), FBuffer(BufferBytes) {
+  assert(handle >= 0);
   struct stat info {};
-  if (fstat(handle, &info) != 0) throw EReadError(std::string(MessageTexts::SReadError));
+  if (fstat(handle, &info) != 0) {
+    const int error = errno;
+    throw EReadError(std::string(MessageTexts::SReadError), error);
+  }
   FSize = static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -27,7 +32,10 @@ bool TPictureSource::Fill() {
   for (;;) {
     const ssize_t done = pread(FHandle, FBuffer.data(), FBuffer.size(), static_cast<off_t>(FPosition));
     if (done < 0 && errno == EINTR) continue;
-    if (done < 0) throw EReadError(std::string(MessageTexts::SReadError));
+    if (done < 0) {
+      const int error = errno;
+      throw EReadError(std::string(MessageTexts::SReadError), error);
+    }
     FBufferLength = static_cast<std::size_t>(done);
     return done > 0;
   }

@@ -240,6 +240,24 @@ TEST(HasFileAttr, MaskAgainstAttributes) {
   for (const auto& c : cases) EXPECT_EQ(HasFileAttr(c.Path, c.Mask), c.Held) << c.What;
 }
 
+// The copy's time is what tells a later run that it is up to date, so a time
+// that cannot be set fails with the system's reason: here a handle that
+// names the file without opening it.
+TEST_F(FileCopier, ATimeThatCannotBeKeptRaisesWithTheReason) {
+  const int named = open(Source.c_str(), O_PATH | O_CLOEXEC);
+  ASSERT_GE(named, 0);
+  struct stat source {};
+  ASSERT_EQ(fstat(named, &source), 0);
+  try {
+    KeepModificationTime(named, source);
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Stream write error");
+    EXPECT_EQ(e.SystemError(), EBADF);
+  }
+  close(named);
+}
+
 }  // namespace
 
 // A picture written to while it is copied (by a program that takes no lock)

@@ -221,6 +221,16 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndSayWhy) {
        {"--output", "album", "--from", "nolist.txt"},
        "reading nolist.txt: Cannot open file \"" + Temp / "nolist.txt" + "\". No such file or directory.",
        {}},
+      {"a picture the system cannot read",
+       [] {},
+       {"--output", "album", "/proc/self/mem"},
+       "copying /proc/self/mem to album/mem: Stream read error: Input/output error.",
+       {"left.bmp", "right.bmp"}},
+      {"a list the system cannot read",
+       [] {},
+       {"--output", "album", "--from", "/proc/self/mem"},
+       "reading /proc/self/mem: Stream read error: Input/output error.",
+       {}},
       {"a page of the user's",
        [&] {
          Temp.Write("album/page1.html", "old");

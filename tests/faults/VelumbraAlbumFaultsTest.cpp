@@ -18,6 +18,7 @@
 
 #include "tests/faults/FaultFixture.h"
 #include "tests/faults/SmallDisk.h"
+#include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/ProcessRunner.h"
 
@@ -111,7 +112,8 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileCopying) {
   const TProcessResult run = Run(disk.Path(), {a, big, c}, "1");
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + disk.Path() +
+                         "/big.jpg: Stream write error: No space left on device.\n");
   EXPECT_EQ(FilesIn(disk.Path()), AlbumStart({a}, 0, {}));
 }
 
@@ -136,7 +138,7 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWithEveryCoreMakingFiles) {
   while (named < names.size() && files.count(names[named])) ++named;
   ASSERT_LT(named, names.size());
   EXPECT_EQ(run.Err, "velumbra-album: copying " + sources[named] + " to " + disk.Path() + "/" + names[named] +
-                         ": Stream write error.\n");
+                         ": Stream write error: No space left on device.\n");
   std::map<std::string, std::string> expected;
   for (std::size_t i = 0; i < named; ++i) expected[names[i]] = TTempFolder::Read(sources[i]);
   EXPECT_EQ(files, expected);
@@ -159,9 +161,55 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
   const auto files = FilesIn(disk.Path());
   int complete = 0;
   while (files.count(PageFileName(complete))) ++complete;
-  EXPECT_EQ(run.Err,
-            "velumbra-album: writing " + disk.Path() + "/" + PageFileName(complete) + ": Stream write error.\n");
+  EXPECT_EQ(run.Err, "velumbra-album: writing " + disk.Path() + "/" + PageFileName(complete) +
+                         ": Stream write error: No space left on device.\n");
   EXPECT_EQ(files, AlbumStart(pictures, complete, names));
+}
+
+// A disk that fills up while a web copy or a thumbnail is encoded fails the
+// run as a copy or a page does (above): naming the file, with the system's
+// reason, and without the half file. The pictures are checkerboards, whose
+// JPEGs are far larger than the room the disk has left after the arrows.
+TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileEncoding) {
+  const struct {
+    const char* What;
+    std::vector<std::string> Options;
+    const char* Name;
+    std::string Bytes;
+    std::string Doing;  // "#" for the picture, "%" for the disk's folder
+    std::string Half;   // the file that must not stand
+  } cases[] = {
+      {"a web copy",
+       {"--max-size", "1024", "--quality", "100"},
+       "web.jpg",
+       MakeJpeg(Checkerboard(1100, 1100)),
+       "making a web copy of # as %/web.jpg",
+       "web.jpg"},
+      {"a thumbnail",
+       {"--index", "--thumb-size", "1024"},
+       "thumb.png",
+       MakePng(Checkerboard(1024, 1024), 8),
+       "making a thumbnail of # as %/thumbs/thumb.png.jpg",
+       "thumbs/thumb.png.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TSmallDisk disk(Temp.MakeFolder(std::string("disk for ") + c.What), 64 * KiB);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+    const std::string picture = Temp.Write(std::string("pics/") + c.Name, c.Bytes);
+    Sources[picture] = c.Bytes;
+    auto args = Arguments(disk.Path(), {picture}, "1");
+    args.insert(args.begin(), c.Options.begin(), c.Options.end());
+
+    const TProcessResult run = Finish(Start(args));
+
+    std::string doing = c.Doing;
+    doing.replace(doing.find('#'), 1, picture);
+    doing.replace(doing.find('%'), 1, disk.Path());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "velumbra-album: " + doing + ": Stream write error: No space left on device.\n");
+    EXPECT_FALSE(TTempFolder::Exists(disk.Path() + "/" + c.Half));
+  }
 }
 
 // A file size limit (ulimit -f) makes the copy fail with a message instead of
@@ -181,7 +229,8 @@ TEST_F(VelumbraAlbumFaults, FileSizeLimitIsAWriteError) {
   const TProcessResult run = Finish(child);
 
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error.\n");
+  EXPECT_EQ(run.Err,
+            "velumbra-album: copying " + big + " to " + album + "/big.jpg: Stream write error: File too large.\n");
   EXPECT_EQ(FilesIn(album), AlbumStart({a}, 0, {}));
 }
 

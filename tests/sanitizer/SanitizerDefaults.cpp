@@ -1,13 +1,20 @@
 // The sanitizers' settings, compiled into every program and test of a
-// sanitizer build (VELUMBRA_SANITIZE or VELUMBRA_FUZZ), so a test binary run
-// by hand, a program started by a test and CTest all report the same way,
-// without any setting in the environment. An ASAN_OPTIONS, UBSAN_OPTIONS or
-// LSAN_OPTIONS given there still overrides these.
+// sanitizer build (VELUMBRA_SANITIZE, VELUMBRA_FUZZ or VELUMBRA_SANITIZE_THREAD),
+// so a test binary run by hand, a program started by a test and CTest all
+// report the same way, without any setting in the environment. An
+// ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS or TSAN_OPTIONS given there still
+// overrides these. Each sanitizer asks only for its own, so the others are
+// never called.
 
 extern "C" {
 
 // A report of undefined behaviour shows where it happened.
 const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+// The first data race ends the program, as the other sanitizers' first report
+// does, so no test passes over one; a lock-order report shows where both locks
+// were taken.
+const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 
 // Leaks that are not ours to fix, each as narrow as the report allows.
 const char* __lsan_default_suppressions() {
