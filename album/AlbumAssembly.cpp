@@ -30,7 +30,7 @@ void TellStaleCopies(const TLeftOvers& leftOvers, const TAlbumPlan& plan, TAlbum
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(values.Folder);
+  const TAlbumFolder folder(values.Folder, run.Adopt);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);

@@ -54,7 +54,7 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
 
 }  // namespace
 
-TAlbumFolder::TAlbumFolder(const std::string& path) : FPath(path), FHandle(path) {
+TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt) : FPath(path), FAdopt(adopt), FHandle(path) {
   if (FHandle.Opened() && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
   FRecord = TAlbumRecord(FHandle);
@@ -126,7 +126,7 @@ bool TAlbumFolder::KnowsFilesByContent() const {
 }
 
 std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struct stat& entry) const {
-  if (!FromPages()) {
+  if (HasRecord()) {
     struct stat status = entry;
     if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), std::string(name).c_str(), AT_SYMLINK_NOFOLLOW, status);
     const TRecordedFile* recorded = FRecord.Match(name, status);
@@ -140,7 +140,7 @@ std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struc
       return TOwnFile{{}, MadeAsFolder};
     return std::nullopt;
   }
-  if (!IsUsersFile(entry)) return std::nullopt;
+  if (!FromPages() || !IsUsersFile(entry)) return std::nullopt;
   const TEarlierAlbum& earlier = EarlierAlbum();
   const int page = PageNumberOf(std::string(name));
   const bool own = page >= 0           ? earlier.HasPage(page, TFileIdentity::Of(entry))
@@ -159,10 +159,11 @@ void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
     if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), name.c_str(), AT_SYMLINK_NOFOLLOW, entry);
     visit(name, entry, *source);
   };
-  if (!FromPages()) {
+  if (HasRecord()) {
     FRecord.ForEachName([&](std::string_view name) { visitIfOwn(std::string(name)); });
     return;
   }
+  if (!FromPages()) return;
   const TEarlierAlbum& earlier = EarlierAlbum();
   if (earlier.Pages().empty()) return;
   for (const char* arrow : ArrowNames) visitIfOwn(arrow);

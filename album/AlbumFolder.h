@@ -12,14 +12,17 @@
 //     (a copy, a move, a backup)     | its recorded size and digest (a file
 //                                    | the album generated) or its recorded
 //                                    | size and modification time (a copy)
-//   no record, or one not to be      | it belongs to the running user and is
-//     trusted (an album written      | a page<n>.html this program wrote (its
-//     before the record existed)     | generator line), a copy such a page
+//   no record, or one not to be      | never (a file with the very bytes the
+//     trusted                        | album would write is used as it is,
+//                                    | AlbumPlan.h)
+//   no record, and the user's word   | it belongs to the running user and is
+//     that the album is there        | a page<n>.html this program wrote (its
+//     (TAlbumRun::Adopt)             | generator line), a copy such a page
 //                                    | shows, or an arrow beside such a page
 //                                    | (an index and thumbnails never are)
 //
 // Everything else in the folder is the user's, or another user's: the album
-// never replaces or removes it. The second row holds for one run only: that
+// never replaces or removes it. The last row holds for one run only: that
 // run writes the record, and from then on the record alone decides.
 #include <sys/stat.h>
 
@@ -47,7 +50,9 @@ public:
   // opened is no error here: the first file the album creates in it fails
   // with the create error. Raises EFCreateError SAlbumFolderBusy when another
   // run holds the folder.
-  explicit TAlbumFolder(const std::string& path);
+  // `adopt`: the user's word that the folder's own pages are the album's
+  // when it has no record to go by.
+  explicit TAlbumFolder(const std::string& path, bool adopt = false);
 
   const TFolderHandle& Handle() const { return FHandle; }
   // The entry at an album name, a link not followed: a name in the folder, or
@@ -67,11 +72,16 @@ public:
   std::string FullName(const std::string& name) const;
 
   const TAlbumRecord& Record() const { return FRecord; }
-  // Whether the record is not there to go by and the earlier album is taken
-  // from its pages.
-  bool FromPages() const {
-    return FRecord.State() != TRecordState::Trusted && FRecord.State() != TRecordState::Elsewhere;
+  // Whether there is a record to go by, also one written for another folder.
+  bool HasRecord() const {
+    return FRecord.State() == TRecordState::Trusted || FRecord.State() == TRecordState::Elsewhere;
   }
+  // Whether the record is not there to go by and, on the user's word, the
+  // earlier album is taken from its pages.
+  bool FromPages() const { return FAdopt && !HasRecord(); }
+  // Whether the folder, without a record to go by, holds pages this program
+  // wrote: an album whose record went missing. Only the messages go by it.
+  bool LostItsRecord() const { return !HasRecord() && !EarlierAlbum().Pages().empty(); }
 
   // What the album knows of the entry at the name when it is the album's own
   // file; nothing when it is not.
@@ -105,6 +115,7 @@ private:
   void OpenThumbnails();
 
   std::string FPath;
+  bool FAdopt;
   TFolderHandle FHandle;
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;

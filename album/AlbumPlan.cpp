@@ -21,6 +21,7 @@
 #include "base/FileHandle.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
+#include "base/StringList.h"
 
 namespace {
 
@@ -48,9 +49,12 @@ bool IsUpToDate(const struct stat& entry, const TOwnFile& own, const TSource& so
 
 bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
 
+// Without a record nothing at an album name is the album's; the message says
+// why, and how the user can say otherwise.
 EFCreateError NotTheAlbumsFile(const TAlbumFolder& folder, const std::string& name) {
-  return EFCreateError(
-      Format(MessageTexts::SFCreateErrorEx, {folder.FullName(name), std::string(MessageTexts::SNotTheAlbumsFile)}));
+  const std::string_view why =
+      folder.LostItsRecord() && !folder.FromPages() ? MessageTexts::SRecordMissing : MessageTexts::SNotTheAlbumsFile;
+  return EFCreateError(Format(MessageTexts::SFCreateErrorEx, {folder.FullName(name), std::string(why)}));
 }
 
 bool ReadFully(int fd, char* buffer, std::size_t count) {
@@ -79,6 +83,15 @@ bool HasSameBytes(const TAlbumFolder& folder, const std::string& name, const str
     left -= static_cast<off_t>(count);
   }
   return true;
+}
+
+// Whether the file at the name holds exactly `text`.
+bool HoldsText(const TAlbumFolder& folder, const std::string& name, const struct stat& entry, std::string_view text) {
+  if (!IsUsersFile(entry) || static_cast<std::size_t>(entry.st_size) != text.size()) return false;
+  const TFileHandle file(
+      openat(folder.Handle().Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  std::string bytes(text.size(), '\0');
+  return file.Get() >= 0 && ReadFully(file.Get(), bytes.data(), bytes.size()) && bytes == text;
 }
 
 // For each listed picture, the first entry of the list that is the same file.
@@ -214,7 +227,29 @@ TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder) 
   throw NotTheAlbumsFile(folder, name);
 }
 
-TPlannedPage PlanPage(int number, const TAlbumFolder& folder) { return PlanFixedPage(PageFileName(number), folder); }
+// Without a record, a page of the user's may still hold the very text the
+// album writes there: it is used as it is once the pictures' names tell that
+// text (CheckUnrecordedPages).
+TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
+  const std::string name = PageFileName(number);
+  struct stat entry {};
+  if (!folder.HasRecord() && !folder.FromPages() && folder.Entry(name, entry) && IsUsersFile(entry))
+    return {TFileAction::Identical, TFileIdentity::Of(entry)};
+  return PlanFixedPage(name, folder);
+}
+
+void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan) {
+  const int count = static_cast<int>(plan.Pages.size());
+  for (int n = 0; n < count; ++n) {
+    if (plan.Pages[static_cast<std::size_t>(n)].Action != TFileAction::Identical) continue;
+    TStringList page;
+    AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
+    const std::string name = PageFileName(n);
+    struct stat entry {};
+    if (!folder.Entry(name, entry) || !HoldsText(folder, name, entry, page.Text()))
+      throw NotTheAlbumsFile(folder, name);
+  }
+}
 
 // The thumbnail folder is the album's when the record knows it (TAlbumFolder
 // opened it then); anything else at its name is the user's.
@@ -351,6 +386,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
                                       : planner.Place(i, values.Pictures[i], sources[i], webCopy));
   }
+  CheckUnrecordedPages(values, folder, plan);
   if (web.Index) PlanIndex(folder, web, sources, surveys, plan);
   return plan;
 }

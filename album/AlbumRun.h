@@ -18,4 +18,10 @@ struct TAlbumRun {
   // another. Either way they take their names, and are told, in the order of
   // the run, one after another (OrderedJobs.h).
   unsigned Workers = 0;
+  // The user's word that the folder's own pages, and the copies they show,
+  // are the album's: for an album whose record is missing (an upload tool
+  // that skipped hidden files, a copy of its visible files). Never a page's
+  // word: without it and without a record, only a file with the very bytes
+  // the album would write is used.
+  bool Adopt = false;
 };

@@ -10,6 +10,9 @@ inline constexpr std::string_view SAlbumFolderBusy = "Another album is being wri
 inline constexpr std::string_view SNotTheAlbumsFile =
     "It was not written by this album, or it was changed since. Move it out of the album folder or choose "
     "another folder";
+inline constexpr std::string_view SRecordMissing =
+    "The album record is missing, so it counts as yours. Move it out of the album folder or choose another folder; "
+    "velumbra-album --adopt takes the folder's own pages and the pictures they show as the album's";
 inline constexpr std::string_view SPictureChanged = "%s changed while it was copied";
 inline constexpr std::string_view SRecordNotUsed = "The album record %s is not used: %s";
 inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";

@@ -10,6 +10,7 @@
 #include "album/EarlierAlbum.h"
 #include "album/IndexPage.h"
 #include "album/PageFormat.h"
+#include "base/Digest.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
 #include "base/WorkerPool.h"
@@ -172,6 +173,8 @@ void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
     make = [this, name, planned = step.Page, text = std::move(text)] {
       return FTexts.Make(name, *planned, text, MadeAsPage);
     };
+  else if (file.Action == TFileAction::Identical)
+    make = [this, name, digest = TDigest::Of(text)] { return FNamer.Adopting(name, MadeAsPage, digest); };
   AddJob(file, std::move(make), Told(step), std::move(name));
 }
 

@@ -18,6 +18,13 @@ TDigestValue TFileNamer::DigestOfWritten(const TNewFile& file, const std::string
   return *digest;
 }
 
+TOrderedJobs::TName TFileNamer::Adopting(std::string name, std::string_view made, TDigestValue digest) const {
+  return [this, name = std::move(name), made, digest] {
+    struct stat entry {};
+    if (FFolder.Entry(name, entry)) FRecord.Named(name, entry, {}, made, &digest);
+  };
+}
+
 void TFileNamer::Name(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
                       std::string_view made, const TDigestValue* digest) const {
   FRecord.Pending(name, written, picture, made, digest);

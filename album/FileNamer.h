@@ -28,6 +28,9 @@ public:
   // The digest of a file a library wrote (a thumbnail, a web copy), read back
   // from the page cache.
   TDigestValue DigestOfWritten(const TNewFile& file, const std::string& name) const;
+  // The step that records a file of the user's with the very bytes the album
+  // writes at its name as the album's.
+  TOrderedJobs::TName Adopting(std::string name, std::string_view made, TDigestValue digest) const;
 
 private:
   void Name(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,

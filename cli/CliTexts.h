@@ -8,7 +8,7 @@ namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...";
+    "                      [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
     "come with Velumbra, a copy of every PICTURE and one page per picture,\n"
@@ -36,6 +36,10 @@ inline constexpr std::string_view SCliHelp =
     "  --clean          afterwards remove the pages an earlier album left beyond the\n"
     "                   new last page, and the thumbnails and index it no longer\n"
     "                   has; copies no page shows any more are listed\n"
+    "  --adopt          the album's record is missing (an upload or a copy that left\n"
+    "                   out hidden files): take FOLDER's own pages and the copies\n"
+    "                   they show as the album's for this run, which writes a new\n"
+    "                   record\n"
     "  --verbose        list each file as it is done\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
@@ -43,8 +47,10 @@ inline constexpr std::string_view SCliHelp =
     "The album keeps a record of the files it wrote (.velumbra-record in FOLDER);\n"
     "every other file of the folder is left alone: a picture whose name is taken\n"
     "gets \"name (2).ext\", and a page or arrow name that is taken stops the run\n"
-    "before anything is written. A copy of a picture that has not changed since\n"
-    "it was copied is kept as it is.\n"
+    "before anything is written. The record knows the album's files by their\n"
+    "content too, so backups, copies and moves keep the album re-runnable. A copy\n"
+    "of a picture that has not changed since it was copied is kept as it is, and\n"
+    "a page whose text is unchanged is not written again.\n"
     "\n"
     "Exit status: 0 when the album was written, 1 when it failed (the message says\n"
     "why; files written before the failure stay), 2 for a usage error, 128 + the\n"

@@ -22,6 +22,7 @@ enum class TOption {
   Null,
   DryRun,
   Clean,
+  Adopt,
   Verbose,
   Index,
   KeepMetadata,
@@ -44,6 +45,7 @@ const option LongOptions[] = {
     {"null", no_argument, nullptr, OptionCode(TOption::Null)},
     {"dry-run", no_argument, nullptr, OptionCode(TOption::DryRun)},
     {"clean", no_argument, nullptr, OptionCode(TOption::Clean)},
+    {"adopt", no_argument, nullptr, OptionCode(TOption::Adopt)},
     {"verbose", no_argument, nullptr, OptionCode(TOption::Verbose)},
     {"index", no_argument, nullptr, OptionCode(TOption::Index)},
     {"thumb-size", required_argument, nullptr, OptionCode(TOption::ThumbSize)},
@@ -201,6 +203,7 @@ private:
       case TOption::Null: FResult.NullSeparated = true; break;
       case TOption::DryRun: FResult.DryRun = true; break;
       case TOption::Clean: FResult.Clean = true; break;
+      case TOption::Adopt: FResult.Adopt = true; break;
       case TOption::Verbose: FResult.Verbose = true; break;
       case TOption::Index: FResult.Web.Index = true; break;
       case TOption::KeepMetadata: FResult.Web.KeepMetadata = true; break;

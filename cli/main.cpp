@@ -115,7 +115,8 @@ int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
                 {.DryRun = commandLine.DryRun,
                  .Clean = commandLine.Clean,
                  .Web = commandLine.Web,
-                 .Workers = commandLine.Jobs});
+                 .Workers = commandLine.Jobs,
+                 .Adopt = commandLine.Adopt});
     if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
   } catch (const EStopped& stop) {

@@ -32,10 +32,10 @@ protected:
     B = Temp.Write("pics/b.jpg", PatternBytes(4000, 2));
   }
 
-  TRecordingProgress Create(const std::string& title = "T") {
+  TRecordingProgress Create(const std::string& title = "T", TAlbumRun run = {}) {
     TRecordingProgress progress;
     TStringList buffer;
-    CreateAlbum({Album, title, "A", {A, B}, Program}, buffer, &progress);
+    CreateAlbum({Album, title, "A", {A, B}, Program}, buffer, &progress, run);
     return progress;
   }
 
@@ -138,19 +138,39 @@ TEST_F(AlbumRecord, AnotherUsersRecordIsNotTrusted) {
   EXPECT_THROW(Create(), EFCreateError) << "its name cannot be taken from another user";
 }
 
-// An album written before the record existed re-runs as it did, once from
-// its pages; that run writes the record. A damaged record is told and
-// replaced the same way.
-TEST_F(AlbumRecord, AnAlbumWithoutARecordIsTakenFromItsPagesOnce) {
+// An album whose record went missing or was damaged is the user's: no page's
+// word makes it the album's. A page with the very text the run writes is
+// used as it is, and recorded; any other stops the run, saying the record is
+// missing. On the user's word (Adopt) the album is taken from its pages once,
+// and that run writes the record.
+TEST_F(AlbumRecord, AnAlbumWithoutARecordIsTheUsersUntilAdopted) {
   for (const char* record : {"", "damaged\n"}) {
     SCOPED_TRACE(record);
     fs::remove_all(Album);
     fs::create_directory(Album);
     Create();
-    fs::remove(Album + "/.velumbra-record");
-    if (*record != '\0') WriteRecord(record);
+    const auto lose = [&] {
+      fs::remove(Album + "/.velumbra-record");
+      if (*record != '\0') WriteRecord(record);
+    };
+    lose();
 
-    const auto fromPages = Create("New title");
+    const auto same = Create();
+    EXPECT_EQ(same.Files,
+              (std::vector<std::string>{"identical left.bmp", "identical right.bmp", "identical a b.jpg",
+                                        "identical b.jpg", "identical page0.html", "identical page1.html"}));
+    EXPECT_EQ(Create("Retitled").Files.back(), "replace page1.html") << "the unchanged pages were recorded";
+
+    lose();
+    try {
+      Create("New title");
+      ADD_FAILURE() << "a page of the user's was replaced";
+    } catch (const EFCreateError& e) {
+      EXPECT_NE(e.Message().find("page0.html\". The album record is missing"), std::string::npos) << e.Message();
+    }
+    TAlbumRun adopt;
+    adopt.Adopt = true;
+    const auto fromPages = Create("New title", adopt);
     EXPECT_EQ(fromPages.Files, (std::vector<std::string>{"replace left.bmp", "replace right.bmp", "keep a b.jpg",
                                                          "keep b.jpg", "replace page0.html", "replace page1.html"}));
     EXPECT_EQ(fromPages.Warnings.size(), *record != '\0' ? 1u : 0u);

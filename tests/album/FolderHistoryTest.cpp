@@ -14,6 +14,7 @@
 #include <map>
 
 #include "album/AlbumAssembly.h"
+#include "album/PageFormat.h"
 #include "base/Exceptions.h"
 #include "base/StringList.h"
 #include "tests/imaging/ImagingFixtures.h"
@@ -161,6 +162,25 @@ TEST_F(FolderHistory, AnUnchangedRunWritesNothing) {
     const bool rewritten = name.starts_with("page") || name == "index.html" || name == ".velumbra-record";
     EXPECT_EQ(retitled.at(name) != stamp, rewritten) << name;
   }
+}
+
+// Without a record, a page's word is no proof: a page copied in from another
+// album beside the user's own photo stops the run, and the photo stays.
+TEST_F(FolderHistory, APageCopiedInBesideTheUsersPhotoProvesNothing) {
+  WriteFile(Album + "/mine.jpg", "my own photo");
+  TStringList page;
+  AddPageLines(page, {0, 1, "Theirs", "Bob", "mine.jpg"});
+  WriteFile(Album + "/page0.html", page.Text());
+  const std::string other = Temp.Write("pics/mine.jpg", "another mine");
+  TStringList buffer;
+  try {
+    CreateAlbum({Album, "Mine", "Ann", {other}, Program}, buffer);
+    ADD_FAILURE() << "the run went on";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(e.Message().find("page0.html\". The album record is missing"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(TTempFolder::Read(Album + "/mine.jpg"), "my own photo");
+  EXPECT_EQ(TTempFolder::Read(Album + "/page0.html"), page.Text());
 }
 
 // A changed file in a copied album stays the user's, even with its old time

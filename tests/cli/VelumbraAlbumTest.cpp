@@ -69,7 +69,7 @@ protected:
 const std::string UsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--dry-run] [--clean] [--verbose] [--] PICTURE...\n";
+    "                      [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 // The same arguments with one option before them.
