@@ -228,15 +228,20 @@ void ReadRows(TJpegState& state) {
   }
 }
 
+// Called after setjmp: a failure may jump out of it.
+void CreateDecompressor(TJpegState& state) {
+  jpeg_create_decompress(&state.Info);
+  state.Created = true;
+  state.Info.mem->max_memory_to_use = LibraryMemoryLimit;
+}
+
 // Runs the library under its error manager: false after a failure, with the
 // reason in state.Errors.
 bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest& request) {
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
   if (setjmp(state.Errors.Jump)) return false;
-  jpeg_create_decompress(&info);
-  state.Created = true;
-  info.mem->max_memory_to_use = LibraryMemoryLimit;
+  CreateDecompressor(state);
   UseSource(state, &source);
   SaveMarkers(info, request.Metadata);
   jpeg_read_header(&info, TRUE);
@@ -260,8 +265,7 @@ bool RunHeaderReader(TJpegState& state, TPictureSource& source) {
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
   if (setjmp(state.Errors.Jump)) return false;
-  jpeg_create_decompress(&info);
-  state.Created = true;
+  CreateDecompressor(state);
   UseSource(state, &source);
   jpeg_read_header(&info, TRUE);
   state.Picture.StoredWidth = static_cast<int>(info.image_width);
@@ -297,9 +301,7 @@ bool RunScaledDecoder(TJpegState& state, std::span<const std::uint8_t> bytes, in
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
   if (setjmp(state.Errors.Jump)) return false;
-  jpeg_create_decompress(&info);
-  state.Created = true;
-  info.mem->max_memory_to_use = LibraryMemoryLimit;
+  CreateDecompressor(state);
   UseMemory(state, bytes);
   jpeg_save_markers(&info, App1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
