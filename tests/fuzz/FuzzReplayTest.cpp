@@ -53,8 +53,9 @@ TTarget PictureTarget(TFuzzPictureFormat format) {
 
 std::vector<TTarget> Targets() {
   std::vector<TTarget> targets;
-  for (const auto format : {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp,
-                            TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
+  for (const auto format :
+       {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp, TFuzzPictureFormat::Png,
+        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
     targets.push_back(PictureTarget(format));
   targets.push_back({"layout", &CheckLayoutBytes});
   targets.push_back(

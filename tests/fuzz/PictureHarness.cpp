@@ -50,6 +50,7 @@ const std::vector<TFormatEntry>& Formats() {
        false,
        true},
       {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}, false, true},
+      {TFuzzPictureFormat::Png, "png", nullptr, {}, false, true},
       {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
       {TFuzzPictureFormat::Sgi, "sgi", &TSGIGraphic::NewInstance, {SInvalidSGIImage, SPictureTooLarge}},
       {TFuzzPictureFormat::Autodesk,
@@ -128,7 +129,7 @@ constexpr std::string_view ThumbnailMessages[] = {
 
 // The album's thumbnail of the input: written within its box, or refused
 // with one of the thumbnailer's messages.
-TFuzzVerdict CheckThumbnail(const TMemoryFile& source) {
+TFuzzVerdict CheckThumbnail(const TMemoryFile& source, std::string* refusal) {
   static TMemoryFile destination;
   constexpr int Size = 64;
   try {
@@ -138,6 +139,7 @@ TFuzzVerdict CheckThumbnail(const TMemoryFile& source) {
       return "thumbnail of " + std::to_string(written->Width) + " x " + std::to_string(written->Height);
     return {};
   } catch (const EInvalidGraphic& e) {
+    if (refusal) *refusal = e.Message();
     for (const std::string_view format : ThumbnailMessages)
       if (MatchesMessageFormat(e.Message(), format)) return {};
     return "unexpected thumbnail message \"" + e.Message() + "\"";
@@ -173,7 +175,9 @@ TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* da
   static TMemoryFile file;
   const TFormatEntry& entry = EntryOf(format);
   const std::string& path = file.Hold(data, size);
+  if (!entry.NewGraphic) return CheckThumbnail(file, refusal);
   TFuzzVerdict verdict = CheckGraphic(entry, path, refusal);
-  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckThumbnail(file);
+  // The wizard's refusal is the one reported; the thumbnailer's is only checked.
+  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckThumbnail(file, nullptr);
   return verdict;
 }

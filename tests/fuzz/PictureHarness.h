@@ -11,7 +11,8 @@
 
 #include "tests/fuzz/FuzzVerdict.h"
 
-enum class TFuzzPictureFormat { Jpeg, Gif, Bmp, Ico, Sgi, Autodesk };
+// PNG pictures only the album reads: its target feeds the thumbnailer alone.
+enum class TFuzzPictureFormat { Jpeg, Gif, Bmp, Png, Ico, Sgi, Autodesk };
 
 // The format's name as used for fuzz targets and corpus folders ("jpeg", ...).
 std::string_view FuzzPictureFormatName(TFuzzPictureFormat format);
