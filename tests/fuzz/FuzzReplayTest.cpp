@@ -102,6 +102,8 @@ const TFinding Findings[] = {
     {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
     // 9488 x 14864 pixels: loads, and is only ever decoded at a reduced scale.
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},
+    // Damaged rows of an interlaced picture: libpng's jump out of reading them.
+    {"png", "interlaced-damaged-rows.png", "PNG picture is damaged: IDAT: invalid code lengths set"},
     {"layout", "float-beyond-double.layout",
      "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
 };
