@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 
 #include "base/Exceptions.h"
 #include "base/MemoryBudget.h"
 #include "imaging/BoxReducer.h"
+#include "imaging/DecodedPicture.h"
 #include "imaging/ImagingTexts.h"
 
 namespace {
@@ -21,14 +23,24 @@ constexpr int NoTransparency = -1;
   throw EGIFError(Format(MessageTexts::SGIFDamaged, {reason}));
 }
 
+// The file through TPictureSource, or bytes held in memory (Source null).
 struct TGifInput {
   TPictureSource* Source;
   std::exception_ptr Raised;
+  std::span<const std::uint8_t> Memory;
 };
+
+int ReadFromMemory(TGifInput& input, GifByteType* buffer, int count) {
+  const std::size_t taken = std::min(static_cast<std::size_t>(count), input.Memory.size());
+  if (taken > 0) std::memcpy(buffer, input.Memory.data(), taken);
+  input.Memory = input.Memory.subspan(taken);
+  return static_cast<int>(taken);
+}
 
 extern "C" {
 static int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
   auto* input = static_cast<TGifInput*>(gif->UserData);
+  if (!input->Source) return ReadFromMemory(*input, buffer, count);
   try {
     return static_cast<int>(input->Source->Read(buffer, static_cast<std::size_t>(count)));
   } catch (...) {
@@ -40,7 +52,9 @@ static int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
 
 class TGifFile {
 public:
-  explicit TGifFile(TPictureSource& source) : FInput{&source, nullptr} {
+  explicit TGifFile(TPictureSource& source) : TGifFile(TGifInput{&source, nullptr, {}}) {}
+  explicit TGifFile(std::span<const std::uint8_t> bytes) : TGifFile(TGifInput{nullptr, nullptr, bytes}) {}
+  explicit TGifFile(TGifInput input) : FInput(input) {
     int error = 0;
     FGif = DGifOpen(&FInput, ReadFromSource, &error);
     if (!FGif) Fail(error);
@@ -103,49 +117,68 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-// 256 colours, white beyond the map and for the transparent index.
-std::array<std::uint8_t, 256 * 3> Palette(const ColorMapObject* map, int transparent) {
-  std::array<std::uint8_t, 256 * 3> palette;
-  palette.fill(255);
-  for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
-    const GifColorType colour = map->Colors[i];
-    std::uint8_t* entry = palette.data() + 3 * i;
-    entry[0] = colour.Red, entry[1] = colour.Green, entry[2] = colour.Blue;
-  }
-  if (transparent != NoTransparency) std::fill_n(palette.data() + 3 * transparent, 3, 255);
-  return palette;
-}
-
-}  // namespace
-
-TDecodedPicture ReadGif(TPictureSource& source, const TDecodeRequest& request) {
-  TGifFile gif(source);
-  const int transparent = SkipToFirstImage(gif);
+// Reads the first image's colour indices; with a reservation, after taking
+// their bytes from the shared budget.
+TGifFirstImage ReadFirstImage(const TGifFile& gif, long long maxPixels, TMemoryBudget::TReservation* reservation) {
+  TGifFirstImage image;
+  image.Transparent = SkipToFirstImage(gif);
   if (DGifGetImageDesc(gif.Get()) == GIF_ERROR) gif.Fail();
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0 || !map)
     RaiseDamaged(MessageTexts::SImageGIFNotValid);
-  const int width = std::max(gif->SWidth, frame.Left + frame.Width);
-  const int height = std::max(gif->SHeight, frame.Top + frame.Height);
-  CheckPictureSize(width, height);
+  image.ScreenWidth = std::max(gif->SWidth, frame.Left + frame.Width);
+  image.ScreenHeight = std::max(gif->SHeight, frame.Top + frame.Height);
+  if (static_cast<long long>(image.ScreenWidth) * image.ScreenHeight > maxPixels)
+    throw EInvalidGraphic(Format(MessageTexts::SImagePictureTooLarge,
+                                 {std::to_string(image.ScreenWidth), std::to_string(image.ScreenHeight)}));
+  image.Left = frame.Left, image.Top = frame.Top, image.Width = frame.Width, image.Height = frame.Height;
+  for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
+    const GifColorType colour = map->Colors[i];
+    image.Colours.insert(image.Colours.end(), {colour.Red, colour.Green, colour.Blue});
+  }
 
   const std::size_t frameWidth = static_cast<std::size_t>(frame.Width);
   const std::size_t indexBytes = frameWidth * static_cast<std::size_t>(frame.Height);
-  const TMemoryBudget::TReservation reservation(TMemoryBudget::Shared(), indexBytes);
-  std::vector<GifPixelType> indices(indexBytes);
+  if (reservation) *reservation = TMemoryBudget::TReservation(TMemoryBudget::Shared(), indexBytes);
+  image.Indices.resize(indexBytes);
   for (const int y : RowOrder(frame.Height, frame.Interlace))
-    if (DGifGetLine(gif.Get(), indices.data() + static_cast<std::size_t>(y) * frameWidth, frame.Width) == GIF_ERROR)
+    if (DGifGetLine(gif.Get(), image.Indices.data() + static_cast<std::size_t>(y) * frameWidth, frame.Width) ==
+        GIF_ERROR)
       gif.Fail();
+  return image;
+}
 
-  const auto palette = Palette(map, transparent);
+// 256 colours, white beyond the map and for the transparent index.
+std::array<std::uint8_t, 256 * 3> WhitePalette(const TGifFirstImage& image) {
+  std::array<std::uint8_t, 256 * 3> palette;
+  palette.fill(255);
+  std::copy(image.Colours.begin(), image.Colours.end(), palette.begin());
+  if (image.Transparent != NoTransparency) std::fill_n(palette.data() + 3 * image.Transparent, 3, 255);
+  return palette;
+}
+
+}  // namespace
+
+TGifFirstImage ReadGifFirstImage(std::span<const std::uint8_t> bytes, long long maxPixels) {
+  TGifFile gif(bytes);
+  return ReadFirstImage(gif, maxPixels, nullptr);
+}
+
+TDecodedPicture ReadGif(TPictureSource& source, const TDecodeRequest& request) {
+  TGifFile gif(source);
+  TMemoryBudget::TReservation reservation;
+  const TGifFirstImage image = ReadFirstImage(gif, MaxPicturePixels, &reservation);
+  const int width = image.ScreenWidth, height = image.ScreenHeight;
+  const std::size_t frameWidth = static_cast<std::size_t>(image.Width);
+  const auto palette = WhitePalette(image);
   TBoxReducer reducer({width, height}, FitInBox(width, height, request.MaxSide, request.MaxSide), 3);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     std::fill(row.begin(), row.end(), 255);
-    if (y >= frame.Top && y < frame.Top + frame.Height) {
-      const GifPixelType* line = indices.data() + static_cast<std::size_t>(y - frame.Top) * frameWidth;
-      std::uint8_t* out = row.data() + 3 * static_cast<std::size_t>(frame.Left);
+    if (y >= image.Top && y < image.Top + image.Height) {
+      const std::uint8_t* line = image.Indices.data() + static_cast<std::size_t>(y - image.Top) * frameWidth;
+      std::uint8_t* out = row.data() + 3 * static_cast<std::size_t>(image.Left);
       for (std::size_t x = 0; x < frameWidth; ++x, out += 3) std::copy_n(palette.data() + 3 * line[x], 3, out);
     }
     reducer.AddRow(row.data());

@@ -23,6 +23,7 @@ bool IsDataLossWarning(int code) {
 extern "C" {
 static void ErrorExit(j_common_ptr cinfo) {
   auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+  errors->Code = errors->Pub.msg_code;
   if (!errors->Raised) errors->Pub.format_message(cinfo, errors->Message);
   std::longjmp(errors->Jump, 1);
 }

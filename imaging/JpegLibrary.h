@@ -15,6 +15,7 @@ struct TJpegErrors {
   jpeg_error_mgr Pub;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = {};
+  int Code = 0;  // the library's message code of the failure
   // An exception from our own callbacks (reading or writing the file), to be
   // raised once the library's frames are left.
   std::exception_ptr Raised;

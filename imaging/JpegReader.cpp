@@ -10,6 +10,7 @@
 #include "base/Exceptions.h"
 #include "base/MemoryBudget.h"
 #include "imaging/BoxReducer.h"
+#include "imaging/DecodedPicture.h"
 #include "imaging/ExifData.h"
 #include "imaging/ImagingTexts.h"
 
@@ -22,7 +23,8 @@ constexpr int RowsPerRead = 16;
 constexpr int App1 = JPEG_APP0 + 1;
 constexpr int App2 = JPEG_APP0 + 2;
 
-// The data source: the picture file through TPictureSource. At its end it
+// The data source: the picture file through TPictureSource, or bytes held in
+// memory (Source null) handed out whole at the start. At its end it
 // hands out an end marker without a warning and notes that it ran out. A scan
 // that still needs bits then raises "premature end of data segment", while a
 // file that lacks only its final end marker decodes completely.
@@ -43,12 +45,12 @@ static boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
   std::size_t available = 0;
   const std::uint8_t* bytes = nullptr;
-  try {
-    bytes = manager->Source->Peek(available);
-    manager->Source->Consume(available);
-  } catch (...) {
-    errors->Raised = std::current_exception();
-  }
+  if (manager->Source) try {
+      bytes = manager->Source->Peek(available);
+      manager->Source->Consume(available);
+    } catch (...) {
+      errors->Raised = std::current_exception();
+    }
   if (errors->Raised) FailFromCallback(reinterpret_cast<j_common_ptr>(cinfo), errors->Raised);
   if (available == 0) {
     manager->RanOut = true;
@@ -95,14 +97,21 @@ struct TJpegState {
   }
 };
 
-void UseSource(TJpegState& state, TPictureSource& source) {
+void UseSource(TJpegState& state, TPictureSource* source) {
   state.Manager.Pub.init_source = InitSource;
   state.Manager.Pub.fill_input_buffer = FillInputBuffer;
   state.Manager.Pub.skip_input_data = SkipInputData;
   state.Manager.Pub.resync_to_restart = jpeg_resync_to_restart;
   state.Manager.Pub.term_source = TermSource;
-  state.Manager.Source = &source;
+  state.Manager.Source = source;
   state.Info.src = &state.Manager.Pub;
+}
+
+void UseMemory(TJpegState& state, std::span<const std::uint8_t> bytes) {
+  UseSource(state, nullptr);
+  state.Manager.Pub.next_input_byte = bytes.data();
+  state.Manager.Pub.bytes_in_buffer = bytes.size();
+  if (bytes.empty()) ERREXIT(&state.Info, JERR_INPUT_EMPTY);
 }
 
 void SaveMarkers(jpeg_decompress_struct& info, TMetadataRule rule) {
@@ -190,14 +199,16 @@ void SetUpOutput(TJpegState& state, const TDecodeRequest& request) {
 }
 
 // CMYK as Adobe applications store it is inverted (0 is full ink); plain CMYK
-// is not.
-void CmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, std::size_t width, bool inverted) {
+// is not. The thumbnails round the products; the preview has always cut them
+// off, and keeps its pixels.
+void CmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, std::size_t width, bool inverted, bool rounded = true) {
+  const unsigned half = rounded ? 127 : 0;
   for (std::size_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
     unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-    rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
-    rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-    rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    rgb[0] = static_cast<std::uint8_t>((c * k + half) / 255);
+    rgb[1] = static_cast<std::uint8_t>((m * k + half) / 255);
+    rgb[2] = static_cast<std::uint8_t>((y * k + half) / 255);
   }
 }
 
@@ -217,16 +228,21 @@ void ReadRows(TJpegState& state) {
   }
 }
 
+// Called after setjmp: a failure may jump out of it.
+void CreateDecompressor(TJpegState& state) {
+  jpeg_create_decompress(&state.Info);
+  state.Created = true;
+  state.Info.mem->max_memory_to_use = LibraryMemoryLimit;
+}
+
 // Runs the library under its error manager: false after a failure, with the
 // reason in state.Errors.
 bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest& request) {
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
   if (setjmp(state.Errors.Jump)) return false;
-  jpeg_create_decompress(&info);
-  state.Created = true;
-  info.mem->max_memory_to_use = LibraryMemoryLimit;
-  UseSource(state, source);
+  CreateDecompressor(state);
+  UseSource(state, &source);
   SaveMarkers(info, request.Metadata);
   jpeg_read_header(&info, TRUE);
   state.Picture.StoredWidth = static_cast<int>(info.image_width);
@@ -249,16 +265,80 @@ bool RunHeaderReader(TJpegState& state, TPictureSource& source) {
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
   if (setjmp(state.Errors.Jump)) return false;
-  jpeg_create_decompress(&info);
-  state.Created = true;
-  UseSource(state, source);
+  CreateDecompressor(state);
+  UseSource(state, &source);
   jpeg_read_header(&info, TRUE);
   state.Picture.StoredWidth = static_cast<int>(info.image_width);
   state.Picture.StoredHeight = static_cast<int>(info.image_height);
   return true;
 }
 
+// The scaled decoding's rows go straight into the raster; CMYK through one
+// row of its own.
+void ReadRowsInto(TJpegState& state, TRaster& raster) {
+  jpeg_decompress_struct& info = state.Info;
+  const bool cmyk = IsCmyk(info);
+  while (info.output_scanline < info.output_height) {
+    const int y = static_cast<int>(info.output_scanline);
+    JSAMPROW row = cmyk ? state.Rows.data() : raster.Row(y);
+    jpeg_read_scanlines(&info, &row, 1);
+    if (cmyk) CmykToRgb(row, raster.Row(y), info.output_width, info.saw_Adobe_marker, false);
+  }
+}
+
+bool AllocateRaster(TJpegState& state, TRaster& raster) {
+  try {
+    raster = TRaster(static_cast<int>(state.Info.output_width), static_cast<int>(state.Info.output_height), 3);
+    if (IsCmyk(state.Info)) state.Rows.resize(std::size_t{state.Info.output_width} * 4);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool RunScaledDecoder(TJpegState& state, std::span<const std::uint8_t> bytes, int scaleDenominator, long long maxPixels,
+                      TScaledJpeg& result) {
+  jpeg_decompress_struct& info = state.Info;
+  info.err = UseJpegErrors(state.Errors, true);
+  if (setjmp(state.Errors.Jump)) return false;
+  CreateDecompressor(state);
+  UseMemory(state, bytes);
+  jpeg_save_markers(&info, App1, 0xFFFF);
+  jpeg_read_header(&info, TRUE);
+  const bool multipleScans = jpeg_has_multiple_scans(&info);
+  result.StoredWidth = static_cast<int>(info.image_width);
+  result.StoredHeight = static_cast<int>(info.image_height);
+  CollectMarkers(state);
+  result.Orientation = state.Picture.Orientation;
+  info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_RGB;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(scaleDenominator);
+  jpeg_calc_output_dimensions(&info);
+  if (static_cast<long long>(info.output_width) * info.output_height > maxPixels) {
+    result.TooLarge = true;
+    return true;
+  }
+  if (!AllocateRaster(state, result.Raster)) ERREXIT1(&info, JERR_OUT_OF_MEMORY, 0);
+  jpeg_start_decompress(&info);
+  ReadRowsInto(state, result.Raster);
+  jpeg_finish_decompress(&info);
+  if (state.Manager.RanOut && multipleScans) ERREXIT(&info, JWRN_JPEG_EOF);
+  return true;
+}
+
 }  // namespace
+
+int ScaledJpegSide(int side, int scaleDenominator) { return (side + scaleDenominator - 1) / scaleDenominator; }
+
+TScaledJpeg ReadJpegAtScale(std::span<const std::uint8_t> bytes, int scaleDenominator, long long maxPixels) {
+  TJpegState state;
+  TScaledJpeg result;
+  if (!RunScaledDecoder(state, bytes, scaleDenominator, maxPixels, result)) {
+    result.Raster = TRaster();
+    result.LibraryError = state.Errors.Code;
+  }
+  return result;
+}
 
 TPictureSize ReadJpegSize(TPictureSource& source) {
   TJpegState state;

@@ -25,6 +25,7 @@ struct TPngState {
   char Message[256] = {};
   std::optional<TBoxReducer> Reducer;
   std::vector<std::uint8_t> Pixels;  // one row, or the whole picture when interlaced
+  std::vector<png_bytep> Rows;       // into Pixels, when interlaced
   std::vector<std::uint8_t> Rgb;
   TMemoryBudget::TReservation Reservation;
   int Width = 0;
@@ -97,10 +98,10 @@ void ReadRows(TPngState& state, int channels, bool interlaced) {
   // is complete.
   state.Reservation = TMemoryBudget::TReservation(TMemoryBudget::Shared(), rowBytes * state.Height);
   state.Pixels.resize(rowBytes * static_cast<std::size_t>(state.Height));
-  std::vector<png_bytep> rows(static_cast<std::size_t>(state.Height));
-  for (int y = 0; y < state.Height; ++y) rows[static_cast<std::size_t>(y)] = state.Pixels.data() + rowBytes * y;
-  png_read_image(state.Png, rows.data());
-  for (int y = 0; y < state.Height; ++y) AddRow(state, rows[static_cast<std::size_t>(y)], channels);
+  state.Rows.resize(static_cast<std::size_t>(state.Height));
+  for (int y = 0; y < state.Height; ++y) state.Rows[static_cast<std::size_t>(y)] = state.Pixels.data() + rowBytes * y;
+  png_read_image(state.Png, state.Rows.data());
+  for (int y = 0; y < state.Height; ++y) AddRow(state, state.Rows[static_cast<std::size_t>(y)], channels);
 }
 
 bool RunDecoder(TPngState& state, const TDecodeRequest& request) {

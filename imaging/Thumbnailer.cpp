@@ -5,6 +5,7 @@
 
 #include "base/Exceptions.h"
 #include "imaging/BmpReader.h"
+#include "imaging/DecodedPicture.h"
 #include "imaging/GifReader.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/JpegReader.h"

@@ -53,8 +53,9 @@ TTarget PictureTarget(TFuzzPictureFormat format) {
 
 std::vector<TTarget> Targets() {
   std::vector<TTarget> targets;
-  for (const auto format : {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp,
-                            TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
+  for (const auto format :
+       {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp, TFuzzPictureFormat::Png,
+        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
     targets.push_back(PictureTarget(format));
   targets.push_back({"layout", &CheckLayoutBytes});
   targets.push_back(
@@ -101,6 +102,8 @@ const TFinding Findings[] = {
     {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
     // 9488 x 14864 pixels: loads, and is only ever decoded at a reduced scale.
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},
+    // Damaged rows of an interlaced picture: libpng's jump out of reading them.
+    {"png", "interlaced-damaged-rows.png", "PNG picture is damaged: IDAT: invalid code lengths set"},
     {"layout", "float-beyond-double.layout",
      "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
 };

@@ -9,6 +9,8 @@
 
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
+#include "imaging/ImagingTexts.h"
+#include "imaging/Thumbnailer.h"
 #include "toolkit/graphics/AutodeskGraphic.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/GIFImage.h"
@@ -32,14 +34,23 @@ struct TFormatEntry {
   // JPEG pictures beyond the size limit load: they are only ever decoded at
   // a reduced scale that stays within it.
   bool LoadsBeyondTheLimit = false;
+  // The album engine reads the format with the same decoder (through the
+  // thumbnailer), so the format's target covers that path too.
+  bool AlbumReadsIt = false;
 };
 
 const std::vector<TFormatEntry>& Formats() {
   using namespace MessageTexts;
   static const std::vector<TFormatEntry> formats = {
-      {TFuzzPictureFormat::Jpeg, "jpeg", &TJPEGImage::NewInstance, {SJPEGError, SPictureTooLarge}, true},
-      {TFuzzPictureFormat::Gif, "gif", &TGIFImage::NewInstance, {SGIFVersion, SGIFDecodeError, SPictureTooLarge}},
-      {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}},
+      {TFuzzPictureFormat::Jpeg, "jpeg", &TJPEGImage::NewInstance, {SJPEGError, SPictureTooLarge}, true, true},
+      {TFuzzPictureFormat::Gif,
+       "gif",
+       &TGIFImage::NewInstance,
+       {SGIFVersion, SGIFDecodeError, SPictureTooLarge},
+       false,
+       true},
+      {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}, false, true},
+      {TFuzzPictureFormat::Png, "png", nullptr, {}, false, true},
       {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
       {TFuzzPictureFormat::Sgi, "sgi", &TSGIGraphic::NewInstance, {SInvalidSGIImage, SPictureTooLarge}},
       {TFuzzPictureFormat::Autodesk,
@@ -67,6 +78,7 @@ public:
   TMemoryFile(const TMemoryFile&) = delete;
   TMemoryFile& operator=(const TMemoryFile&) = delete;
 
+  int Handle() const { return FHandle; }
   const std::string& Hold(const std::uint8_t* data, std::size_t size) {
     if (ftruncate(FHandle, 0) != 0) throw std::runtime_error("ftruncate failed");
     std::size_t done = 0;
@@ -109,15 +121,34 @@ TFuzzVerdict CheckLoaded(const TFormatEntry& entry, const TGraphic& graphic) {
   return {};
 }
 
-}  // namespace
+// What the thumbnailer's errors may say.
+constexpr std::string_view ThumbnailMessages[] = {
+    MessageTexts::SJPEGDamaged, MessageTexts::SGIFDamaged,           MessageTexts::SBMPDamaged,
+    MessageTexts::SPNGDamaged,  MessageTexts::SImagePictureTooLarge,
+};
 
-std::string_view FuzzPictureFormatName(TFuzzPictureFormat format) { return EntryOf(format).Name; }
+// The album's thumbnail of the input: written within its box, or refused
+// with one of the thumbnailer's messages.
+TFuzzVerdict CheckThumbnail(const TMemoryFile& source, std::string* refusal) {
+  static TMemoryFile destination;
+  constexpr int Size = 64;
+  try {
+    destination.Hold(nullptr, 0);
+    const std::optional<TPictureSize> written = WriteThumbnail(source.Handle(), destination.Handle(), Size);
+    if (written && (written->Width < 1 || written->Height < 1 || written->Width > Size || written->Height > Size))
+      return "thumbnail of " + std::to_string(written->Width) + " x " + std::to_string(written->Height);
+    return {};
+  } catch (const EInvalidGraphic& e) {
+    if (refusal) *refusal = e.Message();
+    for (const std::string_view format : ThumbnailMessages)
+      if (MatchesMessageFormat(e.Message(), format)) return {};
+    return "unexpected thumbnail message \"" + e.Message() + "\"";
+  } catch (...) {
+    return "thumbnail raised " + DescribeCurrentException();
+  }
+}
 
-TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* data, std::size_t size,
-                               std::string* refusal) {
-  static TMemoryFile file;
-  const TFormatEntry& entry = EntryOf(format);
-  const std::string& path = file.Hold(data, size);
+TFuzzVerdict CheckGraphic(const TFormatEntry& entry, const std::string& path, std::string* refusal) {
   const std::unique_ptr<TGraphic> graphic = entry.NewGraphic();
   try {
     graphic->LoadFromFile(path);
@@ -133,4 +164,20 @@ TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* da
   } catch (...) {
     return "drawing raised " + DescribeCurrentException();
   }
+}
+
+}  // namespace
+
+std::string_view FuzzPictureFormatName(TFuzzPictureFormat format) { return EntryOf(format).Name; }
+
+TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* data, std::size_t size,
+                               std::string* refusal) {
+  static TMemoryFile file;
+  const TFormatEntry& entry = EntryOf(format);
+  const std::string& path = file.Hold(data, size);
+  if (!entry.NewGraphic) return CheckThumbnail(file, refusal);
+  TFuzzVerdict verdict = CheckGraphic(entry, path, refusal);
+  // The wizard's refusal is the one reported; the thumbnailer's is only checked.
+  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckThumbnail(file, nullptr);
+  return verdict;
 }

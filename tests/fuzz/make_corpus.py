@@ -185,6 +185,50 @@ def make_gif():
           gif_file(b"GIF89a", 4, 4, [(1, 1, 2, 2, False, False, [1, 2, 3, 0]), (0, 0, 4, 4, False, False, [0] * 16)]))
 
 
+# --- PNG (read by the album's thumbnailer) ---------------------------------
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_file(width, height, depth, colour, pixel, interlaced=False, extra=b""):
+    """pixel(x, y) gives the bytes of one pixel; depths below 8 take one
+    sample a pixel, packed here."""
+    def rows(xs, ys):
+        out = b""
+        for y in ys:
+            samples = [pixel(x, y) for x in xs]
+            if depth < 8:
+                bits = "".join(format(sample[0], "0%db" % depth) for sample in samples)
+                bits += "0" * (-len(bits) % 8)
+                line = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+            else:
+                line = b"".join(samples)
+            out += b"\0" + line
+        return out
+    if interlaced:
+        raw = b"".join(rows(range(x0, width, dx), range(y0, height, dy)) for x0, y0, dx, dy in ADAM7
+                       if x0 < width and y0 < height)
+    else:
+        raw = rows(range(width), range(height))
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 1 if interlaced else 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra + png_chunk(b"IDAT", zlib.compress(raw)) +
+            png_chunk(b"IEND", b""))
+
+
+def make_png():
+    write("png", "rgb-8.png", png_file(7, 5, 8, 2, lambda x, y: bytes((x * 30, y * 40, 90))))
+    write("png", "rgba-16.png", png_file(5, 3, 16, 6, lambda x, y: struct.pack(">HHHH", x * 9000, y * 20000, 300, 40000)))
+    write("png", "grey-4.png", png_file(9, 4, 4, 0, lambda x, y: bytes(((x + y) % 16,))))
+    palette = png_chunk(b"PLTE", bytes((0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255)))
+    write("png", "palette-2-transparent.png",
+          png_file(6, 6, 2, 3, lambda x, y: bytes(((x + 2 * y) % 4 % 3,)), extra=palette + png_chunk(b"tRNS", b"\0")))
+    write("png", "interlaced-rgb.png", png_file(11, 9, 8, 2, lambda x, y: bytes((x * 20, y * 25, 128)), interlaced=True))
+
+
 # --- SGI -------------------------------------------------------------------
 
 def sgi_header(storage, dimension, width, height, channels):
@@ -339,7 +383,7 @@ def make_page():
 def main():
     if os.path.isdir(CORPUS):
         shutil.rmtree(CORPUS)
-    for make in (make_bmp, make_ico, make_gif, make_sgi, make_autodesk, make_jpeg, make_layout, make_page):
+    for make in (make_bmp, make_ico, make_gif, make_png, make_sgi, make_autodesk, make_jpeg, make_layout, make_page):
         make()
 
 

@@ -1,7 +1,8 @@
 #include "tests/graphics/PictureFixtures.h"
 
+#include "tests/support/JpegFixture.h"
+
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -140,40 +141,21 @@ QByteArray ProgressiveJpegBytes(const QImage& image) {
 }
 
 QByteArray AdobeCmykJpegBytes(const QImage& image) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(image.width());
-  cinfo.image_height = static_cast<JDIMENSION>(image.height());
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width()) * 4);
-  while (cinfo.next_scanline < cinfo.image_height) {
+  TJpegFixture fixture;
+  fixture.Width = image.width();
+  fixture.Height = image.height();
+  fixture.Samples = TJpegSamples::Cmyk;
+  for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, static_cast<int>(cinfo.next_scanline));
+      const QRgb pixel = image.pixel(x, y);
       const int k = 255 - std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
       const auto ink = [k](int level) { return k == 255 ? 0 : (255 - level - k) * 255 / (255 - k); };
-      JSAMPLE* cmyk = &row[static_cast<std::size_t>(x) * 4];
-      cmyk[0] = static_cast<JSAMPLE>(255 - ink(qRed(pixel)));
-      cmyk[1] = static_cast<JSAMPLE>(255 - ink(qGreen(pixel)));
-      cmyk[2] = static_cast<JSAMPLE>(255 - ink(qBlue(pixel)));
-      cmyk[3] = static_cast<JSAMPLE>(255 - k);
+      fixture.Pixels.insert(
+          fixture.Pixels.end(),
+          {static_cast<std::uint8_t>(255 - ink(qRed(pixel))), static_cast<std::uint8_t>(255 - ink(qGreen(pixel))),
+           static_cast<std::uint8_t>(255 - ink(qBlue(pixel))), static_cast<std::uint8_t>(255 - k)});
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-  std::free(out);
-  return bytes;
+  return QByteArray::fromStdString(JpegFromSamples(fixture));
 }
 
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian) {

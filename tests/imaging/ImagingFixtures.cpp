@@ -1,5 +1,7 @@
 #include "tests/imaging/ImagingFixtures.h"
 
+#include "tests/support/JpegFixture.h"
+
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
@@ -52,43 +54,21 @@ namespace {
 }  // namespace
 
 std::string MakeJpeg(const TRaster& pixels, TJpegColour colour, bool progressive, const std::vector<TMarker>& markers) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(pixels.Width);
-  info.image_height = static_cast<JDIMENSION>(pixels.Height);
   const bool grey = colour == TJpegColour::Grey, cmyk = colour == TJpegColour::AdobeCmyk;
-  info.input_components = grey ? 1 : cmyk ? 4 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&info);
-  if (cmyk) jpeg_set_colorspace(&info, JCS_YCCK);  // with the Adobe segment, inverted samples
-  jpeg_set_quality(&info, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  for (const TMarker& marker : markers)
-    jpeg_write_marker(&info, marker.Code, marker.Data.data(), static_cast<unsigned>(marker.Data.size()));
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.Width) * 4);
-  while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
+  TJpegFixture fixture;
+  fixture.Width = pixels.Width;
+  fixture.Height = pixels.Height;
+  fixture.Samples = grey ? TJpegSamples::Grey : cmyk ? TJpegSamples::CmykAsYcck : TJpegSamples::Rgb;
+  fixture.Progressive = progressive;
+  for (const TMarker& marker : markers) fixture.Segments.push_back({marker.Code, marker.Data});
+  for (int y = 0; y < pixels.Height; ++y)
     for (int x = 0; x < pixels.Width; ++x) {
       const TRgb c = PixelAt(pixels, x, y);
-      std::uint8_t* out = row.data() + x * info.input_components;
-      if (grey) out[0] = c.R;
-      if (cmyk) out[0] = c.R, out[1] = c.G, out[2] = c.B, out[3] = 255;  // inverted: full K' is no ink
-      if (!grey && !cmyk) out[0] = c.R, out[1] = c.G, out[2] = c.B;
+      if (grey) fixture.Pixels.push_back(c.R);
+      if (cmyk) fixture.Pixels.insert(fixture.Pixels.end(), {c.R, c.G, c.B, 255});  // inverted: full K' is no ink
+      if (!grey && !cmyk) fixture.Pixels.insert(fixture.Pixels.end(), {c.R, c.G, c.B});
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
+  return JpegFromSamples(fixture);
 }
 
 namespace {

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "base/Exceptions.h"
-#include "toolkit/graphics/ExifOrientation.h"
+#include "imaging/JpegReader.h"
 #include "toolkit/graphics/FileBytes.h"
-#include "toolkit/graphics/JPEGDecoder.h"
+#include "toolkit/graphics/GraphicsTexts.h"
 #include "toolkit/graphics/PictureFile.h"
+#include "toolkit/graphics/RasterImage.h"
 
 // Decoded pictures are kept per scale, upright. Only the 1/8 picture from
 // loading and the last other scale asked for are kept, so a drawing at full
@@ -24,6 +25,29 @@ struct TJPEGImage::TData {
 namespace {
 constexpr int LoadScale = 8;
 constexpr std::array<int, 3> ReducedScales = {8, 4, 2};
+
+TScaledJpeg Decode(const TFileBytes& bytes, int scaleDenominator) {
+  return ReadJpegAtScale({bytes.Data(), bytes.Size()}, scaleDenominator, MaxPicturePixels);
+}
+
+// The decoder's failures in the words the wizard has always shown.
+void RaiseFailure(const TScaledJpeg& frame) {
+  if (frame.TooLarge)
+    throw EInvalidGraphic(Format(MessageTexts::SPictureTooLarge,
+                                 {std::to_string(frame.StoredWidth), std::to_string(frame.StoredHeight)}));
+  if (frame.LibraryError != 0) throw EJPEG(Format(MessageTexts::SJPEGError, {std::to_string(frame.LibraryError)}));
+}
+
+bool Failed(const TScaledJpeg& frame) { return frame.TooLarge || frame.LibraryError != 0; }
+
+// Null when memory runs out.
+QImage Upright(const TScaledJpeg& frame, int orientation) {
+  try {
+    return ImageFromRaster(ApplyOrientation(frame.Raster, orientation));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
 }  // namespace
 
 std::unique_ptr<TGraphic> TJPEGImage::NewInstance() { return std::make_unique<TJPEGImage>(); }
@@ -43,11 +67,12 @@ int TJPEGImage::Orientation() const { return FData ? FData->Orientation : 1; }
 void TJPEGImage::LoadFromFile(const std::string& fileName) {
   auto data = std::make_shared<TData>();
   data->Bytes = TFileBytes::Read(fileName);
-  TJPEGFrame frame = DecodeJPEG(data->Bytes->Data(), data->Bytes->Size(), LoadScale);
-  data->StoredWidth = frame.Width;
-  data->StoredHeight = frame.Height;
+  const TScaledJpeg frame = Decode(*data->Bytes, LoadScale);
+  if (Failed(frame)) RaiseFailure(frame);
+  data->StoredWidth = frame.StoredWidth;
+  data->StoredHeight = frame.StoredHeight;
   data->Orientation = frame.Orientation;
-  data->Eighth = ApplyOrientation(frame.Image, frame.Orientation);
+  data->Eighth = Upright(frame, frame.Orientation);
   FData = std::move(data);
 }
 
@@ -55,7 +80,7 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const { return std::make_unique<TJ
 
 int TJPEGImage::CoveringScaleDenominator(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
   for (const int denominator : ReducedScales)
-    if (ScaledJPEGSide(imageWidth, denominator) >= boxWidth && ScaledJPEGSide(imageHeight, denominator) >= boxHeight)
+    if (ScaledJpegSide(imageWidth, denominator) >= boxWidth && ScaledJpegSide(imageHeight, denominator) >= boxHeight)
       return denominator;
   return 1;
 }
@@ -66,8 +91,8 @@ int TJPEGImage::ScaleDenominatorFor(int width, int height) const {
   int denominator =
       CoveringScaleDenominator(FData->StoredWidth, FData->StoredHeight, swap ? height : width, swap ? width : height);
   // A picture beyond the size limit is drawn from the largest scale within it.
-  while (denominator < LoadScale && std::int64_t{ScaledJPEGSide(FData->StoredWidth, denominator)} *
-                                            ScaledJPEGSide(FData->StoredHeight, denominator) >
+  while (denominator < LoadScale && std::int64_t{ScaledJpegSide(FData->StoredWidth, denominator)} *
+                                            ScaledJpegSide(FData->StoredHeight, denominator) >
                                         MaxPicturePixels)
     denominator *= 2;
   return denominator;
@@ -85,12 +110,10 @@ QImage TJPEGImage::DecodedAt(int scaleDenominator) const {
   if (FData->LastScale == scaleDenominator) return FData->Last;
   FData->Last = QImage();
   FData->LastScale = 0;
-  try {
-    const TJPEGFrame frame = DecodeJPEG(FData->Bytes->Data(), FData->Bytes->Size(), scaleDenominator);
-    FData->Last = ApplyOrientation(frame.Image, FData->Orientation);
-    FData->LastScale = scaleDenominator;
-    return FData->Last;
-  } catch (const Exception&) {
-    return FData->Eighth;
-  }
+  const TScaledJpeg frame = Decode(*FData->Bytes, scaleDenominator);
+  if (Failed(frame)) return FData->Eighth;
+  FData->Last = Upright(frame, FData->Orientation);
+  if (FData->Last.isNull()) return FData->Eighth;
+  FData->LastScale = scaleDenominator;
+  return FData->Last;
 }
