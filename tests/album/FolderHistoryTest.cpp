@@ -208,6 +208,14 @@ TEST_F(FolderHistory, WhatTheUserEditedStaysTheUsers) {
        "p0.jpg.jpg\". It was not written by this album, or it was changed since", ""},
       {"a copy edited with a new time", [](const std::string& copy) { WriteFile(copy + "/p1.jpg", "mine"); }, "",
        "p1 (2).jpg"},
+      // What rsync takes for unchanged too: the manual page says so.
+      {"a copy edited to its size with its time put back",
+       [](const std::string& copy) {
+         std::string bytes = TTempFolder::Read(copy + "/p2.jpg");
+         bytes.back() ^= 1;
+         EditKeepingTime(copy + "/p2.jpg", bytes);
+       },
+       "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -230,6 +238,9 @@ TEST_F(FolderHistory, WhatTheUserEditedStaysTheUsers) {
     if (*c.Aside != '\0') {
       EXPECT_EQ(TTempFolder::Read(Other + "/p1.jpg"), "mine");
       EXPECT_EQ(TTempFolder::Read(Other + "/" + c.Aside), TTempFolder::Read(Pictures[1]));
+    } else {
+      EXPECT_EQ(Inodes(Other).size(), before.size()) << "nothing numbered aside";
+      EXPECT_EQ(Inodes(Other).at("p2.jpg"), before.at("p2.jpg")) << "kept as the album's copy";
     }
   }
 }
