@@ -34,7 +34,9 @@ void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgres
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
+  folder.ListNames();
   const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
+  folder.ForgetNames();
   const TAlbumSteps steps(values, plan);
   steps.TellTakenNames(report);
   const TFileChecks checks(folder, steps);

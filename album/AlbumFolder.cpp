@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "album/AlbumTexts.h"
@@ -74,8 +75,65 @@ void TAlbumFolder::OpenThumbnails() {
     FThumbnails = std::move(folder);
 }
 
+void TAlbumFolder::ListNames() const {
+  FNames.reset();
+  constexpr std::size_t MostNames = 1 << 18;
+  const int fd = FHandle.Opened() ? openat(FHandle.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (entries == nullptr) {
+    if (fd >= 0) close(fd);
+    return;
+  }
+  auto list = std::make_unique<TNameList>();
+  bool whole = true;
+  errno = 0;
+  while (const dirent* entry = readdir(entries)) {
+    if (list->Starts.size() == MostNames) {
+      whole = false;
+      break;
+    }
+    list->Starts.push_back(static_cast<std::uint32_t>(list->Names.size()));
+    list->Names += entry->d_name;
+  }
+  whole = whole && errno == 0;
+  closedir(entries);
+  if (!whole) return;
+  list->Starts.push_back(static_cast<std::uint32_t>(list->Names.size()));
+  const auto nameAt = [&](std::size_t i) {
+    return std::string_view(list->Names).substr(list->Starts[i], list->Starts[i + 1] - list->Starts[i]);
+  };
+  std::vector<std::size_t> byName(list->Starts.size() - 1);
+  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = i;
+  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return nameAt(a) < nameAt(b); });
+  auto sorted = std::make_unique<TNameList>();
+  for (const std::size_t i : byName) {
+    sorted->Starts.push_back(static_cast<std::uint32_t>(sorted->Names.size()));
+    sorted->Names += nameAt(i);
+  }
+  sorted->Starts.push_back(static_cast<std::uint32_t>(sorted->Names.size()));
+  FNames = std::move(sorted);
+}
+
+bool TAlbumFolder::TNameList::Holds(std::string_view name) const {
+  std::size_t low = 0, high = Starts.size() - 1;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    const std::string_view at = std::string_view(Names).substr(Starts[middle], Starts[middle + 1] - Starts[middle]);
+    if (at == name) return true;
+    if (at < name)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return false;
+}
+
 bool TAlbumFolder::Entry(const std::string& name, struct stat& info) const {
   const std::size_t slash = name.find(PathDelim);
+  if (slash == std::string::npos && FNames && !FNames->Holds(name)) {
+    errno = ENOENT;
+    return false;
+  }
   if (slash == std::string::npos) return FHandle.Entry(name, info);
   if (FThumbnails && std::string_view(name).substr(0, slash) == ThumbnailFolderName)
     return FThumbnails->Entry(name.substr(slash + 1), info);

@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
@@ -59,6 +60,13 @@ public:
   // "thumbs/<name>" in the album's thumbnail folder (nothing while there is
   // none). False with errno when there is no such entry.
   bool Entry(const std::string& name, struct stat& info) const;
+
+  // While the run plans, the names the folder holds are read once, so that
+  // the many names that are free need not be looked up one by one; a name
+  // taken meanwhile is found when the file is named, which never replaces
+  // what it did not plan to. A folder of very many names is not read.
+  void ListNames() const;
+  void ForgetNames() const { FNames.reset(); }
 
   // The album's thumbnail folder, opened without following a link, when it
   // stands and is the album's; nullptr otherwise. The run that makes it hands
@@ -120,6 +128,12 @@ private:
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
   mutable std::unique_ptr<TFolderHandle> FThumbnails;
+  struct TNameList {
+    std::string Names;                  // one after the other
+    std::vector<std::uint32_t> Starts;  // of each name, sorted by name, then the end
+    bool Holds(std::string_view name) const;
+  };
+  mutable std::unique_ptr<TNameList> FNames;
   // What the content check found for a name, with the status it found it in,
   // so that a file is read once however often the run asks.
   struct TContentCheck {

@@ -219,23 +219,21 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
   throw NotTheAlbumsFile(folder, name);
 }
 
-TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder) {
+// `unrecorded`: without a record, a page of the user's may still hold the
+// very text the album writes there: it is used as it is once the pictures'
+// names tell that text (CheckUnrecordedPages).
+TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false) {
   struct stat entry {};
   if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
   if (const auto own = folder.OwnFile(name, entry))
     return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
+  if (unrecorded && !folder.HasRecord() && !folder.FromPages() && IsUsersFile(entry))
+    return {TFileAction::Identical, TFileIdentity::Of(entry)};
   throw NotTheAlbumsFile(folder, name);
 }
 
-// Without a record, a page of the user's may still hold the very text the
-// album writes there: it is used as it is once the pictures' names tell that
-// text (CheckUnrecordedPages).
 TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
-  const std::string name = PageFileName(number);
-  struct stat entry {};
-  if (!folder.HasRecord() && !folder.FromPages() && folder.Entry(name, entry) && IsUsersFile(entry))
-    return {TFileAction::Identical, TFileIdentity::Of(entry)};
-  return PlanFixedPage(name, folder);
+  return PlanFixedPage(PageFileName(number), folder, true);
 }
 
 void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan) {

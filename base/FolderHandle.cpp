@@ -1,6 +1,7 @@
 #include "base/FolderHandle.h"
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,11 +50,36 @@ int OpenFolder(const std::string& path) {
 TFolderHandle::TFolderHandle(const std::string& path) {
   FHandle = OpenFolder(path);
   if (FHandle < 0) FError = errno;
+  LearnFileSystem();
 }
 
 TFolderHandle::TFolderHandle(const TFolderHandle& parent, const std::string& name) {
   FHandle = parent.Opened() ? openat(parent.Handle(), name.c_str(), FolderFlags | O_NOFOLLOW) : -1;
   if (FHandle < 0) FError = parent.Opened() ? errno : parent.Error();
+  LearnFileSystem();
+}
+
+// A folder whose file system cannot be told is taken for one that writes on
+// close: that costs a check, never a lost error.
+void TFolderHandle::LearnFileSystem() {
+  static constexpr long LocalFileSystems[] = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // XFS
+      0x9123683E,  // Btrfs
+      0x01021994,  // tmpfs
+      0x2FC12FC1,  // ZFS
+      0xF2F52010,  // F2FS
+      0x4d44,      // FAT
+      0x2011BAB0,  // exFAT
+      0x5346544E,  // NTFS (ntfs3)
+      0x794C7630,  // overlayfs
+  };
+  struct statfs info {};
+  if (FHandle < 0) return;
+  FWritesOnClose = true;
+  if (fstatfs(FHandle, &info) != 0) return;
+  for (const long type : LocalFileSystems)
+    if (static_cast<long>(info.f_type) == type) FWritesOnClose = false;
 }
 
 TFolderHandle::~TFolderHandle() {

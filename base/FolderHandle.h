@@ -34,7 +34,15 @@ public:
   // The file the name leads to, links followed.
   bool Target(const std::string& name, struct stat& info) const;
 
+  // Whether the folder lies on a file system that may hold written bytes back
+  // until a file is closed, and only then tell that they could not be
+  // written (NFS, SMB, FUSE and other network file systems).
+  bool WritesOnClose() const { return FWritesOnClose; }
+
 private:
+  void LearnFileSystem();
+
   int FHandle = -1;
   int FError = 0;
+  bool FWritesOnClose = false;
 };

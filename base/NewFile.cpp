@@ -189,9 +189,11 @@ bool TNewFile::Commit() {
 // Closing a duplicate of the handle makes a file system that writes on close
 // (NFS, for one) send what it holds and tell what failed while the file can
 // still be given up; the last close, once the file has its name, then has
-// nothing left to report. Where it writes before, this costs two calls.
+// nothing left to report. A local file system reports a failed write when
+// the write is made, so the two calls are spared there.
 bool TNewFile::Flush() const {
   assert(FHandle >= 0);
+  if (!FFolder.WritesOnClose()) return true;
   const int duplicate = fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
   return duplicate >= 0 && (close(duplicate) == 0 || errno == EINTR);
 }
