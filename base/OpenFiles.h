@@ -19,7 +19,6 @@ std::size_t FreeDescriptors(std::size_t reserve);
 struct TFilesInFlight {
   unsigned Workers = 0;
   std::size_t Ahead = 0;  // files made ahead of the one being named
-  bool operator==(const TFilesInFlight&) const = default;
 };
 // How many of `workers` to start and how many files to make ahead, when a
 // file in flight holds up to `perFile` descriptors and `free` are left. The
