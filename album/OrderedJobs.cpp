@@ -1,10 +1,30 @@
 #include "album/OrderedJobs.h"
 
+#include <algorithm>
 #include <system_error>
 
+#include "base/OpenFiles.h"
 #include "base/StopRequest.h"
 
 namespace {
+
+// The most descriptors a file in flight holds: while it is made, its picture,
+// the new file and the file it replaces (locked until the new one takes the
+// name); once made and until named, the last two. A page or the index holds
+// the last two alone.
+constexpr std::size_t DescriptorsPerFile = 3;
+// What the run opens besides the files in flight, should it not be open yet
+// when the run starts: the album folder and its lock, the record, the
+// thumbnail folder and the one it is made under, the folder of open files
+// unnamed files are linked through, the index and the file it replaces, the
+// clean-up's listing, the lists of pictures and standard input and outputs.
+constexpr std::size_t RunReserve = 16;
+
+// The workers, and the files made ahead, that the open files left at the
+// start of the run can hold; with an ample limit, every worker asked for.
+TFilesInFlight SizedFor(unsigned workers) {
+  return FilesInFlightFor(workers, DescriptorsPerFile, FreeDescriptors(RunReserve));
+}
 
 // A system that cannot start a single thread makes the files one after
 // another.
@@ -19,8 +39,11 @@ std::unique_ptr<TWorkerPool> PoolOf(unsigned workers) {
 
 }  // namespace
 
-TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : FProgress(progress), FPool(PoolOf(workers)) {
-  FWindow = FPool ? 4 * static_cast<std::size_t>(FPool->Workers()) : 0;
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : TOrderedJobs(progress, SizedFor(workers)) {}
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized)
+    : FProgress(progress), FPool(PoolOf(sized.Workers)) {
+  FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
 }
 
 void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {

@@ -16,7 +16,9 @@
 //
 // Without workers each file is made and named as it is added. The number of
 // files made ahead of the one being told is bounded, so they hold few open
-// files whatever the number of pictures.
+// files whatever the number of pictures: four per worker, or fewer, and
+// fewer workers, where the open files left when the run starts could not
+// hold that many (OpenFiles.h).
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -25,6 +27,7 @@
 #include <string>
 
 #include "album/AlbumProgress.h"
+#include "base/OpenFiles.h"
 #include "base/WorkerPool.h"
 
 class TOrderedJobs {
@@ -33,7 +36,7 @@ public:
   using TMake = std::function<TName()>;
   using TTold = std::function<void()>;
 
-  // `workers` 0: no threads.
+  // `workers` 0: no threads; fewer than asked where open files are short.
   TOrderedJobs(TAlbumProgress& progress, unsigned workers);
   TOrderedJobs(const TOrderedJobs&) = delete;
   TOrderedJobs& operator=(const TOrderedJobs&) = delete;
@@ -48,6 +51,8 @@ public:
   const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 
 private:
+  TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized);
+
   struct TQueued {
     TAlbumFile File;
     std::size_t Job = 0;

@@ -17,6 +17,7 @@
 #include "base/Exceptions.h"
 #include "base/FullStop.h"
 #include "base/InstallLayout.h"
+#include "base/OpenFiles.h"
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
@@ -167,6 +168,10 @@ int main(int argc, char* argv[]) {
   // A file size limit then makes the write fail with a message instead of
   // killing the program half way through a copy.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Many workers keep many files open; the soft limit of a login (often 1024)
+  // is raised to the hard one, and the engine sizes the files it keeps in
+  // flight from the limit got, whatever it is.
+  RaiseOpenFileLimit();
   CatchStopSignals();
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   return FinishOutput(Run(commandLine));

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -469,6 +470,72 @@ TEST_F(VelumbraAlbum, CleanRemovesStalePagesAndListsStaleCopies) {
   auto expected = LibraryAlbum("", "", {"pics/a.jpg"});
   expected["b c#.jpg"] = TTempFolder::Read(B);
   EXPECT_EQ(FilesIn(Temp / "album"), expected);
+}
+
+// The most files at once that --help allows.
+std::string MostJobs(const std::string& help) {
+  const std::size_t jobs = help.find("\n  --jobs N");
+  const std::size_t range = help.find("1 to ", jobs);
+  if (jobs == std::string::npos || range == std::string::npos) return "<no --jobs in the help>";
+  const std::size_t from = range + 5;
+  return help.substr(from, help.find_first_not_of("0123456789", from) - from);
+}
+
+// The files of an album written with an index, its thumbnails as "thumbs/NAME".
+std::map<std::string, std::string> FilesWithThumbnails(const std::string& folder) {
+  auto files = FilesIn(folder + "/thumbs");
+  std::map<std::string, std::string> all;
+  for (auto& [name, bytes] : files) all["thumbs/" + name] = std::move(bytes);
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
+    if (entry.is_regular_file() && entry.path().filename() != RecordFileName)
+      all[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+  return all;
+}
+
+// Many workers keep many files open: a run makes as many files ahead, on as
+// many workers, as the open files left to it can hold, whatever --jobs asks,
+// and every file comes out all the same. The limit is the hard one too, so
+// that the program cannot raise it. The second run replaces every file, the
+// way a file in flight holds the most descriptors.
+TEST_F(VelumbraAlbum, AnyNumberOfJobsFitsTheLimitOnOpenFiles) {
+  const std::string most = MostJobs(Run({"--help"}).Out);
+  ASSERT_EQ(most, "1024");
+  const std::string jpeg = MakeJpeg(Quadrants(16, 12, Red, Green, Blue, Yellow));
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 300; ++i) pictures.push_back(Temp.Write("pics/p" + std::to_string(i) + ".jpg", jpeg));
+  std::vector<std::string> args{"--output", "album", "--index", "--jobs", most};
+  args.insert(args.end(), pictures.begin(), pictures.end());
+  TStringList buffer;
+  TAlbumRun withIndex;
+  withIndex.Web.Index = true;
+  CreateAlbum({Temp.MakeFolder("library"), "", "", pictures, Program}, buffer, nullptr, withIndex);
+  const auto expected = FilesWithThumbnails(Temp / "library");
+  ASSERT_EQ(expected.size(), 2 + 300 * 3 + 1u);  // the arrows, the copies, pages and thumbnails, the index
+  for (const rlim_t limit : {1024, 64}) {
+    SCOPED_TRACE("open files " + std::to_string(limit));
+    std::filesystem::remove_all(Temp / "album");
+    Temp.MakeFolder("album");
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "a new album" : "every file replaced");
+      struct stat first {};
+      stat((Temp / "album/p0.jpg").c_str(), &first);
+      TProcessSetup setup;
+      setup.Folder = Temp.Path();
+      setup.OpenFiles = limit;
+      const TProcessResult written = Tool.Run(args, setup);
+      EXPECT_EQ(written.ExitCode, 0) << written.Err;
+      EXPECT_EQ(written.Err, "");
+      EXPECT_EQ(FilesWithThumbnails(Temp / "album"), expected);
+      struct stat copy {};
+      stat((Temp / "album/p0.jpg").c_str(), &copy);
+      EXPECT_NE(copy.st_ino, first.st_ino);
+      for (const std::string& picture : pictures) {
+        const timespec later[2] = {{0, UTIME_OMIT}, {1000000000 + run, 0}};
+        utimensat(AT_FDCWD, picture.c_str(), later, 0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -47,9 +47,14 @@ private:
   std::vector<char*> FArgv, FEnvp;
 };
 
-// In the child: enters the folder (removing it when asked), then runs the
-// program. 126 tells that the folder failed, 127 that the program did.
+// In the child: enters the folder (removing it when asked), takes its limit
+// of open files, then runs the program. 126 tells that the folder or the
+// limit failed, 127 that the program did.
 [[noreturn]] void Exec(const std::string& program, const TExecVectors& vectors, const TProcessSetup& setup) {
+  if (setup.OpenFiles != 0) {
+    const rlimit limit{setup.OpenFiles, setup.OpenFiles};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+  }
   if (!setup.Folder.empty()) {
     if (chdir(setup.Folder.c_str()) != 0) _exit(126);
     if (setup.FolderGone && rmdir(setup.Folder.c_str()) != 0) _exit(126);

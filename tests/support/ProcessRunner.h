@@ -6,6 +6,7 @@
 // at the tests' deadline (Deadline.h) is killed, so that a wrong test fails
 // instead of hanging, and says so in its standard error.
 // One child at a time per runner.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -30,6 +31,7 @@ struct TProcessSetup {
   std::string OutputFile;                // standard output goes to this file ...
   int OutputDescriptor = -1;             // ... or to this open descriptor
   std::vector<std::string> Environment;  // "NAME=value", added or replacing
+  rlim_t OpenFiles = 0;                  // the child's limit of open files, soft and hard; 0: the test's
 };
 
 // Appends what a child writes to the descriptor (a pipe's or a terminal's
