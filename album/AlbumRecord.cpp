@@ -37,21 +37,6 @@ bool NumbersFilesAnew(int folder) {
   return false;
 }
 
-bool ReadWhole(int fd, std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = read(fd, text.data() + done, text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) {
-      errno = EIO;  // shorter than its size: changed while read
-      return false;
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // ---- writing ----------------------------------------------------------------
 
 // One line, put together in place: a large album writes a few hundred
@@ -238,6 +223,58 @@ bool ParseName(std::string_view word, std::string& name) {
 
 }  // namespace
 
+// The record's lines, read a piece at a time: a large album's record never
+// stands whole in memory. A last part without its line break is a write
+// that did not finish and is not handed out.
+class TRecordLines {
+public:
+  TRecordLines(int fd, off_t size) : FHandle(fd), FLeft(size) {}
+
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const std::size_t end = FBuffer.find('\n', FStart);
+      if (end != std::string::npos) {
+        line = std::string_view(FBuffer).substr(FStart, end - FStart);
+        FStart = end + 1;
+        return true;
+      }
+      if (!Fill()) return false;
+    }
+  }
+  // The system's error, or EIO when the file was shorter than its size.
+  int Error() const { return FError; }
+
+private:
+  static constexpr std::size_t PieceSize = 1 << 20;
+
+  bool Fill() {
+    if (FLeft == 0) return false;
+    FBuffer.erase(0, FStart);
+    FStart = 0;
+    const std::size_t had = FBuffer.size();
+    const auto wanted = static_cast<std::size_t>(std::min<off_t>(FLeft, PieceSize));
+    FBuffer.resize(had + wanted);
+    ssize_t got = 0;
+    do got = read(FHandle, FBuffer.data() + had, wanted);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      FError = got < 0 ? errno : EIO;  // shorter than its size: changed while read
+      FBuffer.resize(had);
+      FLeft = 0;
+      return false;
+    }
+    FBuffer.resize(had + static_cast<std::size_t>(got));
+    FLeft -= got;
+    return true;
+  }
+
+  int FHandle;
+  off_t FLeft;
+  std::string FBuffer;
+  std::size_t FStart = 0;
+  int FError = 0;
+};
+
 TFileStamp TFileStamp::Of(const struct stat& info) {
   return {TFileIdentity::Of(info), static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim)};
 }
@@ -301,30 +338,35 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
   if (FEntry.st_size > LargestRecord) return Untrust("it is too large");
   const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Untrust(SysErrorMessage(errno));
-  struct stat opened {};
-  std::string text;
-  bool read = fstat(fd, &opened) == 0 && TFileIdentity::Of(opened) == TFileIdentity::Of(FEntry) &&
-              opened.st_size == FEntry.st_size;
-  if (read) {
-    text.resize(static_cast<std::size_t>(opened.st_size));
-    read = ReadWhole(fd, text);
+  struct stat opened {
+  }, self{};
+  const bool same = fstat(fd, &opened) == 0 && TFileIdentity::Of(opened) == TFileIdentity::Of(FEntry) &&
+                    opened.st_size == FEntry.st_size;
+  const int error = same ? 0 : errno != 0 ? errno : ESTALE;
+  if (!same) {
+    close(fd);
+    return Untrust("it cannot be read (" + SysErrorMessage(error) + ")");
   }
-  const int error = errno;
+  if (fstat(folder.Handle(), &self) != 0) {
+    const int folderError = errno;
+    close(fd);
+    return Untrust(SysErrorMessage(folderError));
+  }
+  TRecordLines lines(fd, opened.st_size);
+  const bool parsed = Parse(lines, self);
   close(fd);
-  if (!read) return Untrust("it cannot be read (" + SysErrorMessage(error) + ")");
-  struct stat self {};
-  if (fstat(folder.Handle(), &self) != 0) return Untrust(SysErrorMessage(errno));
-  if (Parse(text, self)) KeepLatest();
+  if (parsed) KeepLatest();
 }
 
-bool TAlbumRecord::Parse(std::string_view text, const struct stat& folder) {
-  const std::size_t headerEnd = text.find('\n');
-  TWords header(text.substr(0, headerEnd));
+bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
+  std::string_view text;
+  const bool hasHeader = lines.Next(text);
+  TWords header(text);
   int version = 0;
   std::uint64_t device = 0, inode = 0;
-  if (headerEnd == std::string_view::npos || header.Next() != Magic || !ParseNumber(header.Next(), version) ||
-      version != Version || !ParseNumber(header.Next(), device) || !ParseNumber(header.Next(), inode) ||
-      !header.Rest().empty()) {
+  if (!hasHeader || header.Next() != Magic || !ParseNumber(header.Next(), version) || version != Version ||
+      !ParseNumber(header.Next(), device) || !ParseNumber(header.Next(), inode) || !header.Rest().empty()) {
+    if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
     Untrust("it is not a record this version of the program wrote");
     return false;
   }
@@ -332,31 +374,24 @@ bool TAlbumRecord::Parse(std::string_view text, const struct stat& folder) {
       device == static_cast<std::uint64_t>(folder.st_dev) && inode == static_cast<std::uint64_t>(folder.st_ino);
   FState = sameFolder || FByNameOnly ? TRecordState::Trusted : TRecordState::Elsewhere;
   std::string name;
-  std::size_t lineNumber = 1;
-  for (std::size_t start = headerEnd + 1; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) break;  // a write that did not finish
-    const std::string_view lineText = text.substr(start, end - start);
-    const std::size_t next = end + 1;
+  std::size_t lineNumber = 1, unreadable = 0;
+  while (lines.Next(text)) {
     ++lineNumber;
-    start = next;
-    if (lineText.empty()) {  // room made for lines to come
-      start = text.find_first_not_of('\n', next);
-      if (start == std::string_view::npos) break;
-      continue;
-    }
+    if (text.empty()) continue;  // room made for lines to come
+    // A part followed by nothing but room for lines is a write that did not
+    // finish; one followed by more lines is damage.
+    if (unreadable != 0) return Untrust("it is damaged at line " + std::to_string(unreadable)), false;
     TLine line{};
-    if (!ParseLine(lineText, line, name)) {
-      // A part followed by nothing but room for lines is a write that did not finish.
-      if (text.find_first_not_of('\n', next) == std::string_view::npos) break;
-      Untrust("it is damaged at line " + std::to_string(lineNumber));
-      return false;
+    if (!ParseLine(text, line, name)) {
+      unreadable = lineNumber;
+      continue;
     }
     line.NameAt = static_cast<std::uint32_t>(FNames.size());
     line.NameSize = static_cast<std::uint32_t>(name.size());
     FNames += name;
     FLines.push_back(line);
   }
+  if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
   return true;
 }
 

@@ -98,6 +98,8 @@ inline constexpr std::string_view MadeAsFolder = "folder";
 // in place of its modification time.
 void UseBirthTime(int at, const char* name, int flags, struct stat& folder);
 
+class TRecordLines;  // AlbumRecord.cpp
+
 enum class TRecordState {
   Absent,     // no record: an album from before the record, or none at all
   Trusted,    // read whole
@@ -160,7 +162,7 @@ private:
   };
 
   void Read(const TFolderHandle& folder);
-  bool Parse(std::string_view text, const struct stat& folder);
+  bool Parse(TRecordLines& lines, const struct stat& folder);
   bool ParseLine(std::string_view text, TLine& line, std::string& name);
   std::uint16_t MadeIndex(std::string_view word);
   void Untrust(std::string problem);
