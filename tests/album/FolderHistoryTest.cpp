@@ -72,6 +72,14 @@ protected:
     return "";
   }
 
+  // The album anew with the old title, and no other folder.
+  void FreshAlbum() {
+    fs::remove_all(Album);
+    fs::remove_all(Other);
+    fs::create_directory(Album);
+    ASSERT_EQ(Create(Album, "Old title"), "");
+  }
+
   std::map<std::string, ino_t> Inodes(const std::string& folder) const {
     std::map<std::string, ino_t> inodes;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -119,10 +127,7 @@ TEST_F(FolderHistory, BackupsCopiesAndMovesKeepTheAlbumReRunnable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(Album);
-    fs::remove_all(Other);
-    fs::create_directory(Album);
-    ASSERT_EQ(Create(Album, "Old title"), "");
+    ASSERT_NO_FATAL_FAILURE(FreshAlbum());
     std::string command = c.Command;
     for (std::size_t at; (at = command.find("%A")) != std::string::npos;) command.replace(at, 2, Quoted(Album));
     for (std::size_t at; (at = command.find("%B")) != std::string::npos;) command.replace(at, 2, Quoted(Other));
@@ -219,10 +224,7 @@ TEST_F(FolderHistory, WhatTheUserEditedStaysTheUsers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(Album);
-    fs::remove_all(Other);
-    fs::create_directory(Album);
-    ASSERT_EQ(Create(Album, "Old title"), "");
+    ASSERT_NO_FATAL_FAILURE(FreshAlbum());
     Sh("cp -a " + Quoted(Album) + " " + Quoted(Other));
     c.Edit(Other);
     const auto before = Inodes(Other);
