@@ -189,8 +189,7 @@ std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struc
     if (S_ISDIR(entry.st_mode)) UseBirthTime(FHandle.Handle(), std::string(name).c_str(), AT_SYMLINK_NOFOLLOW, status);
     const TRecordedFile* recorded = FRecord.Match(name, status);
     if (recorded == nullptr) recorded = RecordedByContent(name, entry);
-    if (recorded != nullptr)
-      return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded), recorded->HasDigest ? &recorded->Digest : nullptr};
+    if (recorded != nullptr) return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded), FRecord.DigestOf(*recorded)};
     // A record copied with its folder knows the album's folders by name; the
     // files in them are each checked for themselves.
     if (FRecord.State() == TRecordState::Elsewhere && S_ISDIR(entry.st_mode) && entry.st_uid == geteuid() &&

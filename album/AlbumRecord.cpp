@@ -386,6 +386,15 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
       unreadable = lineNumber;
       continue;
     }
+    // A file's named line mostly follows its pending one: it takes its place
+    // at once, as KeepLatest would, so the lines of a large record are held
+    // once, not twice.
+    if (line.Kind == TLineKind::Named && !FLines.empty() && NameOf(FLines.back()) == name) {
+      line.NameAt = FLines.back().NameAt;
+      line.NameSize = FLines.back().NameSize;
+      FLines.back() = line;
+      continue;
+    }
     line.NameAt = static_cast<std::uint32_t>(FNames.size());
     line.NameSize = static_cast<std::uint32_t>(name.size());
     FNames += name;
@@ -415,8 +424,8 @@ bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& na
   if (digest != "-") {
     const auto value = TDigest::FromHex(digest);
     if (!value) return false;
-    line.File.HasDigest = true;
-    line.File.Digest = *value;
+    FDigests.push_back(*value);
+    line.File.Digest = static_cast<std::uint32_t>(FDigests.size());
   }
   return ParseName(words.Rest(), name);
 }
@@ -435,23 +444,24 @@ std::uint16_t TAlbumRecord::MadeIndex(std::string_view word) {
 void TAlbumRecord::KeepLatest() {
   std::stable_sort(FLines.begin(), FLines.end(),
                    [this](const TLine& a, const TLine& b) { return NameOf(a) < NameOf(b); });
-  std::vector<TLine> kept;
+  // In place: what a name keeps is never more than its lines, so the kept
+  // lines are written over those already read.
+  std::size_t kept = 0;
   for (std::size_t first = 0; first < FLines.size();) {
     std::size_t end = first;
     while (end < FLines.size() && NameOf(FLines[end]) == NameOf(FLines[first])) ++end;
-    const TLine* named = nullptr;
-    const TLine* pending = nullptr;
+    std::optional<TLine> named, pending;
     for (std::size_t i = first; i < end; ++i) {
       const TLine& line = FLines[i];
-      if (line.Kind == TLineKind::Named) named = &line, pending = nullptr;
-      if (line.Kind == TLineKind::Pending) pending = &line;
-      if (line.Kind == TLineKind::Gone) named = nullptr, pending = nullptr;
+      if (line.Kind == TLineKind::Named) named = line, pending.reset();
+      if (line.Kind == TLineKind::Pending) pending = line;
+      if (line.Kind == TLineKind::Gone) named.reset(), pending.reset();
     }
-    if (named != nullptr) kept.push_back(*named);
-    if (pending != nullptr) kept.push_back(*pending);
+    if (named) FLines[kept++] = *named;
+    if (pending) FLines[kept++] = *pending;
     first = end;
   }
-  FLines = std::move(kept);
+  FLines.resize(kept);
   FLines.shrink_to_fit();
 }
 
@@ -496,12 +506,13 @@ const TRecordedFile* TAlbumRecord::MatchByContent(std::string_view name, const s
   for (auto line = first; line != last; ++line) {
     const TRecordedFile& file = line->File;
     if (MadeOf(file) == MadeAsFolder || file.Written.Size != now.Size) continue;
-    if (!file.HasDigest) {
+    const TDigestValue* recorded = DigestOf(file);
+    if (recorded == nullptr) {
       if (MadeOf(file) == MadeByCopy && file.Written.Modified == now.Modified) return &file;
       continue;
     }
     if (!digest) digest = digestOf();
-    if (*digest && **digest == file.Digest) return &file;
+    if (*digest && **digest == *recorded) return &file;
   }
   return nullptr;
 }

@@ -79,8 +79,7 @@ struct TRecordedFile {
   std::int64_t Changed = NoTime;  // NoTime while pending
   TFileStamp Source;              // the picture a copy was made from
   std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
-  bool HasDigest = false;
-  TDigestValue Digest{};  // of a generated file's bytes
+  std::uint32_t Digest = 0;       // of a generated file's bytes: TAlbumRecord::DigestOf; 0 for none
   bool Pending() const { return Changed == NoTime; }
 };
 
@@ -135,6 +134,9 @@ public:
   bool HasFolder(std::string_view name) const;
 
   std::string_view MadeOf(const TRecordedFile& file) const { return FMadeWords[file.Made]; }
+  const TDigestValue* DigestOf(const TRecordedFile& file) const {
+    return file.Digest != 0 ? &FDigests[file.Digest - 1] : nullptr;
+  }
 
   // Every recorded name once, in name order.
   template <typename F>
@@ -181,5 +183,6 @@ private:
   struct stat FEntry {};
   std::string FNames;                       // every name, one after the other
   std::vector<std::string> FMadeWords{""};  // each made word once
+  std::vector<TDigestValue> FDigests;       // the lines' digests, apart: a copy's line has none
   std::vector<TLine> FLines;                // by name; per name the last named line, then a later pending one
 };
