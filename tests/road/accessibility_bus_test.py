@@ -48,10 +48,17 @@ def have_bus_tools():
 
 def wait_for(what, probe, done=bool, seen=repr, alive=()):
     """waiting.wait_until over the accessibility bus: the events that have
-    arrived reach the listeners before each look."""
+    arrived reach the listeners before each look. An object that goes while
+    it is looked at (a window closing between its listing and the question
+    of its role) is no longer there: that look finds nothing."""
     def pumped():
         pump_events()
-        return probe()
+        try:
+            return probe()
+        except Exception as error:  # GLib.GError, known only once the bus is up
+            if "No such object path" not in str(error):
+                raise
+            return None
     return wait_until(what, pumped, done, seen=seen, alive=alive)
 
 
