@@ -1,16 +1,16 @@
 #include "base/Digest.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 #include <new>
 #include <vector>
 
 namespace {
 
-EVP_MD_CTX* ContextOf(void* context) { return static_cast<EVP_MD_CTX*>(context); }
+static_assert(sizeof(sha256_ctx) <= 128 && alignof(sha256_ctx) <= 8, "TDigest holds nettle's context in place");
+static_assert(SHA256_DIGEST_SIZE == std::tuple_size_v<TDigestValue>);
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -20,25 +20,17 @@ int HexValue(char c) {
 
 }  // namespace
 
-TDigest::TDigest() : FContext(EVP_MD_CTX_new()) {
-  if (FContext == nullptr || EVP_DigestInit_ex(ContextOf(FContext), EVP_sha256(), nullptr) != 1) {
-    EVP_MD_CTX_free(ContextOf(FContext));
-    throw std::bad_alloc();
-  }
-}
+TDigest::TDigest() { sha256_init(new (FContext) sha256_ctx); }
 
-TDigest::~TDigest() { EVP_MD_CTX_free(ContextOf(FContext)); }
+TDigest::~TDigest() { std::launder(reinterpret_cast<sha256_ctx*>(FContext))->~sha256_ctx(); }
 
 void TDigest::Add(const void* data, std::size_t size) {
-  [[maybe_unused]] const int done = EVP_DigestUpdate(ContextOf(FContext), data, size);
-  assert(done == 1);  // fails only on a context that was never set up
+  sha256_update(std::launder(reinterpret_cast<sha256_ctx*>(FContext)), size, static_cast<const std::uint8_t*>(data));
 }
 
 TDigestValue TDigest::Finish() {
   TDigestValue digest{};
-  unsigned int size = 0;
-  [[maybe_unused]] const int done = EVP_DigestFinal_ex(ContextOf(FContext), digest.data(), &size);
-  assert(done == 1 && size == digest.size());
+  sha256_digest(std::launder(reinterpret_cast<sha256_ctx*>(FContext)), digest.size(), digest.data());
   return digest;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The SHA-256 digest of a file's bytes, from OpenSSL's libcrypto. The album
+// The SHA-256 digest of a file's bytes, from nettle. The album
 // keeps the digest of every file it generates, so that it still knows the
 // file as its own after a backup, a copy or a move has given it another inode
 // or change time, and so that a file whose new bytes equal its old ones is
@@ -33,5 +33,7 @@ public:
   static std::optional<TDigestValue> FromHex(std::string_view text);
 
 private:
-  void* FContext;  // EVP_MD_CTX
+  // nettle's sha256_ctx, held in place: a digest allocates nothing, which
+  // matters on the workers that hash every page.
+  alignas(8) unsigned char FContext[128];
 };
