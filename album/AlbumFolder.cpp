@@ -85,47 +85,26 @@ void TAlbumFolder::ListNames() const {
     return;
   }
   auto list = std::make_unique<TNameList>();
-  bool whole = true;
   errno = 0;
   while (const dirent* entry = readdir(entries)) {
-    if (list->Starts.size() == MostNames) {
-      whole = false;
-      break;
-    }
-    list->Starts.push_back(static_cast<std::uint32_t>(list->Names.size()));
-    list->Names += entry->d_name;
+    if (list->Places.size() == MostNames) break;
+    const std::string_view name = entry->d_name;
+    list->Places.push_back({static_cast<std::uint32_t>(list->Names.size()), static_cast<std::uint32_t>(name.size())});
+    list->Names += name;
   }
-  whole = whole && errno == 0;
+  const bool whole = errno == 0 && list->Places.size() < MostNames;
   closedir(entries);
   if (!whole) return;
-  list->Starts.push_back(static_cast<std::uint32_t>(list->Names.size()));
-  const auto nameAt = [&](std::size_t i) {
-    return std::string_view(list->Names).substr(list->Starts[i], list->Starts[i + 1] - list->Starts[i]);
-  };
-  std::vector<std::size_t> byName(list->Starts.size() - 1);
-  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = i;
-  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return nameAt(a) < nameAt(b); });
-  auto sorted = std::make_unique<TNameList>();
-  for (const std::size_t i : byName) {
-    sorted->Starts.push_back(static_cast<std::uint32_t>(sorted->Names.size()));
-    sorted->Names += nameAt(i);
-  }
-  sorted->Starts.push_back(static_cast<std::uint32_t>(sorted->Names.size()));
-  FNames = std::move(sorted);
+  std::sort(list->Places.begin(), list->Places.end(),
+            [&](const auto& a, const auto& b) { return list->NameAt(a) < list->NameAt(b); });
+  FNames = std::move(list);
 }
 
 bool TAlbumFolder::TNameList::Holds(std::string_view name) const {
-  std::size_t low = 0, high = Starts.size() - 1;
-  while (low < high) {
-    const std::size_t middle = (low + high) / 2;
-    const std::string_view at = std::string_view(Names).substr(Starts[middle], Starts[middle + 1] - Starts[middle]);
-    if (at == name) return true;
-    if (at < name)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return false;
+  const auto at =
+      std::lower_bound(Places.begin(), Places.end(), name,
+                       [this](const TPlace& place, std::string_view wanted) { return NameAt(place) < wanted; });
+  return at != Places.end() && NameAt(*at) == name;
 }
 
 bool TAlbumFolder::Entry(const std::string& name, struct stat& info) const {

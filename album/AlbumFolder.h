@@ -129,8 +129,14 @@ private:
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
   mutable std::unique_ptr<TFolderHandle> FThumbnails;
   struct TNameList {
-    std::string Names;                  // one after the other
-    std::vector<std::uint32_t> Starts;  // of each name, sorted by name, then the end
+    struct TPlace {
+      std::uint32_t Start, Size;
+    };
+    std::string Names;           // one after the other, as the folder lists them
+    std::vector<TPlace> Places;  // of each name in Names, in name order
+    std::string_view NameAt(const TPlace& place) const {
+      return std::string_view(Names).substr(place.Start, place.Size);
+    }
     bool Holds(std::string_view name) const;
   };
   mutable std::unique_ptr<TNameList> FNames;

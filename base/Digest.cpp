@@ -18,19 +18,22 @@ int HexValue(char c) {
   return -1;
 }
 
+// The context is a plain C struct, made in place and left as it is.
+sha256_ctx* ContextIn(unsigned char* place) { return std::launder(reinterpret_cast<sha256_ctx*>(place)); }
+
 }  // namespace
 
 TDigest::TDigest() { sha256_init(new (FContext) sha256_ctx); }
 
-TDigest::~TDigest() { std::launder(reinterpret_cast<sha256_ctx*>(FContext))->~sha256_ctx(); }
+TDigest::~TDigest() = default;
 
 void TDigest::Add(const void* data, std::size_t size) {
-  sha256_update(std::launder(reinterpret_cast<sha256_ctx*>(FContext)), size, static_cast<const std::uint8_t*>(data));
+  sha256_update(ContextIn(FContext), size, static_cast<const std::uint8_t*>(data));
 }
 
 TDigestValue TDigest::Finish() {
   TDigestValue digest{};
-  sha256_digest(std::launder(reinterpret_cast<sha256_ctx*>(FContext)), digest.size(), digest.data());
+  sha256_digest(ContextIn(FContext), digest.size(), digest.data());
   return digest;
 }
 
