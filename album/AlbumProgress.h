@@ -37,4 +37,8 @@ public:
   // With TAlbumRun::Clean: a copy of the earlier album's that no page of the
   // new album shows. It stays; only the user can tell whether it goes.
   virtual void StaleCopy(std::string_view /*name*/) {}
+  // Without TAlbumRun::Strict: a picture that is damaged, when its thumbnail
+  // or web copy is made. `decoded`: they show what could be read; otherwise
+  // the picture goes in as it is, without a thumbnail.
+  virtual void PictureDamaged(std::string_view /*picture*/, const std::string& /*problem*/, bool /*decoded*/) {}
 };

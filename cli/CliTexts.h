@@ -8,7 +8,7 @@ namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
+    "                      [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
     "come with Velumbra, a copy of every PICTURE and one page per picture,\n"
@@ -31,6 +31,11 @@ inline constexpr std::string_view SCliHelp =
     "  --jobs N         make at most N files at once, 1 to 1024 (default: one for\n"
     "                   each core); they take their names one after another all\n"
     "                   the same, in the order of the run\n"
+    "  --strict         a damaged picture stops the run; without it, a JPEG that is\n"
+    "                   cut short or corrupt gets its thumbnail and web copy from\n"
+    "                   what can be read, a picture that cannot be read at all is\n"
+    "                   copied as it is, and each is named in a warning and again\n"
+    "                   at the end\n"
     "  --dry-run        write nothing: check what can be checked and list what the\n"
     "                   run would do with each file\n"
     "  --clean          afterwards remove the pages an earlier album left beyond the\n"
@@ -75,6 +80,9 @@ inline constexpr std::string_view SCliWritingFile = "writing %s";
 inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
 inline constexpr std::string_view SCliWarning = "warning: %s";
+inline constexpr std::string_view SCliDamagedShown = "%s: %s; it is shown as far as it can be read";
+inline constexpr std::string_view SCliDamagedCopied = "%s: %s; it is copied as it is, without a thumbnail";
+inline constexpr std::string_view SCliDamagedList = "%s damaged pictures (--strict stops at them):";
 inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
 inline constexpr std::string_view SCliWebCopyNameTaken =
     "%s was not written by this album and stays; the web copy of %s goes in as %s";

@@ -134,6 +134,13 @@ void TRunReport::StaleCopy(std::string_view name) {
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 
+void TRunReport::PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) {
+  if (std::find(FDamaged.begin(), FDamaged.end(), picture) != FDamaged.end()) return;
+  FDamaged.emplace_back(picture);
+  Warning(Format(decoded ? MessageTexts::SCliDamagedShown : MessageTexts::SCliDamagedCopied,
+                 {std::string(picture), problem}));
+}
+
 // The system's reason goes after the message unless the message gives it.
 std::string WithSystemReason(const std::string& message, int systemError) {
   if (systemError == 0) return message;
@@ -148,6 +155,10 @@ std::string TRunReport::Failure(const std::string& message, int systemError) con
 
 void TRunReport::Finish() {
   if (FProgressLine) FProgressLine->Finish(EscapeControls(FFolder));
+  if (FDamaged.empty()) return;
+  std::fprintf(stderr, "velumbra-album: %s\n",
+               EscapeControls(Format(MessageTexts::SCliDamagedList, {std::to_string(FDamaged.size())})).c_str());
+  for (const auto& picture : FDamaged) std::fprintf(stderr, "  %s\n", EscapeControls(picture).c_str());
 }
 
 void TRunReport::Abandon() {
