@@ -111,7 +111,8 @@ void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
   switch (step.File.Kind) {
     case TFileKind::Arrow:
     case TFileKind::Picture:
-    case TFileKind::WebCopy: return AddCopy(step);
+    case TFileKind::WebCopy:
+    case TFileKind::CleanCopy: return AddCopy(step);
     case TFileKind::Folder:
       return AddJob(step.File, [this] { return TOrderedJobs::TName([this] { FThumbnails.MakeFolder(); }); }, {});
     case TFileKind::Thumbnail: return AddThumbnail(step);

@@ -28,6 +28,7 @@ public:
   void PageWritten(int written, int total) override;
   void StaleCopy(std::string_view name) override;
   void PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) override;
+  void LocationsPublished(int pictures) override;
 
   // The message of a failure, with the file it happened to when there was one
   // and the system's reason when there is one.
@@ -43,6 +44,7 @@ private:
   bool FListFiles;
   std::unique_ptr<TProgressLine> FProgressLine;
   std::string FDoing;                 // what the run does with the file under way; empty between files
+  int FLocations = -1;                // of an album made for the web: its pictures with a location
   std::vector<std::string> FDamaged;  // the damaged pictures' paths, each once, in the order told
 };
 

@@ -55,7 +55,16 @@ public:
     out.resize(count);
     return Read(out.data(), count);
   }
-  // Hands `count` bytes on (to nowhere when `to` is empty); false when the data ends first.
+  // Goes past `count` bytes without reading them; the end shows at the next read.
+  void Skip(std::uint64_t count) {
+    if (count <= FLength - FStart) {
+      FStart += static_cast<std::size_t>(count);
+      return;
+    }
+    FOffset += FStart + count;
+    FStart = FLength = 0;
+  }
+  // Hands `count` bytes on; false when the data ends first.
   template <typename TTake>
   bool Pass(std::uint64_t count, TTake take) {
     while (count > 0) {
@@ -298,10 +307,11 @@ void WalkPng(TInput& in, TOutput& out, TPictureMetadata& found) {
     if (exif || text) {
       if (length > MaxMetadataChunk) {
         found.Location = true;
-        if (!in.Pass(std::uint64_t{length} + 4, [](const std::uint8_t*, std::size_t) {})) return;
+        in.Skip(std::uint64_t{length} + 4);
         continue;
       }
-      if (!in.Read(data, length) || !in.Pass(4, [](const std::uint8_t*, std::size_t) {})) return;
+      if (!in.Read(data, length)) return;
+      in.Skip(4);
       if (exif) {
         NoteExif(WithSignature(data), found);
         const std::vector<std::uint8_t> kept = TiffWithoutLocation(data);
@@ -317,11 +327,16 @@ void WalkPng(TInput& in, TOutput& out, TPictureMetadata& found) {
       if (kind == TPngText::Other) AddPngChunk(out, type, data);
       continue;
     }
+    const bool end = IsPngType(type, "IEND");
+    if (!out.Writes() && !end) {
+      in.Skip(std::uint64_t{length} + 4);
+      continue;
+    }
     out.Add(head, 8);
     if (!in.Pass(std::uint64_t{length} + 4,
                  [&](const std::uint8_t* bytes, std::size_t count) { out.Add(bytes, count); }))
       return;
-    if (IsPngType(type, "IEND")) return;
+    if (end) return;
   }
 }
 
@@ -369,12 +384,12 @@ std::optional<TWebPChunk> NextWebPChunk(TInput& in, std::uint64_t& left, TPictur
   if (chunk.Size > MaxMetadataChunk || chunk.Size > stored) {
     found.Location = true;
     chunk.Dropped = true;
-    in.Pass(stored, [](const std::uint8_t*, std::size_t) {});
+    in.Skip(stored);
     return chunk;
   }
   std::vector<std::uint8_t> data;
-  if (!in.Read(data, chunk.Size) || !in.Pass(stored - chunk.Size, [](const std::uint8_t*, std::size_t) {}))
-    return std::nullopt;
+  if (!in.Read(data, chunk.Size)) return std::nullopt;
+  in.Skip(stored - chunk.Size);
   chunk.Rewritten = true;
   if (vp8x) {
     chunk.Data = std::move(data);
@@ -409,7 +424,7 @@ void WalkWebP(const TReadAt& read, TInput& in, TOutput& out, std::uint64_t conta
       const std::uint64_t stored = std::min<std::uint64_t>(Padded(chunk->Size), left);
       left -= stored;
       newSize += 8 + stored;
-      if (!in.Pass(stored, [](const std::uint8_t*, std::size_t) {})) break;
+      in.Skip(stored);
       continue;
     }
     if (!chunk->Dropped) newSize += 8 + Padded(chunk->Size);
