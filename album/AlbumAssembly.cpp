@@ -11,6 +11,7 @@
 #include "album/DryRun.h"
 #include "album/FileChecks.h"
 #include "album/LeftOvers.h"
+#include "album/WebExtras.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgres
   WarnOfTheRecord(folder, report);
   folder.ListNames();
   const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
+  if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);
   steps.TellTakenNames(report);

@@ -131,9 +131,9 @@ public:
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
-  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy) {
+  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy, bool cleaned) {
     const std::string name = ExtractFileName(path);
-    const TWanted wanted{path, source, webCopy};
+    const TWanted wanted{path, source, webCopy, cleaned};
     if (auto placed = TryNumber(index, name, 1, wanted)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
       if (auto placed = TryNumber(index, name, number, wanted)) return *placed;
@@ -147,6 +147,9 @@ private:
     const std::string& Path;
     const TSource& Source;
     bool WebCopy;
+    bool Cleaned;
+    // Its bytes are the album's, not the picture's.
+    bool Generated() const { return WebCopy || Cleaned; }
   };
 
   std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted) {
@@ -161,6 +164,7 @@ private:
     FNames.Claim(name, number, candidate);
     placed.Name = std::move(candidate);
     placed.WebCopy = wanted.WebCopy;
+    placed.Cleaned = wanted.Cleaned;
     return placed;
   }
 
@@ -172,15 +176,18 @@ private:
     // then fails with the create error).
     if (!FFolder.Entry(candidate, entry)) return Use(placed, TFileAction::Create);
     if (IsSameFile(entry, wanted.Source))
-      return wanted.WebCopy ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
+      return wanted.Generated() ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
       return TCandidate::HeldByListedPicture;
     if (const auto own = FFolder.OwnFile(candidate, entry)) {
-      const std::string_view made = wanted.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy;
+      const std::string_view made = wanted.WebCopy   ? std::string_view(FWebCopyMade)
+                                    : wanted.Cleaned ? MadeByCleaning
+                                                     : MadeByCopy;
       if (IsUpToDate(entry, *own, wanted.Source, made)) return Use(placed, TFileAction::Keep);
       return Use(placed, TFileAction::Replace, TFileIdentity::Of(entry));
     }
-    if (!wanted.WebCopy && IsUsersFile(entry) && HasSameBytes(FFolder, candidate, entry, wanted.Path, wanted.Source))
+    if (!wanted.Generated() && IsUsersFile(entry) &&
+        HasSameBytes(FFolder, candidate, entry, wanted.Path, wanted.Source))
       return Use(placed, TFileAction::Identical);
     return TCandidate::HeldByOthers;
   }
@@ -381,9 +388,12 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     CheckStop();
     const std::size_t first = firstEntries.Of(sources[i], i);
     const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
+    const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
     plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy));
+                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned));
+    if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
+  plan.Published = web.PublishesForWeb();
   CheckUnrecordedPages(values, folder, plan);
   if (web.Index) PlanIndex(folder, web, sources, surveys, plan);
   return plan;

@@ -19,9 +19,10 @@
 //   another listed picture                       | next candidate
 //   a folder, or anything else not the album's   | next candidate, told
 //
-// A picture that goes in as a web copy (WebExtras.h) is never used in place
-// or as an identical file of the user's: those names are passed over, told.
-// Its copy is kept only while it was made with the same options.
+// A picture that goes in as a web copy or without its location (WebExtras.h)
+// is never used in place or as an identical file of the user's: those names
+// are passed over, told. Its copy is kept only while it was made with the
+// same options.
 //
 // The arrows and the pages have fixed names: nothing there is Create, the
 // album's own file Replace (an arrow whose program arrow is unchanged Keep),
@@ -43,12 +44,15 @@
 #include "base/FileIdentity.h"
 #include "base/NewFile.h"
 #include "imaging/BoxReducer.h"
+#include "imaging/MetadataCleaner.h"
 
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
-  TFileIdentity Replaced;  // with Replace: the album's file that goes
-  bool WebCopy = false;    // a picture that goes in as a web copy
+  TFileIdentity Replaced;   // with Replace: the album's file that goes
+  bool WebCopy = false;     // a picture that goes in as a web copy
+  bool Cleaned = false;     // a picture that goes in without its location (WebExtras.h)
+  TPictureMetadata Kept{};  // of a picture published for the web: what its copy keeps
 };
 
 struct TPlannedThumbnail {
@@ -80,6 +84,7 @@ struct TAlbumPlan {
   TPlannedFile Record;
   std::vector<TTakenName> TakenNames;
   TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
+  bool Published = false;    // made for the web (TWebOptions::PublishesForWeb): Kept is known
 
   // With an index: index.html, the thumbnail folder (Create, or Keep when the
   // album's stands) and one thumbnail per listed entry.

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "album/FileAction.h"
+#include "imaging/MetadataCleaner.h"
 
-// Folder is the thumbnail folder; WebCopy a picture that goes in as one.
-enum class TFileKind { Arrow, Picture, WebCopy, Thumbnail, Folder, Page, Index };
+// Folder is the thumbnail folder; WebCopy a picture that goes in as one;
+// CleanCopy a picture that goes in without its location (WebExtras.h).
+enum class TFileKind { Arrow, Picture, WebCopy, Thumbnail, Folder, Page, Index, CleanCopy };
 
 // One file of the run as it is reported.
 struct TAlbumFile {
@@ -15,6 +17,8 @@ struct TAlbumFile {
   std::string_view Source;  // the arrow's or picture's path; empty for a page
   std::string_view Name;    // its name in the album folder
   TFileAction Action;
+  // Of a picture the album publishes for the web: the metadata its copy keeps.
+  const TPictureMetadata* Kept = nullptr;
 };
 
 // Told of the run as it goes; the command line shows it, the wizard passes none.
@@ -37,4 +41,11 @@ public:
   // With TAlbumRun::Clean: a copy of the earlier album's that no page of the
   // new album shows. It stays; only the user can tell whether it goes.
   virtual void StaleCopy(std::string_view /*name*/) {}
+  // Before anything is written, when the album is made for the web: how many
+  // of the published pictures carry a location (none unless every segment is kept).
+  virtual void LocationsPublished(int /*pictures*/) {}
+  // Without TAlbumRun::Strict: a picture that is damaged, when its thumbnail
+  // or web copy is made. `decoded`: they show what could be read; otherwise
+  // the picture goes in as it is, without a thumbnail.
+  virtual void PictureDamaged(std::string_view /*picture*/, const std::string& /*problem*/, bool /*decoded*/) {}
 };

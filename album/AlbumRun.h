@@ -24,4 +24,10 @@ struct TAlbumRun {
   // word: without it and without a record, only a file with the very bytes
   // the album would write is used.
   bool Adopt = false;
+  // A damaged picture stops the run, as any failure does. Without it, a JPEG
+  // cut short or with corrupt data gets its thumbnail and web copy from what
+  // decodes, and a picture that does not decode at all goes in as a byte
+  // copy with its name for a tile; each is told (TAlbumProgress::PictureDamaged).
+  // velumbra-album turns it off unless asked for it (--strict).
+  bool Strict = true;
 };

@@ -29,7 +29,10 @@ TAlbumFile TAlbumSteps::ArrowFile(std::size_t i) const {
 
 TAlbumFile TAlbumSteps::PictureFile(std::size_t i) const {
   const TPlannedFile& planned = FPlan.Pictures[i];
-  return {planned.WebCopy ? TFileKind::WebCopy : TFileKind::Picture, FValues.Pictures[i], planned.Name, planned.Action};
+  const TFileKind kind = planned.WebCopy   ? TFileKind::WebCopy
+                         : planned.Cleaned ? TFileKind::CleanCopy
+                                           : TFileKind::Picture;
+  return {kind, FValues.Pictures[i], planned.Name, planned.Action, FPlan.Published ? &planned.Kept : nullptr};
 }
 
 void TAlbumSteps::TellTakenNames(TAlbumProgress& progress) const {

@@ -81,8 +81,8 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FRun(run),
       FRecord(RecordFor(folder, steps.Plan(), leftOvers)),
       FNamer(folder, *FRecord),
-      FCopies(folder, steps.Plan(), run.Web, FNamer, *FRecord),
-      FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord),
+      FCopies(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
+      FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FTexts(folder, steps.Plan(), FNamer),
       FCleanUp(folder, *FRecord, progress),
       FJobs(progress, WorkersFor(run)) {
@@ -111,7 +111,8 @@ void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
   switch (step.File.Kind) {
     case TFileKind::Arrow:
     case TFileKind::Picture:
-    case TFileKind::WebCopy: return AddCopy(step);
+    case TFileKind::WebCopy:
+    case TFileKind::CleanCopy: return AddCopy(step);
     case TFileKind::Folder:
       return AddJob(step.File, [this] { return TOrderedJobs::TName([this] { FThumbnails.MakeFolder(); }); }, {});
     case TFileKind::Thumbnail: return AddThumbnail(step);

@@ -10,40 +10,94 @@
 #include "album/AlbumRecord.h"
 #include "album/FileCopier.h"
 #include "album/WebExtras.h"
+#include "base/Exceptions.h"
 #include "base/FileHandle.h"
+#include "base/HandleStream.h"
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
+#include "imaging/MetadataCleaner.h"
 #include "imaging/Thumbnailer.h"
 
 TCopyMaker::TCopyMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web,
-                       const TFileNamer& namer, TRecordWriter& record)
-    : FFolder(folder), FPlan(plan), FWeb(web), FNamer(namer), FRecord(record), FWebCopyMade(WebCopyMadeWord(web)) {}
+                       const TFileNamer& namer, TRecordWriter& record, TAlbumProgress& progress, bool strict)
+    : FFolder(folder),
+      FPlan(plan),
+      FWeb(web),
+      FNamer(namer),
+      FRecord(record),
+      FProgress(progress),
+      FStrict(strict),
+      FWebCopyMade(WebCopyMadeWord(web)) {}
+
+namespace {
+
+// What a picture's copy is made of: its bytes, its web copy, or its bytes
+// without its location.
+enum class TCopyForm { Bytes, WebCopy, Cleaned };
+
+TCopyForm FormOf(const TPlannedFile& planned) {
+  return planned.WebCopy ? TCopyForm::WebCopy : planned.Cleaned ? TCopyForm::Cleaned : TCopyForm::Bytes;
+}
+
+void WriteCleaned(int source, int destination) {
+  WriteWithoutLocation(ReadingAt(source), [destination](const std::uint8_t* bytes, std::size_t count) {
+    WriteAll(destination, bytes, count);
+  });
+}
+
+}  // namespace
 
 TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile& planned) const {
   assert(Writes(planned.Action));
   CheckStop();
   struct stat before {};
   const TFileHandle source(OpenCopySource(path, &before));
-  auto copy = std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, NameUseOf(planned), &FPlan.Sources,
-                                         ReplacedBy(planned));
-  if (copy->Handle() < 0) throw CreateError(FFolder, planned.Name, copy->Error());
-  if (planned.WebCopy)
-    WriteWebCopy(source.Get(), copy->Handle(), {FWeb.MaxSize, FWeb.Quality, FWeb.KeepMetadata});
-  else
-    CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
+  const auto newCopy = [&] {
+    auto made = std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, NameUseOf(planned), &FPlan.Sources,
+                                           ReplacedBy(planned));
+    if (made->Handle() < 0) throw CreateError(FFolder, planned.Name, made->Error());
+    return made;
+  };
+  auto copy = newCopy();
+  TCopyForm form = FormOf(planned);
+  std::string damage;
+  if (form == TCopyForm::WebCopy) try {
+      WriteWebCopy(source.Get(), copy->Handle(), {FWeb.MaxSize, FWeb.Quality, FWeb.KeepMetadata},
+                   FStrict ? nullptr : &damage);
+    } catch (const EInvalidGraphic& error) {
+      if (FStrict) throw;
+      // What the encoder wrote is given up unnamed; the picture goes in as
+      // it is, without its location when the album is made for the web.
+      damage = error.Message();
+      form = FWeb.PublishesForWeb() && !FWeb.KeepMetadata ? TCopyForm::Cleaned : TCopyForm::Bytes;
+      copy.reset();
+      copy = newCopy();
+    }
+  if (form == TCopyForm::Cleaned) WriteCleaned(source.Get(), copy->Handle());
+  if (form == TCopyForm::Bytes) CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
   KeepModificationTime(copy->Handle(), before);
   struct stat written {};
   if (fstat(copy->Handle(), &written) != 0) throw CreateError(FFolder, planned.Name, errno);
-  if (planned.WebCopy)
-    CheckPictureUnchanged(path, source.Get(), before);
-  else
-    CheckCopyUnchanged(path, source.Get(), before, written);
-  // A web copy is generated: its digest lets a later run know it after a
-  // backup or a copy. A byte copy is known by its size and time instead.
+  // A web copy or a cleaned one is generated: its digest lets a later run
+  // know it after a backup or a copy. A byte copy is known by its size and
+  // time instead.
   std::optional<TDigestValue> digest;
-  if (planned.WebCopy) digest = FNamer.DigestOfWritten(*copy, planned.Name);
-  return FNamer.Naming(std::move(copy), planned.Name, written, TFileStamp::Of(before),
-                       planned.WebCopy ? std::string_view(FWebCopyMade) : MadeByCopy, digest);
+  if (form == TCopyForm::Bytes) {
+    CheckCopyUnchanged(path, source.Get(), before, written);
+  } else {
+    CheckPictureUnchanged(path, source.Get(), before);
+    digest = FNamer.DigestOfWritten(*copy, planned.Name);
+  }
+  const std::string_view made = form == TCopyForm::WebCopy   ? std::string_view(FWebCopyMade)
+                                : form == TCopyForm::Cleaned ? MadeByCleaning
+                                                             : MadeByCopy;
+  TOrderedJobs::TName name =
+      FNamer.Naming(std::move(copy), planned.Name, written, TFileStamp::Of(before), made, digest);
+  if (damage.empty()) return name;
+  return [this, name = std::move(name), path, damage = std::move(damage), decoded = form == TCopyForm::WebCopy] {
+    name();
+    FProgress.PictureDamaged(path, damage, decoded);
+  };
 }
 
 void TCopyMaker::Adopt(const std::string& path, const std::string& name) const {

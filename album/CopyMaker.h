@@ -5,6 +5,7 @@
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumPlan.h"
+#include "album/AlbumProgress.h"
 #include "album/AlbumValues.h"
 #include "album/FileNamer.h"
 #include "album/OrderedJobs.h"
@@ -13,10 +14,12 @@
 class TCopyMaker {
 public:
   TCopyMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web, const TFileNamer& namer,
-             TRecordWriter& record);
+             TRecordWriter& record, TAlbumProgress& progress, bool strict);
 
   // The copy is made unnamed, given its picture's modification time and
-  // checked against its picture; the step returned names it.
+  // checked against its picture; the step returned names it. Unless strict,
+  // a picture too damaged for a web copy goes in as a byte copy, and the
+  // step tells of its damage.
   TOrderedJobs::TName Make(const std::string& path, const TPlannedFile& planned) const;
   // A copy adopted from an album written before the record: its picture goes
   // into the record, so that the next run's quick check has it.
@@ -28,5 +31,7 @@ private:
   const TWebOptions& FWeb;
   const TFileNamer& FNamer;
   TRecordWriter& FRecord;
+  TAlbumProgress& FProgress;
+  const bool FStrict;
   const std::string FWebCopyMade;
 };

@@ -32,7 +32,8 @@ TLeftOvers::TLeftOvers(const TAlbumFolder& folder, const TAlbumPlan& plan) {
     if (name == IndexFileName && own.Made == MadeAsIndex && !plan.Index)
       others.push_back({TFileKind::Index, name, file});
     if (name == ThumbnailFolderName && own.Made == MadeAsFolder && !plan.Index) FThumbnailFolder = true;
-    if (page < 0 && !IsArrowName(name) && (own.Made == MadeByCopy || IsWebCopyMadeWord(own.Made)))
+    if (page < 0 && !IsArrowName(name) &&
+        (own.Made == MadeByCopy || own.Made == MadeByCleaning || IsWebCopyMadeWord(own.Made)))
       FCopies.push_back(name);
   });
   std::sort(pages.begin(), pages.end(),

@@ -12,18 +12,21 @@
 #include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "album/WebExtras.h"
+#include "base/Exceptions.h"
 #include "base/FileHandle.h"
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
 #include "imaging/Thumbnailer.h"
 
 TThumbnailMaker::TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web,
-                                 const TFileNamer& namer, TRecordWriter& record)
+                                 const TFileNamer& namer, TRecordWriter& record, TAlbumProgress& progress, bool strict)
     : FFolder(folder),
       FPlan(plan),
       FWeb(web),
       FNamer(namer),
       FRecord(record),
+      FProgress(progress),
+      FStrict(strict),
       FThumbnailMade(ThumbnailMadeWord(web)),
       FSizes(plan.Index ? plan.Pictures.size() : 0) {}
 
@@ -36,7 +39,14 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   auto thumbnail = std::make_shared<TNewFile>(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)),
                                               NameUseOf(planned), &FPlan.Sources, ReplacedBy(planned));
   if (thumbnail->Handle() < 0) throw CreateErrorEx(FFolder, planned.Name, thumbnail->Error());
-  const auto size = WriteThumbnail(source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize);
+  std::string damage;
+  std::optional<TPictureSize> size;
+  try {
+    size = WriteThumbnail(source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize, FStrict ? nullptr : &damage);
+  } catch (const EInvalidGraphic& error) {
+    if (FStrict) throw;
+    return [this, path, problem = error.Message()] { FProgress.PictureDamaged(path, problem, false); };
+  }
   if (!size) return {};
   struct stat written {};
   if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(FFolder, planned.Name, errno);
@@ -44,9 +54,10 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   const TDigestValue digest = FNamer.DigestOfWritten(*thumbnail, planned.Name);
   TOrderedJobs::TName name =
       FNamer.Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade, digest);
-  return [this, i, size = *size, name = std::move(name)] {
+  return [this, i, size = *size, name = std::move(name), path, damage = std::move(damage)] {
     name();
     FSizes[i] = size;
+    if (!damage.empty()) FProgress.PictureDamaged(path, damage, true);
   };
 }
 

@@ -13,6 +13,7 @@
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumPlan.h"
+#include "album/AlbumProgress.h"
 #include "album/AlbumValues.h"
 #include "album/FileNamer.h"
 #include "album/OrderedJobs.h"
@@ -23,11 +24,13 @@
 class TThumbnailMaker {
 public:
   TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web, const TFileNamer& namer,
-                  TRecordWriter& record);
+                  TRecordWriter& record, TAlbumProgress& progress, bool strict);
 
   // The thumbnail of listed entry i, made unnamed from its picture; the step
   // returned names it and keeps its size. A picture that is no longer one a
-  // thumbnail can be made of gets none: its tile shows its name.
+  // thumbnail can be made of gets none: its tile shows its name. Unless
+  // strict, so does a picture that does not decode, and one cut short or
+  // corrupt shows what decodes; the step tells of the damage.
   TOrderedJobs::TName Make(std::size_t i, const std::string& path, const TPlannedFile& planned);
   // A thumbnail kept as it stands.
   void Keep(std::size_t i, const TPictureSize& size);
@@ -44,6 +47,8 @@ private:
   const TWebOptions& FWeb;
   const TFileNamer& FNamer;
   TRecordWriter& FRecord;
+  TAlbumProgress& FProgress;
+  const bool FStrict;
   const std::string FThumbnailMade;
   std::vector<std::optional<TPictureSize>> FSizes;
 };

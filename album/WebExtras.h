@@ -1,7 +1,9 @@
 #pragma once
 // What velumbra-album adds to an album for the web when asked (TWebOptions):
-// a thumbnail of every picture for the index page, and web copies of large
-// JPEG photos in place of byte copies. The thumbnailer (imaging/) makes them;
+// a thumbnail of every picture for the index page, web copies of large JPEG
+// photos in place of byte copies, and, for an album made for publishing,
+// copies without the location of the JPEG, PNG and WebP pictures that carry
+// one (MetadataCleaner.h) unless every segment is kept. The thumbnailer (imaging/) makes them;
 // this tells which picture gets what, and the words the record keeps for each
 // file so that a later run can tell whether it is still what its options ask
 // for.
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "album/AlbumValues.h"
+#include "imaging/MetadataCleaner.h"
 #include "imaging/Thumbnailer.h"
 
 // "thumb:<size>": a thumbnail fitting in size x size.
@@ -16,6 +19,9 @@ std::string ThumbnailMadeWord(const TWebOptions& options);
 // "web:<max size>:<quality>", with ":all" when every segment was kept.
 std::string WebCopyMadeWord(const TWebOptions& options);
 bool IsWebCopyMadeWord(std::string_view made);
+// "clean:gps": a picture's bytes without its location; the word names what
+// went, so that a later rule with more to leave out remakes the copies.
+inline constexpr std::string_view MadeByCleaning = "clean:gps";
 
 // What the first bytes and the header of a picture say, for the plan.
 struct TPictureSurvey {
@@ -23,12 +29,27 @@ struct TPictureSurvey {
   // A JPEG larger on its long side than the options' web copy size, or one
   // whose header cannot be read (its web copy then fails, naming it).
   bool WantsWebCopy = false;
+  // Read when the album is made for publishing: a picture with a location
+  // that would be a byte copy goes in without it.
+  TPictureMetadata Metadata{};
+  bool WantsCleaning = false;
 };
+
+// What the published copy of a picture keeps of its metadata.
+TPictureMetadata KeptMetadata(const TPictureSurvey& survey, const TWebOptions& options);
 
 // Opens the picture (a regular file only, never waiting) and reads what the
 // options need. A picture that cannot be opened counts as Other: copying it
 // fails with the open error when its turn comes.
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options);
+
+struct TAlbumPlan;
+// Of an album made for publishing: how many pictures it publishes with a location.
+int PicturesWithLocation(const TAlbumPlan& plan);
+
+// Reads a picture file by position, as the metadata cleaner reads; a failed
+// read raises EReadError with the system's reason.
+TReadAt ReadingAt(int handle);
 
 // The path of a file in the album's thumbnail folder, as the record and the
 // messages name it ("thumbs/a.jpg.jpg"), and the name inside the folder.

@@ -8,7 +8,7 @@ namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
+    "                      [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
     "come with Velumbra, a copy of every PICTURE and one page per picture,\n"
@@ -24,13 +24,22 @@ inline constexpr std::string_view SCliHelp =
     "                   pages, with a thumbnail of each picture in FOLDER/thumbs/\n"
     "  --thumb-size N   the thumbnails fit in N x N pixels, 32 to 1024 (default 240)\n"
     "  --max-size N     a JPEG photo larger than N pixels on its long side goes in as\n"
-    "                   a web copy of that size, upright, without its GPS position,\n"
-    "                   serial numbers and embedded thumbnail; N from 32 to 65500\n"
+    "                   a web copy of that size, upright; N from 32 to 65500. The\n"
+    "                   album is then made for publishing: no picture in it keeps\n"
+    "                   its GPS position, serial numbers or embedded thumbnail (a\n"
+    "                   JPEG, PNG or WebP picture that has them goes in with its\n"
+    "                   metadata rewritten, its pixels untouched); others are\n"
+    "                   copied byte for byte\n"
     "  --quality Q      the web copies' JPEG quality, 1 to 100 (default 85)\n"
-    "  --keep-metadata  the web copies keep all the photo's metadata\n"
+    "  --keep-metadata  the pictures keep all their metadata, their location too\n"
     "  --jobs N         make at most N files at once, 1 to 1024 (default: one for\n"
     "                   each core); they take their names one after another all\n"
     "                   the same, in the order of the run\n"
+    "  --strict         a damaged picture stops the run; without it, a JPEG that is\n"
+    "                   cut short or corrupt gets its thumbnail and web copy from\n"
+    "                   what can be read, a picture that cannot be read at all is\n"
+    "                   copied as it is, and each is named in a warning and again\n"
+    "                   at the end\n"
     "  --dry-run        write nothing: check what can be checked and list what the\n"
     "                   run would do with each file\n"
     "  --clean          afterwards remove the pages an earlier album left beyond the\n"
@@ -69,12 +78,17 @@ inline constexpr std::string_view SCliNulInList = "%s holds a NUL byte; read NUL
 inline constexpr std::string_view SCliReadingList = "reading %s: %s";
 inline constexpr std::string_view SCliCopyingFile = "copying %s to %s";
 inline constexpr std::string_view SCliWebCopyFile = "making a web copy of %s as %s";
+inline constexpr std::string_view SCliCleanCopyFile = "copying %s without its location to %s";
+inline constexpr std::string_view SCliLocations = "; %s published pictures carry a location";
 inline constexpr std::string_view SCliThumbnailFile = "making a thumbnail of %s as %s";
 inline constexpr std::string_view SCliFolderFile = "making the folder %s";
 inline constexpr std::string_view SCliWritingFile = "writing %s";
 inline constexpr std::string_view SCliRemovingFile = "removing %s";
 inline constexpr std::string_view SCliStaleCopy = "no page shows %s any more; it is left in place";
 inline constexpr std::string_view SCliWarning = "warning: %s";
+inline constexpr std::string_view SCliDamagedShown = "%s: %s; it is shown as far as it can be read";
+inline constexpr std::string_view SCliDamagedCopied = "%s: %s; it is copied as it is, without a thumbnail";
+inline constexpr std::string_view SCliDamagedList = "%s damaged pictures (--strict stops at them):";
 inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
 inline constexpr std::string_view SCliWebCopyNameTaken =
     "%s was not written by this album and stays; the web copy of %s goes in as %s";

@@ -27,6 +27,7 @@ enum class TOption {
   Index,
   KeepMetadata,
   Jobs,
+  Strict,
   Count
 };
 
@@ -53,6 +54,7 @@ const option LongOptions[] = {
     {"quality", required_argument, nullptr, OptionCode(TOption::Quality)},
     {"keep-metadata", no_argument, nullptr, OptionCode(TOption::KeepMetadata)},
     {"jobs", required_argument, nullptr, OptionCode(TOption::Jobs)},
+    {"strict", no_argument, nullptr, OptionCode(TOption::Strict)},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -207,6 +209,7 @@ private:
       case TOption::Verbose: FResult.Verbose = true; break;
       case TOption::Index: FResult.Web.Index = true; break;
       case TOption::KeepMetadata: FResult.Web.KeepMetadata = true; break;
+      case TOption::Strict: FResult.Strict = true; break;
       default: break;
     }
   }

@@ -2,7 +2,7 @@
 // The arguments of velumbra-album:
 //   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
 //   [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]
-//   [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...
+//   [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...
 // Options are named in full, take their value as the next argument or after
 // "=" and may stand between the pictures; after "--" every argument is a
 // picture. "--from" may be repeated; its lists are read later, in order, after
@@ -25,6 +25,7 @@ struct TCommandLine {
   bool Clean = false;
   bool Adopt = false;  // the folder's pages are the album's though its record is missing
   bool Verbose = false;
+  bool Strict = false;  // a damaged picture stops the run
   TWebOptions Web;
   unsigned Jobs = 0;       // files made at once; 0: one per core
   std::string UsageError;  // empty when the arguments are usable

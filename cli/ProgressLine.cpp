@@ -34,12 +34,12 @@ void TProgressLine::Show(const std::string& text, bool last) {
   FLineOpen = true;
 }
 
-void TProgressLine::Finish(const std::string& folder) {
+void TProgressLine::Finish(const std::string& folder, const std::string& more) {
   const std::string pictures = std::to_string(FPicturesCopied), pages = std::to_string(FPagesWritten);
   const std::string summary =
       FIndex ? Format(MessageTexts::SCliSummaryWithIndex, {folder, pictures, std::to_string(FThumbnailsMade), pages})
              : Format(MessageTexts::SCliSummary, {folder, pictures, pages});
-  std::fprintf(FTerminal, "%s%s\n", ClearLine, summary.c_str());
+  std::fprintf(FTerminal, "%s%s%s\n", ClearLine, summary.c_str(), more.c_str());
   std::fflush(FTerminal);
   FLineOpen = false;
 }

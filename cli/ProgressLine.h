@@ -16,8 +16,8 @@ public:
   void ThumbnailMade(int made, int total) override;
   void PageWritten(int written, int total) override;
 
-  // Replaces the progress with the summary line.
-  void Finish(const std::string& folder);
+  // Replaces the progress with the summary line, `more` at its end.
+  void Finish(const std::string& folder, const std::string& more = {});
   // Ends a progress line left standing, so a message can follow on its own line.
   void Abandon();
 

@@ -32,10 +32,14 @@ struct TReason {
 
 const TReason Reasons[] = {
     {TFileAction::Keep, {TFileKind::Page, TFileKind::Index}, "unchanged"},
-    {TFileAction::Keep, {TFileKind::WebCopy, TFileKind::Thumbnail}, "unchanged since it was made"},
+    {TFileAction::Keep,
+     {TFileKind::WebCopy, TFileKind::Thumbnail, TFileKind::CleanCopy},
+     "unchanged since it was made"},
     {TFileAction::Keep, {}, "unchanged since it was copied"},
     {TFileAction::Create, {TFileKind::WebCopy}, "web copy"},
     {TFileAction::Replace, {TFileKind::WebCopy}, "web copy"},
+    {TFileAction::Create, {TFileKind::CleanCopy}, "without its location"},
+    {TFileAction::Replace, {TFileKind::CleanCopy}, "without its location"},
     {TFileAction::Identical, {}, "same bytes"},
     {TFileAction::InPlace, {}, "already in the album folder"},
     {TFileAction::Repeat, {}, "listed before"},
@@ -70,6 +74,7 @@ std::string DoingWith(const TAlbumFile& file, const std::string& target) {
     case TFileKind::Index: return Format(MessageTexts::SCliWritingFile, {target});
     case TFileKind::Folder: return Format(MessageTexts::SCliFolderFile, {target});
     case TFileKind::WebCopy: return Format(MessageTexts::SCliWebCopyFile, {source, target});
+    case TFileKind::CleanCopy: return Format(MessageTexts::SCliCleanCopyFile, {source, target});
     case TFileKind::Thumbnail: return Format(MessageTexts::SCliThumbnailFile, {source, target});
     case TFileKind::Arrow:
     case TFileKind::Picture: break;
@@ -77,12 +82,27 @@ std::string DoingWith(const TAlbumFile& file, const std::string& target) {
   return Format(MessageTexts::SCliCopyingFile, {source, target});
 }
 
+// The metadata a published picture's copy keeps, by name; empty for none.
+std::string KeptNames(const TPictureMetadata& kept) {
+  const std::pair<bool, const char*> names[] = {
+      {kept.Location, "location"},       {kept.DateTaken, "date taken"},         {kept.Camera, "camera"},
+      {kept.Orientation, "orientation"}, {kept.ColourProfile, "colour profile"}, {kept.Copyright, "copyright"},
+  };
+  std::string list;
+  for (const auto& [has, name] : names)
+    if (has) list += (list.empty() ? "" : ", ") + std::string(name);
+  return list;
+}
+
 }  // namespace
 
 std::string FileLine(const TAlbumFile& file) {
   std::string line = std::string(VerbFor(file.Action)) + " " + std::string(file.Name);
   if (!file.Source.empty()) line += " from " + std::string(file.Source);
-  if (const char* reason = ReasonFor(file)) line += std::string(" (") + reason + ")";
+  std::string why = ReasonFor(file) ? ReasonFor(file) : "";
+  if (const std::string kept = file.Kept ? KeptNames(*file.Kept) : ""; !kept.empty())
+    why += (why.empty() ? "keeps " : "; keeps ") + kept;
+  if (!why.empty()) line += " (" + why + ")";
   return EscapeControls(line);
 }
 
@@ -134,6 +154,13 @@ void TRunReport::StaleCopy(std::string_view name) {
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 
+void TRunReport::PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) {
+  if (std::find(FDamaged.begin(), FDamaged.end(), picture) != FDamaged.end()) return;
+  FDamaged.emplace_back(picture);
+  Warning(Format(decoded ? MessageTexts::SCliDamagedShown : MessageTexts::SCliDamagedCopied,
+                 {std::string(picture), problem}));
+}
+
 // The system's reason goes after the message unless the message gives it.
 std::string WithSystemReason(const std::string& message, int systemError) {
   if (systemError == 0) return message;
@@ -146,8 +173,16 @@ std::string TRunReport::Failure(const std::string& message, int systemError) con
   return EscapeControls(FDoing.empty() ? failure : FDoing + ": " + failure);
 }
 
+void TRunReport::LocationsPublished(int pictures) { FLocations = pictures; }
+
 void TRunReport::Finish() {
-  if (FProgressLine) FProgressLine->Finish(EscapeControls(FFolder));
+  if (FProgressLine)
+    FProgressLine->Finish(EscapeControls(FFolder),
+                          FLocations < 0 ? "" : Format(MessageTexts::SCliLocations, {std::to_string(FLocations)}));
+  if (FDamaged.empty()) return;
+  std::fprintf(stderr, "velumbra-album: %s\n",
+               EscapeControls(Format(MessageTexts::SCliDamagedList, {std::to_string(FDamaged.size())})).c_str());
+  for (const auto& picture : FDamaged) std::fprintf(stderr, "  %s\n", EscapeControls(picture).c_str());
 }
 
 void TRunReport::Abandon() {

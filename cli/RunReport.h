@@ -3,12 +3,14 @@
 // file on standard output as it is done ("create a.jpg from /p/a.jpg",
 // "keep b.jpg from /p/b.jpg (unchanged since it was copied)", "replace
 // page0.html"); the progress line on a terminal; warnings and pictures that
-// passed over a file not the album's on standard error; and, for a failure,
+// passed over a file not the album's on standard error, the damaged pictures
+// also listed at the end; and, for a failure,
 // which file it was doing and the system's reason ("copying /p/big.jpg to
 // out/big.jpg: Stream write error: No space left on device").
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "album/AlbumAssembly.h"
 #include "cli/ProgressLine.h"
@@ -25,10 +27,13 @@ public:
   void ThumbnailMade(int made, int total) override;
   void PageWritten(int written, int total) override;
   void StaleCopy(std::string_view name) override;
+  void PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) override;
+  void LocationsPublished(int pictures) override;
 
   // The message of a failure, with the file it happened to when there was one
   // and the system's reason when there is one.
   std::string Failure(const std::string& message, int systemError = 0) const;
+  // The summary, and the damaged pictures listed again.
   void Finish();
   void Abandon();
 
@@ -38,7 +43,9 @@ private:
   std::string FFolder;
   bool FListFiles;
   std::unique_ptr<TProgressLine> FProgressLine;
-  std::string FDoing;  // what the run does with the file under way; empty between files
+  std::string FDoing;                 // what the run does with the file under way; empty between files
+  int FLocations = -1;                // of an album made for the web: its pictures with a location
+  std::vector<std::string> FDamaged;  // the damaged pictures' paths, each once, in the order told
 };
 
 // The message followed by ": " and the system's reason for the error number,

@@ -122,7 +122,8 @@ int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
                  .Clean = commandLine.Clean,
                  .Web = commandLine.Web,
                  .Workers = commandLine.Jobs,
-                 .Adopt = commandLine.Adopt});
+                 .Adopt = commandLine.Adopt,
+                 .Strict = commandLine.Strict});
     if (!commandLine.DryRun) report.Finish();
     return ExitSuccess;
   } catch (const EStopped& stop) {

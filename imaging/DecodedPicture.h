@@ -2,6 +2,7 @@
 // What every reader of the thumbnailer gives: the picture reduced to fit the
 // requested box, still as stored, with what is needed to stand it upright and
 // to carry its metadata over.
+#include <string>
 #include <vector>
 
 #include "imaging/JpegMarkers.h"
@@ -11,6 +12,9 @@ struct TDecodeRequest {
   int MaxSide = 240;  // the result fits in MaxSide x MaxSide
   bool Fast = true;   // speed before the last bit of quality (thumbnails)
   TMetadataRule Metadata = TMetadataRule::Thumbnail;
+  // A JPEG whose data is cut short or corrupt gives what decodes (the rest
+  // grey) and says so in Damage, instead of raising.
+  bool TolerateDamage = false;
 };
 
 struct TDecodedPicture {
@@ -20,6 +24,7 @@ struct TDecodedPicture {
   int StoredHeight = 0;
   std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG only)
   bool ProfileFits = true;       // an ICC profile among them fits the raster's colours
+  std::string Damage;            // with TolerateDamage: what the decoder found, empty for a whole picture
 };
 
 // Pictures beyond this many pixels are refused before their pixels are read.

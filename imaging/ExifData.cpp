@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -109,15 +110,21 @@ struct TEntry {
   std::vector<std::uint8_t> Value;
 };
 
-template <std::size_t N>
-bool Contains(const std::uint16_t (&tags)[N], std::uint16_t tag) {
-  return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+bool Contains(std::span<const std::uint16_t> tags, std::uint16_t tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// The entries of the directory at `offset` whose tags are in `kept` and whose
+// The tags a directory keeps: those of the sanitised list, and for a picture
+// whose pixels stay as they are, those that describe them.
+struct TKeptTags {
+  std::span<const std::uint16_t> Listed;
+  std::span<const std::uint16_t> Extra;
+  bool Keeps(std::uint16_t tag) const { return Contains(Listed, tag) || Contains(Extra, tag); }
+};
+
+// The entries of the directory at `offset` whose tags are kept and whose
 // values lie inside the data.
-template <std::size_t N>
-std::vector<TEntry> KeptEntries(const TTiffReader& in, std::size_t offset, const std::uint16_t (&kept)[N]) {
+std::vector<TEntry> KeptEntries(const TTiffReader& in, std::size_t offset, const TKeptTags& kept) {
   std::vector<TEntry> entries;
   const std::size_t count = in.EntryCount(offset);
   for (std::size_t i = 0; i < count; ++i) {
@@ -125,7 +132,7 @@ std::vector<TEntry> KeptEntries(const TTiffReader& in, std::size_t offset, const
     const std::uint16_t tag = in.U16(entry), type = in.U16(entry + 2);
     const std::uint32_t values = in.U32(entry + 4);
     const std::size_t bytes = TypeBytes(type) * values;
-    if (!Contains(kept, tag) || TypeBytes(type) == 0 || values > in.Size()) continue;
+    if (!kept.Keeps(tag) || TypeBytes(type) == 0 || values > in.Size()) continue;
     const std::size_t at = bytes <= 4 ? entry + 8 : in.U32(entry + 8);
     if (!in.Has(at, bytes)) continue;
     entries.push_back({tag, type, values, std::vector<std::uint8_t>(in.At(at), in.At(at) + bytes)});
@@ -263,26 +270,76 @@ std::vector<std::uint8_t> ExifWithUprightOrientation(std::span<const std::uint8_
   return copy;
 }
 
-std::vector<std::uint8_t> SanitisedExif(std::span<const std::uint8_t> payload, int width, int height) {
-  const TTiffReader in(TiffPart(payload));
-  if (!in.Valid()) return {};
+namespace {
+
+constexpr std::uint16_t StoredMainTags[] = {Orientation};
+constexpr std::uint16_t StoredExifTags[] = {PixelXDimension, PixelYDimension};
+constexpr std::uint16_t GpsDirectory = 0x8825;
+
+struct TPictureDimensions {
+  int Width;
+  int Height;
+};
+
+// The kept tags written anew in the original's byte order; `copy` adds the
+// copy's orientation and size, which replace the original's.
+std::vector<std::uint8_t> Rebuilt(const TTiffReader& in, const TKeptTags& mainTags, const TKeptTags& exifTags,
+                                  const std::optional<TPictureDimensions>& copy) {
   const std::size_t mainDirectory = in.U32(4);
   if (in.EntryCount(mainDirectory) == 0) return {};
-  std::vector<TEntry> main = KeptEntries(in, mainDirectory, KeptMainTags);
+  std::vector<TEntry> main = KeptEntries(in, mainDirectory, mainTags);
   const std::size_t exifDirectory = PointedDirectory(in, mainDirectory, ExifDirectory);
-  std::vector<TEntry> exif = exifDirectory != 0 ? KeptEntries(in, exifDirectory, KeptExifTags) : std::vector<TEntry>();
+  std::vector<TEntry> exif = exifDirectory != 0 ? KeptEntries(in, exifDirectory, exifTags) : std::vector<TEntry>();
 
   TTiffWriter out(in.BigEndian());
-  main.push_back(out.Short(Orientation, 1));
+  if (copy) main.push_back(out.Short(Orientation, 1));
   if (!exif.empty()) {
-    exif.push_back(out.Long(PixelXDimension, static_cast<std::uint32_t>(width)));
-    exif.push_back(out.Long(PixelYDimension, static_cast<std::uint32_t>(height)));
+    if (copy) {
+      exif.push_back(out.Long(PixelXDimension, static_cast<std::uint32_t>(copy->Width)));
+      exif.push_back(out.Long(PixelYDimension, static_cast<std::uint32_t>(copy->Height)));
+    }
     main.push_back(out.Long(ExifDirectory, 0));
   }
+  if (main.empty()) return {};
   const std::size_t pointer = out.AddDirectory(std::move(main), ExifDirectory);
   if (!exif.empty()) {
     out.PatchU32(SignatureBytes + pointer + 8, static_cast<std::uint32_t>(out.Offset()));
     out.AddDirectory(std::move(exif));
   }
   return out.Take();
+}
+
+bool HasTag(const TTiffReader& in, std::size_t directory, std::uint16_t tag) {
+  const std::size_t count = in.EntryCount(directory);
+  for (std::size_t i = 0; i < count; ++i)
+    if (in.U16(directory + 2 + 12 * i) == tag) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SanitisedExif(std::span<const std::uint8_t> payload, int width, int height) {
+  const TTiffReader in(TiffPart(payload));
+  if (!in.Valid()) return {};
+  return Rebuilt(in, {KeptMainTags, {}}, {KeptExifTags, {}}, TPictureDimensions{width, height});
+}
+
+std::vector<std::uint8_t> ExifWithoutLocation(std::span<const std::uint8_t> payload) {
+  const TTiffReader in(TiffPart(payload));
+  if (!in.Valid()) return {};
+  return Rebuilt(in, {KeptMainTags, StoredMainTags}, {KeptExifTags, StoredExifTags}, std::nullopt);
+}
+
+TExifContents ReadExifContents(std::span<const std::uint8_t> payload) {
+  TExifContents contents;
+  const TTiffReader in(TiffPart(payload));
+  if (!in.Valid()) return contents;
+  const std::size_t main = in.U32(4);
+  const std::size_t exif = PointedDirectory(in, main, ExifDirectory);
+  contents.Location = HasTag(in, main, GpsDirectory);
+  contents.Orientation = HasTag(in, main, Orientation);
+  contents.Copyright = HasTag(in, main, 0x8298);
+  contents.Camera = HasTag(in, main, 0x010F) || HasTag(in, main, 0x0110);
+  contents.DateTaken = HasTag(in, main, 0x0132) || (exif != 0 && HasTag(in, exif, 0x9003));
+  return contents;
 }

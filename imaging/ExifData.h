@@ -28,3 +28,18 @@ std::vector<std::uint8_t> ExifWithUprightOrientation(std::span<const std::uint8_
 // is 1 and the pixel dimensions are the copy's. Empty when the payload cannot
 // be read or nothing is left.
 std::vector<std::uint8_t> SanitisedExif(std::span<const std::uint8_t> payload, int width, int height);
+
+// The same tags, for a picture whose pixels stay as they are: its own
+// orientation and pixel dimensions stay too. Empty when the payload cannot be
+// read or nothing is left.
+std::vector<std::uint8_t> ExifWithoutLocation(std::span<const std::uint8_t> payload);
+
+// What the payload tells, for the album's survey and its listing.
+struct TExifContents {
+  bool Location = false;  // a GPS directory
+  bool DateTaken = false;
+  bool Orientation = false;
+  bool Copyright = false;
+  bool Camera = false;  // make or model
+};
+TExifContents ReadExifContents(std::span<const std::uint8_t> payload);

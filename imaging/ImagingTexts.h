@@ -26,4 +26,5 @@ inline constexpr std::string_view SJPEGQualityRange = "The JPEG quality %s is ou
 inline constexpr std::string_view SImagePictureTooLarge = "Picture is too large (%s x %s pixels)";
 inline constexpr std::string_view SImageGIFNotValid = "its image data is not valid";
 inline constexpr std::string_view SImageOutOfMemory = "Out of memory";
+inline constexpr std::string_view SMetadataNotCleanable = "the picture is not a JPEG, PNG or WebP picture";
 }  // namespace MessageTexts

@@ -29,7 +29,11 @@ static void ErrorExit(j_common_ptr cinfo) {
 }
 
 static void EmitWarningAsError(j_common_ptr cinfo, int level) {
-  if (level < 0 && IsDataLossWarning(cinfo->err->msg_code)) ErrorExit(cinfo);
+  if (level >= 0 || !IsDataLossWarning(cinfo->err->msg_code)) return;
+  auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+  if (!errors->TolerateDataLoss) ErrorExit(cinfo);
+  if (!errors->DataLost) errors->Pub.format_message(cinfo, errors->DataLoss);
+  errors->DataLost = true;
 }
 
 static void EmitNothing(j_common_ptr, int) {}

@@ -19,6 +19,12 @@ struct TJpegErrors {
   // An exception from our own callbacks (reading or writing the file), to be
   // raised once the library's frames are left.
   std::exception_ptr Raised;
+  // With TolerateDataLoss (set after UseJpegErrors), a warning that means lost
+  // picture data is noted here instead of ending the work: the library fills
+  // the gap with grey.
+  bool TolerateDataLoss = false;
+  bool DataLost = false;
+  char DataLoss[JMSG_LENGTH_MAX] = {};
 };
 
 // Sets up the error manager of a (de)compressor; call before creating it.

@@ -53,3 +53,21 @@ std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetad
   }
   return kept;
 }
+
+std::optional<TMarker> MarkerInPlace(const TMarker& marker, bool& exifSeen) {
+  if (IsJfif(marker) || IsAdobe(marker) || IsIccProfile(marker)) return marker;
+  if (!IsExif(marker) || exifSeen) return std::nullopt;
+  exifSeen = true;
+  std::vector<std::uint8_t> exif = ExifWithoutLocation(marker.Data);
+  if (exif.empty()) return std::nullopt;
+  return Exif(std::move(exif));
+}
+
+bool IsExifMarker(const TMarker& marker) { return IsExif(marker); }
+
+bool IsXmpMarker(const TMarker& marker) {
+  return marker.Code == App1 && (StartsWith(marker, std::string_view("http://ns.adobe.com/xap/1.0/\0", 29)) ||
+                                 StartsWith(marker, std::string_view("http://ns.adobe.com/xmp/extension/\0", 35)));
+}
+
+bool IsIccProfileMarker(const TMarker& marker) { return IsIccProfile(marker); }

@@ -2,20 +2,23 @@
 // The application segments (APP0 to APP15) and comments of a JPEG file, and
 // which of them a thumbnail or a web copy carries.
 //
-// | segment                         | thumbnail | web copy | web copy, keep metadata |
-// |---------------------------------|-----------|----------|-------------------------|
-// | ICC colour profile (APP2)       | kept      | kept     | kept                    |
+// | segment                         | thumbnail | web copy | web copy, keep metadata | in place, no location |
+// |---------------------------------|-----------|----------|-------------------------|-----------------------|
+// | ICC colour profile (APP2)       | kept      | kept     | kept                    | kept                  |
 // | EXIF (APP1)                     | -         | sanitised (ExifData.h), orientation 1 | kept, orientation 1 |
-// | XMP (APP1; may hold GPS)        | -         | -        | kept                    |
-// | IPTC and others (APP3..APP15), comments | - | -        | kept                    |
-// | JFIF (APP0)                     | written anew by the encoder                       |
-// | Adobe (APP14)                   | -         | -        | -                       |
+// sanitised, its own orientation | | XMP (APP1; may hold GPS)        | -         | -        | kept                    |
+// -                     | | IPTC and others (APP3..APP15), comments | - | -        | kept                    | - | |
+// JFIF (APP0)                     | written anew by the encoder                       | kept          | | Adobe (APP14)
+// | -         | -        | -                       | kept                  |
 //
 // The Adobe segment describes how the original's colours were encoded (YCCK,
 // or RGB without transform); the copy is encoded anew and would be read with
 // the wrong colours under it. A profile is dropped, whatever the rule, when it
 // does not fit the copy's colours (a CMYK profile on a picture made RGB).
+// A copy in place (MetadataCleaner.h) keeps the picture's own coded data, so
+// it keeps the JFIF and Adobe segments that say how that data is read.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,3 +41,12 @@ struct TMarkerContext {
 
 std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetadataRule rule,
                                     const TMarkerContext& copy);
+
+// The segment as a copy in place without location carries it, or nothing;
+// `exifSeen` notes the first EXIF segment, the one readers take.
+std::optional<TMarker> MarkerInPlace(const TMarker& marker, bool& exifSeen);
+
+bool IsExifMarker(const TMarker& marker);
+// XMP, also its extension segments.
+bool IsXmpMarker(const TMarker& marker);
+bool IsIccProfileMarker(const TMarker& marker);

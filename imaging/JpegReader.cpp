@@ -240,6 +240,7 @@ void CreateDecompressor(TJpegState& state) {
 bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest& request) {
   jpeg_decompress_struct& info = state.Info;
   info.err = UseJpegErrors(state.Errors, true);
+  state.Errors.TolerateDataLoss = request.TolerateDamage;
   if (setjmp(state.Errors.Jump)) return false;
   CreateDecompressor(state);
   UseSource(state, &source);
@@ -257,7 +258,7 @@ bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest&
   jpeg_finish_decompress(&info);
   // A progressive file that ends early may still have had whole scans; it is
   // as damaged as one cut inside a scan.
-  if (state.Manager.RanOut && multipleScans) ERREXIT(&info, JWRN_JPEG_EOF);
+  if (state.Manager.RanOut && multipleScans) WARNMS(&info, JWRN_JPEG_EOF);
   return true;
 }
 
@@ -349,6 +350,7 @@ TPictureSize ReadJpegSize(TPictureSource& source) {
 TDecodedPicture ReadJpeg(TPictureSource& source, const TDecodeRequest& request) {
   TJpegState state;
   if (!RunDecoder(state, source, request)) RaiseJpegFailure(state.Errors, MessageTexts::SJPEGDamaged);
+  if (state.Errors.DataLost) state.Picture.Damage = Format(MessageTexts::SJPEGDamaged, {state.Errors.DataLoss});
   state.Picture.Raster = state.Reducer->Take();
   return std::move(state.Picture);
 }

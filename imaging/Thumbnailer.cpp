@@ -55,6 +55,11 @@ TDecodedPicture Decode(TPictureKind kind, TPictureSource& source, const TDecodeR
   return {};
 }
 
+TDecodedPicture NotingDamage(TDecodedPicture picture, std::string* damage) {
+  if (damage != nullptr) *damage = picture.Damage;
+  return picture;
+}
+
 // Stands the reduced picture upright and writes it with the rule's segments.
 TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegEncoding& encoding, TMetadataRule rule) {
   const TRaster upright = ApplyOrientation(picture.Raster, picture.Orientation);
@@ -70,15 +75,16 @@ TPictureKind PictureKindOf(int source) {
   return KindOf(in);
 }
 
-std::optional<TPictureSize> WriteThumbnail(int source, int destination, int size) {
+std::optional<TPictureSize> WriteThumbnail(int source, int destination, int size, std::string* damage) {
   CheckRange(size, MinThumbnailSize, MaxThumbnailSize, MessageTexts::SThumbnailSizeRange);
   TPictureSource in(source);
   const TPictureKind kind = KindOf(in);
   if (kind == TPictureKind::Other) return std::nullopt;
-  const TDecodeRequest request{size, true, TMetadataRule::Thumbnail};
+  const TDecodeRequest request{size, true, TMetadataRule::Thumbnail, damage != nullptr};
   // Small pictures cost little to code twice, and thumbnails are fetched by
   // the dozen: smaller Huffman tables are worth it.
-  return WriteUpright(Decode(kind, in, request), destination, {ThumbnailQuality, true}, request.Metadata);
+  return WriteUpright(NotingDamage(Decode(kind, in, request), damage), destination, {ThumbnailQuality, true},
+                      request.Metadata);
 }
 
 TPictureSize JpegPictureSize(int source) {
@@ -86,12 +92,12 @@ TPictureSize JpegPictureSize(int source) {
   return ReadJpegSize(in);
 }
 
-TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options) {
+TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options, std::string* damage) {
   CheckRange(options.MaxSide, MinWebCopySize, MaxWebCopySize, MessageTexts::SWebCopySizeRange);
   if (options.Quality < 1 || options.Quality > 100)
     throw EInvalidGraphicOperation(Format(MessageTexts::SJPEGQualityRange, {std::to_string(options.Quality)}));
   TPictureSource in(source);
   const TMetadataRule rule = options.KeepMetadata ? TMetadataRule::KeepAll : TMetadataRule::WebCopy;
-  const TDecodeRequest request{options.MaxSide, false, rule};
-  return WriteUpright(ReadJpeg(in, request), destination, {options.Quality, false}, rule);
+  const TDecodeRequest request{options.MaxSide, false, rule, damage != nullptr};
+  return WriteUpright(NotingDamage(ReadJpeg(in, request), damage), destination, {options.Quality, false}, rule);
 }

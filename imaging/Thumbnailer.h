@@ -16,6 +16,7 @@
 // picture raises an exception whose message says what is wrong; a failed
 // write raises EWriteError. Both are safe to call from several threads.
 #include <optional>
+#include <string>
 
 #include "imaging/BoxReducer.h"
 
@@ -28,9 +29,13 @@ inline constexpr int MinThumbnailSize = 32;
 inline constexpr int MaxThumbnailSize = 1024;
 inline constexpr int ThumbnailQuality = 85;
 
+// Given `damage`, a JPEG whose data is cut short or corrupt is made from what
+// decodes, and `damage` says what the decoder found; it stays empty for a
+// whole picture. Without it such a picture raises, as any damaged one does.
+
 // The thumbnail's size as written; nothing (and nothing written) for a kind
 // of picture that gets no thumbnail.
-std::optional<TPictureSize> WriteThumbnail(int source, int destination, int size);
+std::optional<TPictureSize> WriteThumbnail(int source, int destination, int size, std::string* damage = nullptr);
 
 struct TWebCopyOptions {
   int MaxSide = 2048;  // of the copy's long side, 32 to 65500
@@ -46,4 +51,4 @@ TPictureSize JpegPictureSize(int source);
 
 // The web copy's size as written. A picture no larger than MaxSide keeps its
 // size (and is re-encoded all the same).
-TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options);
+TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options, std::string* damage = nullptr);

@@ -70,7 +70,7 @@ protected:
 const std::string UsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...\n";
+    "                      [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 // The same arguments with one option before them.
@@ -258,9 +258,9 @@ TEST_F(VelumbraAlbum, AlbumErrorsExitWithOneAndSayWhy) {
   EXPECT_EQ(TTempFolder::Read(Temp / "a-file"), "not a folder");
 }
 
-// A photo the thumbnailer finds damaged fails the run, naming it and saying
-// what is wrong; nothing stands half made, and no index claims the album
-// complete.
+// With --strict, a photo the thumbnailer finds damaged fails the run, naming
+// it and saying what is wrong; nothing stands half made, and no index claims
+// the album complete.
 TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
   const std::string photo = MakeJpeg(Quadrants(400, 300, Red, Green, Blue, Yellow));
   Temp.Write("pics/bad.jpg", photo.substr(0, photo.size() / 2));
@@ -278,7 +278,7 @@ TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
     Temp.MakeFolder("album");
     std::vector<std::string> args{"--output", "album"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
-    args.insert(args.end(), {"pics/a.jpg", "pics/bad.jpg"});
+    args.insert(args.end(), {"--strict", "pics/a.jpg", "pics/bad.jpg"});
     const TProcessResult run = Run(args);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "velumbra-album: " + c.Doing +
@@ -292,6 +292,41 @@ TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp / "album"))
       EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
   }
+}
+
+// Without --strict, a photo cut short gets its thumbnail and web copy from
+// what decodes, and one that does not decode at all goes in as it is, with
+// its name for a tile; each is told, listed again at the end, and the album
+// is written whole.
+TEST_F(VelumbraAlbum, DamagedPhotosAreToldAndTheAlbumIsWritten) {
+  const std::string photo = MakeJpeg(Quadrants(400, 300, Red, Green, Blue, Yellow));
+  Temp.Write("pics/cut.jpg", photo.substr(0, photo.size() / 2));
+  const std::string broken = photo.substr(0, 3) + std::string(300, 'x');
+  Temp.Write("pics/broken.jpg", broken);
+  const TProcessResult run =
+      Run({"--output", "album", "--index", "--max-size", "100", "pics/a.jpg", "pics/cut.jpg", "pics/broken.jpg"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "velumbra-album: warning: pics/cut.jpg: JPEG picture is damaged: Corrupt JPEG data: premature end of "
+            "data segment; it is shown as far as it can be read.\n"
+            "velumbra-album: warning: pics/broken.jpg: JPEG picture is damaged: Unsupported marker type 0x78; it "
+            "is copied as it is, without a thumbnail.\n"
+            "velumbra-album: 2 damaged pictures (--strict stops at them):\n"
+            "  pics/cut.jpg\n"
+            "  pics/broken.jpg\n");
+  EXPECT_EQ(TTempFolder::Read(Temp / "album/broken.jpg"), broken);
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "album/thumbs/broken.jpg.jpg"));
+  for (const char* made : {"album/cut.jpg", "album/thumbs/cut.jpg.jpg"}) {
+    SCOPED_TRACE(made);
+    const TReadBack copy = ReadBackJpeg(TTempFolder::Read(Temp / made));
+    ASSERT_GT(copy.Pixels.Width, 0);
+    EXPECT_TRUE(Near(PixelAt(copy.Pixels, 1, 1), Red, 40)) << Describe(PixelAt(copy.Pixels, 1, 1));
+  }
+  const std::string index = TTempFolder::Read(Temp / "album/index.html");
+  EXPECT_NE(index.find("<a href=\"page2.html\">broken.jpg</a>"), std::string::npos) << index;
+  EXPECT_TRUE(TTempFolder::Exists(Temp / "album/page2.html"));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp / "album"))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST_F(VelumbraAlbum, ArrowsComeFromTheProgramFolder) {

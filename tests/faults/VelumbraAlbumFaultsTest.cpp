@@ -166,10 +166,11 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileWritingPages) {
   EXPECT_EQ(files, AlbumStart(pictures, complete, names));
 }
 
-// A disk that fills up while a web copy or a thumbnail is encoded fails the
-// run as a copy or a page does (above): naming the file, with the system's
-// reason, and without the half file. The pictures are checkerboards, whose
-// JPEGs are far larger than the room the disk has left after the arrows.
+// A disk that fills up while a web copy or a thumbnail is encoded, or while
+// a photo is copied without its location, fails the run as a copy or a page
+// does (above): naming the file, with the system's reason, and without the
+// half file. The pictures are checkerboards, whose JPEGs are far larger than
+// the room the disk has left after the arrows.
 TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileEncoding) {
   const struct {
     const char* What;
@@ -191,6 +192,12 @@ TEST_F(VelumbraAlbumFaults, DiskFillsUpWhileEncoding) {
        MakePng(Checkerboard(1024, 1024), 8),
        "making a thumbnail of # as %/thumbs/thumb.png.jpg",
        "thumbs/thumb.png.jpg"},
+      {"a copy without its location",
+       {"--max-size", "1024"},
+       "located.jpg",
+       MakeJpeg(Checkerboard(1000, 1000), TJpegColour::Rgb, false, {{App1, MakeExif(1, true)}}),
+       "copying # without its location to %/located.jpg",
+       "located.jpg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

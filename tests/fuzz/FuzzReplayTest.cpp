@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/fuzz/LayoutHarness.h"
+#include "tests/fuzz/MetadataHarness.h"
 #include "tests/fuzz/PageHarness.h"
 #include "tests/fuzz/PictureHarness.h"
 
@@ -60,6 +61,7 @@ std::vector<TTarget> Targets() {
   targets.push_back({"layout", &CheckLayoutBytes});
   targets.push_back(
       {"page", [](const std::uint8_t* data, std::size_t size, std::string*) { return CheckPageBytes(data, size); }});
+  targets.push_back({"metadata", &CheckMetadataBytes});
   return targets;
 }
 
@@ -99,6 +101,8 @@ struct TFinding {
 
 const TFinding Findings[] = {
     {"page", "lf-in-title", ""},
+    // A JFIF segment longer than the file: the copy keeps only the start marker.
+    {"metadata", "segment-beyond-the-end.jpg", ""},
     {"ico", "png-sides-overflow.ico", "Picture is too large (4210752250 x 4210752250 pixels)"},
     // 9488 x 14864 pixels: loads, and is only ever decoded at a reduced scale.
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},

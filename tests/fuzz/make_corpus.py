@@ -380,10 +380,46 @@ def make_page():
     write("page", "markup", page_input(1, 0, b'<b>"Tom & Jerry"</b>', b"a<b", b"50% #1?x=&y.gif"))
 
 
+# --- metadata --------------------------------------------------------------
+
+def make_metadata():
+    """Small pictures that carry a location, a date, a camera with its serial
+    number and an orientation in EXIF and XMP, as exiftool writes them into a
+    JPEG, a PNG and a WebP picture (exiftool: libimage-exiftool-perl; cwebp:
+    webp)."""
+    for tool in ("cjpeg", "cwebp", "exiftool"):
+        if shutil.which(tool) is None:
+            raise SystemExit("make_corpus.py: %s is missing (scripts/install-deps)" % tool)
+    with tempfile.TemporaryDirectory() as folder:
+        ppm = os.path.join(folder, "p.ppm")
+        with open(ppm, "wb") as f:
+            f.write(b"P6 8 8 255\n" + b"".join(bytes((x * 30, y * 30, 100)) for y in range(8) for x in range(8)))
+        pictures = {
+            "located.jpg": subprocess.run(["cjpeg", ppm], check=True, capture_output=True).stdout,
+            "located.png": png_file(8, 8, 8, 2, lambda x, y: bytes((x * 30, y * 30, 100))),
+        }
+        with open(os.path.join(folder, "p.png"), "wb") as f:
+            f.write(pictures["located.png"])
+        subprocess.run(["cwebp", "-quiet", "-lossless", os.path.join(folder, "p.png"), "-o",
+                        os.path.join(folder, "p.webp")], check=True)
+        with open(os.path.join(folder, "p.webp"), "rb") as f:
+            pictures["located.webp"] = f.read()
+        for name, data in pictures.items():
+            path = os.path.join(folder, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            subprocess.run(["exiftool", "-q", "-q", "-overwrite_original", "-GPSLatitude=43.47", "-GPSLatitudeRef=N",
+                            "-XMP-exif:GPSLatitude=43.47", "-DateTimeOriginal=2026:05:01 10:00:00", "-Make=Cam",
+                            "-SerialNumber=1", "-Orientation#=6", "-Copyright=Jo", path], check=True)
+            with open(path, "rb") as f:
+                write("metadata", name, f.read())
+
+
 def main():
     if os.path.isdir(CORPUS):
         shutil.rmtree(CORPUS)
-    for make in (make_bmp, make_ico, make_gif, make_png, make_sgi, make_autodesk, make_jpeg, make_layout, make_page):
+    for make in (make_bmp, make_ico, make_gif, make_png, make_sgi, make_autodesk, make_jpeg, make_layout, make_page,
+                 make_metadata):
         make()
 
 
