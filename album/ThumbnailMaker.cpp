@@ -24,8 +24,9 @@ TThumbnailMaker::TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& p
       FWeb(web),
       FNamer(namer),
       FRecord(record),
-      FThumbnailMade(ThumbnailMadeWord(web)),
-      FSizes(plan.Index ? plan.Pictures.size() : 0) {}
+      FSingleMade(ThumbnailMadeWord(web.ThumbnailSize)),
+      FDoubleMade(ThumbnailMadeWord(DoubleThumbnailSize(web.ThumbnailSize))),
+      FSizes(plan.Index ? plan.Thumbnails.size() : 0) {}
 
 TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path, const TPlannedFile& planned) {
   assert(i < FSizes.size() && Writes(planned.Action));
@@ -36,14 +37,15 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   auto thumbnail = std::make_shared<TNewFile>(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)),
                                               NameUseOf(planned), &FPlan.Sources, ReplacedBy(planned));
   if (thumbnail->Handle() < 0) throw CreateErrorEx(FFolder, planned.Name, thumbnail->Error());
-  const auto size = WriteThumbnail(source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize);
+  const int box = FPlan.Thumbnails[i].Box;
+  const auto size = WriteThumbnail(source.Get(), thumbnail->Handle(), box);
   if (!size) return {};
   struct stat written {};
   if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(FFolder, planned.Name, errno);
   CheckPictureUnchanged(path, source.Get(), before);
   const TDigestValue digest = FNamer.DigestOfWritten(*thumbnail, planned.Name);
-  TOrderedJobs::TName name =
-      FNamer.Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade, digest);
+  TOrderedJobs::TName name = FNamer.Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before),
+                                           i < FPlan.Pictures.size() ? FSingleMade : FDoubleMade, digest);
   return [this, i, size = *size, name = std::move(name)] {
     name();
     FSizes[i] = size;
