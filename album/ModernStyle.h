@@ -23,7 +23,7 @@ inline constexpr std::string_view ModernPageStyle[] = {
     "nav{display:grid;grid-template-columns:1fr auto 1fr;align-items:center;gap:.5rem;max-width:40rem;"
     "margin:0 auto;padding:.5rem}",
     "nav a{display:inline-flex;align-items:center;justify-content:center;min-width:44px;min-height:44px;"
-    "padding:.25rem .9rem;background:var(--panel);border-radius:22px;text-decoration:none;font-weight:600;"
+    "padding:.25rem .75rem;background:var(--panel);border-radius:22px;text-decoration:none;font-weight:600;"
     "text-align:center}",
     "nav .prev{grid-column:1;justify-self:start}",
     "nav .up{grid-column:2}",

@@ -260,7 +260,6 @@ void ReadOtherSize(TBytes b, TFound& found) {
       facts.Height = std::abs(static_cast<int>(LittleEndian32(b, 22)));
     }
   }
-  if (facts.Width <= 0 || facts.Height <= 0) facts.Width = facts.Height = 0;
 }
 
 // "2026:07:14 09:30:00" as "2026-07-14 09:30"; nothing for any other form.
@@ -305,6 +304,7 @@ TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start) {
   else
     ReadOtherSize(start, found);
   TPictureFacts facts = found.Facts;
+  if (facts.Width <= 0 || facts.Height <= 0) facts.Width = facts.Height = 0;  // a JPEG whose height comes later
   if (found.Orientation >= 5 && found.Orientation <= 8) std::swap(facts.Width, facts.Height);
   facts.Caption = Said(found.ExifCaption)  ? found.ExifCaption
                   : Said(found.XmpCaption) ? found.XmpCaption
