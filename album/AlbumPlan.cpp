@@ -14,6 +14,7 @@
 
 #include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
+#include "album/ModernPage.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"
 #include "album/WebExtras.h"
@@ -241,7 +242,10 @@ void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder
   for (int n = 0; n < count; ++n) {
     if (plan.Pages[static_cast<std::size_t>(n)].Action != TFileAction::Identical) continue;
     TStringList page;
-    AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
+    if (plan.Web.Modern())
+      AddModernPageLines(page, ModernPageValues(values, plan, n));
+    else
+      AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
     const std::string name = PageFileName(n);
     struct stat entry {};
     if (!folder.Entry(name, entry) || !HoldsText(folder, name, entry, page.Text()))

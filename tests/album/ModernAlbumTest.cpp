@@ -199,6 +199,14 @@ TEST_F(ModernAlbum, ARerunWritesNothingUntilASidecarChangesItsPage) {
     EXPECT_EQ(second.at(name) != stamp, remade) << name;
   }
   EXPECT_TRUE(Has(Read("page1.html"), "<title>T &#8211; Night train (2 of 2)</title>"));
+
+  // Without its record (an upload that left it out), the pages with the
+  // very text the run writes are used as they are; the index and the
+  // thumbnails, which would stop the run then, are gone too.
+  for (const char* name : {".velumbra-record", "index.html", "thumbs"}) fs::remove_all(Album + "/" + name);
+  ASSERT_EQ(Run({a, b}), "");
+  const TStamps third = Stamps();
+  for (const char* name : {"page0.html", "page1.html"}) EXPECT_EQ(third.at(name), second.at(name)) << name;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 """The modern album (velumbra-album --theme modern) as its readers get it in
 Chromium, at a small phone's, a phone's and a desktop's width, in light and
 in dark: no page scrolls sideways, each picture lies inside the window and
-is never shown larger than it is, every image loads, the pages link their
+is never shown larger than it is, every image loads, over file:// and
+from a case-sensitive web server, the pages link their
 neighbours and the index with links large enough to tap, Tab goes through
 them in reading order, the arrow keys and a swipe turn the pages, and
 axe-core's WCAG 2 A and AA rules find nothing. The W3C checker finds no
@@ -49,6 +50,7 @@ class ModernAlbum(unittest.TestCase):
                         "--theme", "modern", "--thumb-size", "160", "--", *listed], check=True)
         cls.reports = {scheme: modern_browser.read_back(cls.album, COUNT, scheme == "dark")
                        for scheme in BACKGROUNDS}
+        cls.reports["light over HTTP"] = modern_browser.read_back_over_http(cls.album, COUNT)
 
     @classmethod
     def tearDownClass(cls):
@@ -58,7 +60,7 @@ class ModernAlbum(unittest.TestCase):
         """Both reports, each checked to be whole and read in its scheme."""
         for scheme, report in self.reports.items():
             self.assertIsNone(report["error"], scheme)
-            self.assertEqual(report["scheme"], scheme)
+            self.assertEqual(report["scheme"], scheme.split()[0])
         return self.reports.items()
 
     def test_every_view_fits_its_window_and_loads_every_image(self):
@@ -67,7 +69,7 @@ class ModernAlbum(unittest.TestCase):
             for view in report["views"]:
                 at = f"{view['file']} at {view['width']} px in {scheme}"
                 self.assertLessEqual(view["scrollWidth"], view["clientWidth"], at)
-                self.assertEqual(view["background"], BACKGROUNDS[scheme], at)
+                self.assertEqual(view["background"], BACKGROUNDS[scheme.split()[0]], at)
                 self.assertTrue(view["images"], at)
                 for image in view["images"]:
                     self.assertGreater(image["natural"][0], 0, f"{at}: {image['src']} did not load")

@@ -10,11 +10,14 @@ index and every page. Chromium prints the final document with --dump-dom;
 the report is read back from it as JSON.
 """
 import html
+import http.server
 import json
+import os
 import re
 import subprocess
 import sys
 import tempfile
+import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "road"))
@@ -147,27 +150,57 @@ function finish(error) {
 """
 
 
-def read_back(album: Path, count: int, dark: bool):
-    """Runs the harness on the album over file:// URLs in light or dark."""
-    with tempfile.TemporaryDirectory(prefix="modern-") as tmp:
-        harness = Path(tmp) / "harness.html"
-        text = (HARNESS.replace("__WINDOWS__", json.dumps(WINDOWS))
-                .replace("__ALBUM__", json.dumps(album.resolve().as_uri() + "/"))
-                .replace("__COUNT__", str(count)).replace("__AXE__", json.dumps(AXE.as_uri())))
-        harness.write_text(text)
-        scheme = 0 if dark else 1  # Blink's own numbers: 0 dark, 1 light
-        flags = [*CHROMIUM_FLAGS, "--touch-events=enabled", f"--blink-settings=preferredColorScheme={scheme}",
-                 "--virtual-time-budget=60000"]
-        flags = [f for f in flags if f != "--virtual-time-budget=20000"]
-        try:
-            out = subprocess.run([chromium(), *flags, f"--user-data-dir={tmp}/profile", "--dump-dom", harness.as_uri()],
-                                 capture_output=True, text=True, timeout=4 * DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise WaitTimeout(f"waited {4 * DEADLINE:g} s for Chromium to read the album") from None
+def _run_harness(url, workdir, dark):
+    scheme = 0 if dark else 1  # Blink's own numbers: 0 dark, 1 light
+    flags = [f for f in CHROMIUM_FLAGS if not f.startswith("--virtual-time-budget")]
+    flags += ["--touch-events=enabled", f"--blink-settings=preferredColorScheme={scheme}",
+              "--virtual-time-budget=60000"]
+    try:
+        out = subprocess.run([chromium(), *flags, f"--user-data-dir={workdir}/profile", "--dump-dom", url],
+                             capture_output=True, text=True, timeout=4 * DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise WaitTimeout(f"waited {4 * DEADLINE:g} s for Chromium to read the album at {url}") from None
     match = re.search(r'<pre id="result">(.*?)</pre>', out.stdout, re.S)
     if not match or html.unescape(match.group(1)) == "pending":
         raise RuntimeError(f"no report from Chromium: {out.stdout[-500:]} {out.stderr[-1500:]}")
     return json.loads(html.unescape(match.group(1)))
+
+
+def _harness_text(album_url, axe_url, count):
+    return (HARNESS.replace("__WINDOWS__", json.dumps(WINDOWS)).replace("__ALBUM__", json.dumps(album_url))
+            .replace("__COUNT__", str(count)).replace("__AXE__", json.dumps(axe_url)))
+
+
+def read_back(album: Path, count: int, dark: bool):
+    """Runs the harness on the album over file:// URLs in light or dark."""
+    with tempfile.TemporaryDirectory(prefix="modern-") as tmp:
+        harness = Path(tmp) / "harness.html"
+        harness.write_text(_harness_text(album.resolve().as_uri() + "/", AXE.as_uri(), count))
+        return _run_harness(harness.as_uri(), tmp, dark)
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def read_back_over_http(album: Path, count: int):
+    """The same in light, the album served by a case-sensitive HTTP server on
+    the loopback."""
+    with tempfile.TemporaryDirectory(prefix="modern-") as tmp:
+        site = Path(tmp) / "site"
+        site.mkdir()
+        os.symlink(album.resolve(), site / "album")
+        os.symlink(AXE, site / "axe.min.js")
+        (site / "harness.html").write_text(_harness_text("/album/", "/axe.min.js", count))
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a, **kw: _QuietHandler(*a, directory=str(site), **kw))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            return _run_harness(f"http://127.0.0.1:{server.server_address[1]}/harness.html", tmp, False)
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 def validate(files):
