@@ -3,9 +3,11 @@
 // files say, which files there are, and that a re-run remakes exactly what
 // changed. The browser's view of them is in tests/web.
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -87,6 +89,21 @@ TEST(ModernPage, APictureWithoutCaptionOrSizeIsNamedByItsFile) {
   EXPECT_TRUE(Has(text, "<img src=\"IMG_1.jpg\" alt=\"IMG_1.jpg\">"));
   EXPECT_FALSE(Has(text, "<figcaption>"));
   EXPECT_TRUE(Has(text, "<p class=\"author\"><span class=\"count\">1 of 1</span></p>"));
+}
+
+// tidy finds nothing in a page with every part (the browser tests run the
+// W3C checker on whole albums).
+TEST(ModernPage, PassesTidyWithoutWarnings) {
+  TTempFolder folder;
+  TModernPageValues page{1, 3, "Caf\xC3\xA9 & <more>", "Ann", "my #1 photo.jpg", {}};
+  page.Facts.Picture = {640, 480, "Sea", "2026-07-14 09:30", "Orvanne Lumen 7"};
+  page.Facts.Description = "Lines\nof text";
+  const std::string path = folder.Write("page1.html", PageText(page));
+  const std::string report = folder / "report.txt";
+  const int status = std::system(("tidy -e -q " + path + " >" + report + " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << TTempFolder::Read(report);
+  EXPECT_EQ(TTempFolder::Read(report), "");
 }
 
 TEST(ModernIndex, ATileLinksItsPageWithBothThumbnailsAndItsCaption) {

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """The modern album (velumbra-album --theme modern) as its readers get it in
 Chromium, at a small phone's, a phone's and a desktop's width, in light and
-in dark: no page scrolls sideways, each picture lies inside the window and
-is never shown larger than it is, every image loads, over file:// and
-from a case-sensitive web server, the pages link their
-neighbours and the index with links large enough to tap, Tab goes through
-them in reading order, the arrow keys and a swipe turn the pages, and
+in dark, over file:// and from a case-sensitive web server: no page scrolls
+sideways, each picture lies inside the window and is never shown larger
+than it is, every image loads, the pages link their neighbours and the
+index with links large enough to tap, Tab goes through them in reading
+order, the arrow keys and a swipe turn the pages, the index takes its
+double thumbnails on a screen of two device pixels to a CSS pixel, and
 axe-core's WCAG 2 A and AA rules find nothing. The W3C checker finds no
 error or warning in any page or the index."""
 import subprocess
 import sys
 import tempfile
 import unittest
+from urllib.parse import unquote
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
@@ -51,6 +53,7 @@ class ModernAlbum(unittest.TestCase):
         cls.reports = {scheme: modern_browser.read_back(cls.album, COUNT, scheme == "dark")
                        for scheme in BACKGROUNDS}
         cls.reports["light over HTTP"] = modern_browser.read_back_over_http(cls.album, COUNT)
+        cls.reports["light at 2x"] = modern_browser.read_back(cls.album, COUNT, False, scale=2)
 
     @classmethod
     def tearDownClass(cls):
@@ -74,6 +77,15 @@ class ModernAlbum(unittest.TestCase):
                 for image in view["images"]:
                     self.assertGreater(image["natural"][0], 0, f"{at}: {image['src']} did not load")
                     self.assertLessEqual(image["box"]["right"], view["clientWidth"] + 0.5, f"{at}: {image['src']}")
+
+    def test_the_index_takes_the_double_thumbnails_on_a_sharp_screen(self):
+        for scheme, report in self.each_report():
+            suffix = "@2x.jpeg" if scheme.endswith("2x") else ".jpg"
+            for view in report["views"]:
+                if view["file"] == "index.html":
+                    shown = [unquote(image["current"]).rsplit("/", 1)[-1] for image in view["images"]]
+                    self.assertEqual(shown, [name + suffix for name, _, _, _ in PICTURES],
+                                     f"index at {view['width']} px, {scheme}")
 
     def test_a_page_shows_its_picture_inside_the_window_never_enlarged(self):
         for scheme, report in self.each_report():

@@ -150,11 +150,11 @@ function finish(error) {
 """
 
 
-def _run_harness(url, workdir, dark):
+def _run_harness(url, workdir, dark, scale=1):
     scheme = 0 if dark else 1  # Blink's own numbers: 0 dark, 1 light
     flags = [f for f in CHROMIUM_FLAGS if not f.startswith("--virtual-time-budget")]
     flags += ["--touch-events=enabled", f"--blink-settings=preferredColorScheme={scheme}",
-              "--virtual-time-budget=60000"]
+              f"--force-device-scale-factor={scale}", "--virtual-time-budget=60000"]
     try:
         out = subprocess.run([chromium(), *flags, f"--user-data-dir={workdir}/profile", "--dump-dom", url],
                              capture_output=True, text=True, timeout=4 * DEADLINE)
@@ -171,12 +171,13 @@ def _harness_text(album_url, axe_url, count):
             .replace("__COUNT__", str(count)).replace("__AXE__", json.dumps(axe_url)))
 
 
-def read_back(album: Path, count: int, dark: bool):
-    """Runs the harness on the album over file:// URLs in light or dark."""
+def read_back(album: Path, count: int, dark: bool, scale=1):
+    """Runs the harness on the album over file:// URLs in light or dark, on a
+    screen of `scale` device pixels to a CSS pixel."""
     with tempfile.TemporaryDirectory(prefix="modern-") as tmp:
         harness = Path(tmp) / "harness.html"
         harness.write_text(_harness_text(album.resolve().as_uri() + "/", AXE.as_uri(), count))
-        return _run_harness(harness.as_uri(), tmp, dark)
+        return _run_harness(harness.as_uri(), tmp, dark, scale)
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
