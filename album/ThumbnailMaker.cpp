@@ -21,7 +21,6 @@ TThumbnailMaker::TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& p
                                  const TFileNamer& namer, TRecordWriter& record)
     : FFolder(folder),
       FPlan(plan),
-      FWeb(web),
       FNamer(namer),
       FRecord(record),
       FSingleMade(ThumbnailMadeWord(web.ThumbnailSize)),

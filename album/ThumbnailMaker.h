@@ -41,7 +41,6 @@ private:
 
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;
-  const TWebOptions& FWeb;
   const TFileNamer& FNamer;
   TRecordWriter& FRecord;
   // The record's words for the thumbnails and the double ones; the naming
