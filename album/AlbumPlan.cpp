@@ -14,6 +14,7 @@
 
 #include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
+#include "album/ModernPage.h"
 #include "album/NameRegister.h"
 #include "album/PageFormat.h"
 #include "album/WebExtras.h"
@@ -248,7 +249,10 @@ void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder
   for (int n = 0; n < count; ++n) {
     if (plan.Pages[static_cast<std::size_t>(n)].Action != TFileAction::Identical) continue;
     TStringList page;
-    AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
+    if (plan.Web.Modern())
+      AddModernPageLines(page, ModernPageValues(values, plan, n));
+    else
+      AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
     const std::string name = PageFileName(n);
     struct stat entry {};
     if (!folder.Entry(name, entry) || !HoldsText(folder, name, entry, page.Text()))
@@ -281,12 +285,14 @@ std::optional<TPictureSize> KeptThumbnailSize(const TAlbumFolder& folder, const 
 
 class TThumbnailPlanner {
 public:
-  TThumbnailPlanner(const TAlbumFolder& folder, const TWebOptions& web)
-      : FFolder(folder), FMade(ThumbnailMadeWord(web)) {}
+  TThumbnailPlanner(const TAlbumFolder& folder, int box, bool doubled)
+      : FFolder(folder), FBox(box), FDoubled(doubled), FMade(ThumbnailMadeWord(box)) {}
 
   TPlannedThumbnail Place(const std::string& pictureName, const TSource& source, TPictureKind kind) const {
     TPlannedThumbnail planned;
-    std::string name = ThumbnailRecordName(pictureName);
+    planned.Box = FBox;
+    std::string name = FDoubled ? std::string(ThumbnailFolderName) + "/" + DoubleThumbnailFileName(pictureName)
+                                : ThumbnailRecordName(pictureName);
     struct stat entry {};
     if (FFolder.Thumbnails() != nullptr && FFolder.Entry(name, entry)) {
       const auto own = FFolder.OwnFile(name, entry);
@@ -309,17 +315,15 @@ public:
 
 private:
   const TAlbumFolder& FFolder;
+  int FBox;
+  bool FDoubled;
   std::string FMade;
 };
 
-void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::vector<TSource>& sources,
-               const std::vector<TPictureSurvey>& surveys, TAlbumPlan& plan) {
-  plan.Index = true;
-  plan.IndexPage = PlanFixedPage(std::string(IndexFileName), folder);
-  plan.ThumbnailFolder = PlanThumbnailFolder(folder);
-  const TThumbnailPlanner planner(folder, web);
+void PlanThumbnails(const TThumbnailPlanner& planner, const std::vector<TSource>& sources,
+                    const std::vector<TPictureSurvey>& surveys, TAlbumPlan& plan) {
+  const std::size_t start = plan.Thumbnails.size();
   std::unordered_map<std::string_view, std::size_t> firstEntries;  // a picture's name: its first entry
-  plan.Thumbnails.reserve(plan.Pictures.size());
   for (std::size_t i = 0; i < plan.Pictures.size(); ++i) {
     CheckStop();
     const TPlannedFile& picture = plan.Pictures[i];
@@ -329,10 +333,21 @@ void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::ve
       continue;
     }
     // A repeated picture shows the thumbnail of its first entry, or none.
-    TPlannedThumbnail repeated = plan.Thumbnails[firstEntries.at(picture.Name)];
+    TPlannedThumbnail repeated = plan.Thumbnails[start + firstEntries.at(picture.Name)];
     repeated.File.Action = TFileAction::Repeat;
     plan.Thumbnails.push_back(std::move(repeated));
   }
+}
+
+void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::vector<TSource>& sources,
+               const std::vector<TPictureSurvey>& surveys, TAlbumPlan& plan) {
+  plan.Index = true;
+  plan.IndexPage = PlanFixedPage(std::string(IndexFileName), folder);
+  plan.ThumbnailFolder = PlanThumbnailFolder(folder);
+  const int doubleSize = web.Modern() ? DoubleThumbnailSize(web.ThumbnailSize) : 0;
+  plan.Thumbnails.reserve(plan.Pictures.size() * (doubleSize > 0 ? 2 : 1));
+  PlanThumbnails(TThumbnailPlanner(folder, web.ThumbnailSize, false), sources, surveys, plan);
+  if (doubleSize > 0) PlanThumbnails(TThumbnailPlanner(folder, doubleSize, true), sources, surveys, plan);
 }
 
 // The record is the album's own hidden file: a regular file of the user's at
@@ -368,9 +383,13 @@ TFileStamp StampOfPath(const std::string& path) {
 
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web) {
   TAlbumPlan plan;
+  plan.Web = web;
   plan.Record = PlanRecord(folder);
+  // The modern pages show no arrows: nothing at their names is looked at.
+  plan.CopiesArrows = !web.Modern();
   for (std::size_t i = 0; i < ArrowNames.size(); ++i)
-    plan.Arrows[i] = PlanArrow(values.ProgramFolder, ArrowNames[i], folder);
+    plan.Arrows[i] = plan.CopiesArrows ? PlanArrow(values.ProgramFolder, ArrowNames[i], folder)
+                                       : TPlannedFile{ArrowNames[i], TFileAction::InPlace, {}};
   const int pageCount = static_cast<int>(values.Pictures.size());
   plan.Pages.reserve(values.Pictures.size());
   for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));

@@ -60,6 +60,7 @@ struct TPlannedThumbnail {
   // kind that gets no thumbnail. Repeat for a picture listed before.
   TPlannedFile File;
   TPictureSize Size{};  // of a thumbnail kept as it is
+  int Box = 0;          // the square it fits in
 };
 
 struct TPlannedPage {
@@ -92,6 +93,14 @@ struct TAlbumPlan {
   TPlannedPage IndexPage;
   TFileAction ThumbnailFolder = TFileAction::Keep;
   std::vector<TPlannedThumbnail> Thumbnails;
+
+  // The options the plan was made for. The modern album copies no arrows,
+  // and its index has a second thumbnail of every entry at twice the size,
+  // for sharp screens: Thumbnails then holds every entry's thumbnail, then
+  // every entry's double one.
+  TWebOptions Web;
+  bool CopiesArrows = true;
+  bool DoubleThumbnails() const { return Thumbnails.size() > Pictures.size(); }
 };
 
 // Raises EFCreateError, before anything is written, for a page, arrow or

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "album/IndexPage.h"
+#include "album/ModernPage.h"
 #include "album/PageFormat.h"
 
 namespace {
@@ -19,7 +20,8 @@ bool HasThumbnail(const TPlannedThumbnail& thumbnail) {
 
 TAlbumSteps::TAlbumSteps(const TAlbumValues& values, const TAlbumPlan& plan) : FValues(values), FPlan(plan) {
   assert(plan.Pictures.size() == values.Pictures.size() && plan.Pages.size() == values.Pictures.size());
-  assert(!plan.Index || plan.Thumbnails.size() == values.Pictures.size());
+  assert(!plan.Index || plan.Thumbnails.size() == values.Pictures.size() ||
+         plan.Thumbnails.size() == 2 * values.Pictures.size());
   for (std::size_t i = 0; i < ArrowNames.size(); ++i) FArrowSources[i] = values.ProgramFolder + ArrowNames[i];
 }
 
@@ -41,6 +43,7 @@ void TAlbumSteps::TellTakenNames(TAlbumProgress& progress) const {
 
 void TAlbumSteps::FillPage(TStrings& pageBuffer, int n) const {
   pageBuffer.Clear();
+  if (FPlan.Web.Modern()) return AddModernPageLines(pageBuffer, ModernPageValues(FValues, FPlan, n));
   AddPageLines(pageBuffer, {n, static_cast<int>(FPlan.Pictures.size()), FValues.Title, FValues.Author,
                             FPlan.Pictures[static_cast<std::size_t>(n)].Name});
 }
@@ -57,7 +60,7 @@ void TAlbumSteps::ForEach(const TVisit& visit) const {
 }
 
 void TAlbumSteps::VisitCopies(const TVisit& visit) const {
-  for (std::size_t i = 0; i < ArrowNames.size(); ++i) {
+  for (std::size_t i = 0; i < ArrowNames.size() && FPlan.CopiesArrows; ++i) {
     TAlbumStep arrow{ArrowFile(i), i, &FPlan.Arrows[i]};
     visit(arrow);
   }
@@ -85,7 +88,8 @@ void TAlbumSteps::VisitThumbnails(const TVisit& visit) const {
   for (std::size_t i = 0; i < FPlan.Thumbnails.size(); ++i) {
     const TPlannedFile& planned = FPlan.Thumbnails[i].File;
     if (!HasThumbnail(FPlan.Thumbnails[i])) continue;
-    TAlbumStep thumbnail{{TFileKind::Thumbnail, FValues.Pictures[i], planned.Name, planned.Action}, i, &planned};
+    const std::string& picture = FValues.Pictures[i % FValues.Pictures.size()];
+    TAlbumStep thumbnail{{TFileKind::Thumbnail, picture, planned.Name, planned.Action}, i, &planned};
     thumbnail.AfterEarlier = told == 0;
     thumbnail.Tally = {TTally::Thumbnail, ++told, total};
     visit(thumbnail);

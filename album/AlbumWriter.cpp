@@ -9,6 +9,8 @@
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
 #include "album/IndexPage.h"
+#include "album/ModernFacts.h"
+#include "album/ModernIndex.h"
 #include "album/PageFormat.h"
 #include "base/Digest.h"
 #include "base/StopRequest.h"
@@ -66,6 +68,27 @@ TIndexValues IndexValues(const TAlbumSteps& steps, const TWebOptions& web,
     if (const std::optional<TPictureSize>& size = first.at(picture.Name))
       tile = {picture.Name, true, size->Width, size->Height};
     index.Tiles.push_back(std::move(tile));
+  }
+  return index;
+}
+
+// The modern index's tiles: the classic tiles with each picture's caption,
+// and whether its double thumbnail was made or kept.
+TModernIndexValues ModernIndexValues(const TAlbumSteps& steps, const TIndexValues& classic,
+                                     const std::vector<std::optional<TPictureSize>>& sizes) {
+  const TAlbumPlan& plan = steps.Plan();
+  const std::size_t count = plan.Pictures.size();
+  TModernIndexValues index{classic.Title, classic.Author, classic.ThumbnailSize, {}};
+  std::unordered_map<std::string_view, bool> doubled;  // by picture name, from its first entry
+  for (std::size_t i = 0; i < count && plan.DoubleThumbnails(); ++i)
+    if (plan.Pictures[i].Action != TFileAction::Repeat)
+      doubled.emplace(plan.Pictures[i].Name, sizes[count + i].has_value());
+  index.Tiles.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    CheckStop();
+    const auto found = doubled.find(plan.Pictures[i].Name);
+    index.Tiles.push_back({classic.Tiles[i], found != doubled.end() && found->second,
+                           ReadModernFacts(steps.Values().Pictures[i], false, 0).Picture.Caption});
   }
   return index;
 }
@@ -184,7 +207,11 @@ void TAlbumWriter::WriteIndex(const TAlbumStep& step) {
   assert(step.Page != nullptr);
   CheckStop();
   TStringList lines;
-  AddIndexLines(lines, IndexValues(FSteps, FRun.Web, FThumbnails.Sizes()));
+  const TIndexValues classic = IndexValues(FSteps, FRun.Web, FThumbnails.Sizes());
+  if (FRun.Web.Modern())
+    AddModernIndexLines(lines, ModernIndexValues(FSteps, classic, FThumbnails.Sizes()));
+  else
+    AddIndexLines(lines, classic);
   const std::string text = lines.Text();
   TAlbumFile file = step.File;
   file.Action = TextAction(*step.Page, text);

@@ -5,11 +5,13 @@
 
 #include "album/PageFormat.h"
 #include "album/PageText.h"
+#include "imaging/Thumbnailer.h"
 
 namespace {
 
 constexpr std::size_t NameLimit = 255;
 constexpr std::string_view ThumbnailExtension = ".jpg";
+constexpr std::string_view DoubleThumbnailExtension = "@2x.jpeg";
 // The title element must not be empty; an album without a title is headed by
 // this in the browser's tab and history.
 constexpr std::string_view UntitledIndex = "Photo album";
@@ -49,16 +51,25 @@ std::string TileLine(const TIndexTile& tile, int number) {
          std::to_string(tile.ThumbnailWidth) + "\" height=\"" + std::to_string(tile.ThumbnailHeight) + "\"></a></li>";
 }
 
+std::string NameWithExtension(std::string_view pictureName, std::string_view extension) {
+  if (pictureName.size() + extension.size() <= NameLimit) return std::string(pictureName) + std::string(extension);
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(NameHash(pictureName)));
+  const std::size_t room = NameLimit - extension.size() - 9;
+  return std::string(StartAtBoundary(pictureName, room)) + hash + std::string(extension);
+}
+
 }  // namespace
 
 std::string ThumbnailFileName(std::string_view pictureName) {
-  if (pictureName.size() + ThumbnailExtension.size() <= NameLimit)
-    return std::string(pictureName) + std::string(ThumbnailExtension);
-  char hash[16];
-  std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(NameHash(pictureName)));
-  const std::size_t room = NameLimit - ThumbnailExtension.size() - 9;
-  return std::string(StartAtBoundary(pictureName, room)) + hash + std::string(ThumbnailExtension);
+  return NameWithExtension(pictureName, ThumbnailExtension);
 }
+
+std::string DoubleThumbnailFileName(std::string_view pictureName) {
+  return NameWithExtension(pictureName, DoubleThumbnailExtension);
+}
+
+int DoubleThumbnailSize(int thumbnailSize) { return 2 * thumbnailSize <= MaxThumbnailSize ? 2 * thumbnailSize : 0; }
 
 void AddIndexLines(TStrings& lines, const TIndexValues& index) {
   const std::string title = HtmlText(index.Title), author = HtmlText(index.Author);

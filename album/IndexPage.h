@@ -36,5 +36,13 @@ inline constexpr std::string_view ThumbnailFolderName = "thumbs";
 // adds "~" and eight hex digits of a hash of the whole name.
 std::string ThumbnailFileName(std::string_view pictureName);
 
+// The name of the modern index's thumbnail at twice the size, for sharp
+// screens: "@2x.jpeg" in place of ".jpg", so it is never the name of
+// another picture's thumbnail, shortened the same way.
+std::string DoubleThumbnailFileName(std::string_view pictureName);
+
+// Twice the thumbnail size, or 0 where that passes what the thumbnailer makes.
+int DoubleThumbnailSize(int thumbnailSize);
+
 // Appends the index page's lines to the list.
 void AddIndexLines(TStrings& lines, const TIndexValues& index);

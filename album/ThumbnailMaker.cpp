@@ -22,13 +22,13 @@ TThumbnailMaker::TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& p
                                  const TFileNamer& namer, TRecordWriter& record, TAlbumProgress& progress, bool strict)
     : FFolder(folder),
       FPlan(plan),
-      FWeb(web),
       FNamer(namer),
       FRecord(record),
       FProgress(progress),
       FStrict(strict),
-      FThumbnailMade(ThumbnailMadeWord(web)),
-      FSizes(plan.Index ? plan.Pictures.size() : 0) {}
+      FSingleMade(ThumbnailMadeWord(web.ThumbnailSize)),
+      FDoubleMade(ThumbnailMadeWord(DoubleThumbnailSize(web.ThumbnailSize))),
+      FSizes(plan.Index ? plan.Thumbnails.size() : 0) {}
 
 TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path, const TPlannedFile& planned) {
   assert(i < FSizes.size() && Writes(planned.Action));
@@ -39,12 +39,15 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   auto thumbnail = std::make_shared<TNewFile>(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)),
                                               NameUseOf(planned), &FPlan.Sources, ReplacedBy(planned));
   if (thumbnail->Handle() < 0) throw CreateErrorEx(FFolder, planned.Name, thumbnail->Error());
+  const int box = FPlan.Thumbnails[i].Box;
   std::string damage;
   std::optional<TPictureSize> size;
   try {
-    size = WriteThumbnail(source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize, FStrict ? nullptr : &damage);
+    size = WriteThumbnail(source.Get(), thumbnail->Handle(), box, FStrict ? nullptr : &damage);
   } catch (const EInvalidGraphic& error) {
     if (FStrict) throw;
+    // A double thumbnail's picture was told of with its single one.
+    if (i >= FPlan.Pictures.size()) return {};
     return [this, path, problem = error.Message()] { FProgress.PictureDamaged(path, problem, false); };
   }
   if (!size) return {};
@@ -52,8 +55,9 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(FFolder, planned.Name, errno);
   CheckPictureUnchanged(path, source.Get(), before);
   const TDigestValue digest = FNamer.DigestOfWritten(*thumbnail, planned.Name);
-  TOrderedJobs::TName name =
-      FNamer.Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before), FThumbnailMade, digest);
+  TOrderedJobs::TName name = FNamer.Naming(std::move(thumbnail), planned.Name, written, TFileStamp::Of(before),
+                                           i < FPlan.Pictures.size() ? FSingleMade : FDoubleMade, digest);
+  if (i >= FPlan.Pictures.size()) damage.clear();
   return [this, i, size = *size, name = std::move(name), path, damage = std::move(damage)] {
     name();
     FSizes[i] = size;

@@ -36,7 +36,7 @@ public:
   void Keep(std::size_t i, const TPictureSize& size);
   void MakeFolder();
 
-  // Per listed entry: the size of its thumbnail, as made or kept.
+  // Per planned thumbnail (TAlbumPlan::Thumbnails): its size, as made or kept.
   const std::vector<std::optional<TPictureSize>>& Sizes() const { return FSizes; }
 
 private:
@@ -44,11 +44,13 @@ private:
 
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;
-  const TWebOptions& FWeb;
   const TFileNamer& FNamer;
   TRecordWriter& FRecord;
   TAlbumProgress& FProgress;
   const bool FStrict;
-  const std::string FThumbnailMade;
+  // The record's words for the thumbnails and the double ones; the naming
+  // step views them.
+  const std::string FSingleMade;
+  const std::string FDoubleMade;
   std::vector<std::optional<TPictureSize>> FSizes;
 };

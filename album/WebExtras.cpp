@@ -15,7 +15,8 @@
 #include "base/FileHandle.h"
 #include "base/MessageTexts.h"
 
-std::string ThumbnailMadeWord(const TWebOptions& options) { return "thumb:" + std::to_string(options.ThumbnailSize); }
+std::string ThumbnailMadeWord(const TWebOptions& options) { return ThumbnailMadeWord(options.ThumbnailSize); }
+std::string ThumbnailMadeWord(int size) { return "thumb:" + std::to_string(size); }
 
 std::string WebCopyMadeWord(const TWebOptions& options) {
   return "web:" + std::to_string(options.MaxSize) + ":" + std::to_string(options.Quality) +

@@ -16,6 +16,7 @@
 
 // "thumb:<size>": a thumbnail fitting in size x size.
 std::string ThumbnailMadeWord(const TWebOptions& options);
+std::string ThumbnailMadeWord(int size);
 // "web:<max size>:<quality>", with ":all" when every segment was kept.
 std::string WebCopyMadeWord(const TWebOptions& options);
 bool IsWebCopyMadeWord(std::string_view made);

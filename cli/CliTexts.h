@@ -32,6 +32,12 @@ inline constexpr std::string_view SCliHelp =
     "                   copied byte for byte\n"
     "  --quality Q      the web copies' JPEG quality, 1 to 100 (default 85)\n"
     "  --keep-metadata  the pictures keep all their metadata, their location too\n"
+    "  --theme T        the pages' design: classic (the default), or modern: pages\n"
+    "                   that fit any screen, with the caption, date and camera of\n"
+    "                   each picture (or the text of IMG_1.txt beside IMG_1.jpg),\n"
+    "                   links to the neighbours and the index, arrow keys and\n"
+    "                   swipes, light and dark; implies --index, admits\n"
+    "                   --thumb-size and --keep-metadata, copies no arrows\n"
     "  --jobs N         make at most N files at once, 1 to 1024 (default: one for\n"
     "                   each core); they take their names one after another all\n"
     "                   the same, in the order of the run\n"
@@ -70,6 +76,7 @@ inline constexpr std::string_view SCliUnknownOption = "unknown option %s";
 inline constexpr std::string_view SCliMissingValue = "option %s needs a value";
 inline constexpr std::string_view SCliRepeatedOption = "option %s is given more than once";
 inline constexpr std::string_view SCliNumberRange = "option %s takes a whole number from %s to %s, not %s";
+inline constexpr std::string_view SCliThemeValue = "option %s takes classic or modern, not \"%s\".";
 inline constexpr std::string_view SCliOptionNeeds = "option %s works only with %s";
 inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
 inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";

@@ -28,6 +28,7 @@ enum class TOption {
   KeepMetadata,
   Jobs,
   Strict,
+  Theme,
   Count
 };
 
@@ -55,6 +56,7 @@ const option LongOptions[] = {
     {"keep-metadata", no_argument, nullptr, OptionCode(TOption::KeepMetadata)},
     {"jobs", required_argument, nullptr, OptionCode(TOption::Jobs)},
     {"strict", no_argument, nullptr, OptionCode(TOption::Strict)},
+    {"theme", required_argument, nullptr, OptionCode(TOption::Theme)},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -85,19 +87,26 @@ constexpr TNumberOption NumberOptions[] = {
     {TOption::Jobs, 1, MaxJobs, [](TCommandLine& result, int value) { result.Jobs = static_cast<unsigned>(value); }},
 };
 
-// An option that means something only beside another.
+// An option that means something only beside another, or in the modern album.
 struct TOptionNeeds {
   TOption Option;
   const char* Name;
   TOption Needed;
   const char* NeededName;
+  bool ModernWill;
 };
 
 constexpr TOptionNeeds OptionNeeds[] = {
-    {TOption::ThumbSize, "--thumb-size", TOption::Index, "--index"},
-    {TOption::Quality, "--quality", TOption::MaxSize, "--max-size"},
-    {TOption::KeepMetadata, "--keep-metadata", TOption::MaxSize, "--max-size"},
+    {TOption::ThumbSize, "--thumb-size", TOption::Index, "--index", true},
+    {TOption::Quality, "--quality", TOption::MaxSize, "--max-size", false},
+    {TOption::KeepMetadata, "--keep-metadata", TOption::MaxSize, "--max-size", true},
 };
+
+struct TThemeName {
+  const char* Name;
+  TAlbumTheme Theme;
+};
+constexpr TThemeName ThemeNames[] = {{"classic", TAlbumTheme::Classic}, {"modern", TAlbumTheme::Modern}};
 
 // A whole number in decimal digits within the range.
 std::optional<int> ParseNumber(const std::string& text, int minimum, int maximum) {
@@ -138,8 +147,11 @@ public:
     ParseArguments();
     if (Usable() && !Seen(TOption::Output)) FResult.UsageError = MessageTexts::SCliMissingOutput;
     for (const auto& needs : OptionNeeds)
-      if (FResult.UsageError.empty() && Seen(needs.Option) && !Seen(needs.Needed))
+      if (FResult.UsageError.empty() && Seen(needs.Option) && !Seen(needs.Needed) &&
+          !(needs.ModernWill && FResult.Web.Modern()))
         FResult.UsageError = Format(MessageTexts::SCliOptionNeeds, {needs.Name, needs.NeededName});
+    // The modern pages link to their index.
+    if (FResult.Web.Modern()) FResult.Web.Index = true;
     return FResult;
   }
 
@@ -229,8 +241,18 @@ private:
       case TOption::Output: FResult.Output = value; break;
       case TOption::Title: FResult.Title = value; break;
       case TOption::Author: FResult.Author = value; break;
+      case TOption::Theme: StoreTheme(name, value); break;
       default: StoreNumber(option, name, value); break;
     }
+  }
+
+  void StoreTheme(const std::string& name, const std::string& value) {
+    for (const auto& theme : ThemeNames)
+      if (value == theme.Name) {
+        FResult.Web.Theme = theme.Theme;
+        return;
+      }
+    FResult.UsageError = Format(MessageTexts::SCliThemeValue, {name, value});
   }
 
   void StoreNumber(TOption option, const std::string& name, const std::string& value) {

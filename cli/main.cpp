@@ -58,13 +58,8 @@ int ShowVersion() {
 // standard output is a failure, as in the standard tools.
 int FinishOutput(int exitCode) {
   if (exitCode > ExitSignal) return exitCode;  // told already
-  // Only a failing flush sets errno here; an earlier failed write left its
-  // mark in the stream, not a reason that can still be trusted.
-  errno = 0;
-  const bool flushed = std::fflush(stdout) == 0;
-  const int error = flushed ? 0 : errno;
-  if (!flushed || std::ferror(stdout)) {
-    Report(Format(MessageTexts::SCliOutputError, {std::strerror(error != 0 ? error : EIO)}));
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Report(Format(MessageTexts::SCliOutputError, {std::strerror(errno != 0 ? errno : EIO)}));
     return ExitFailure;
   }
   return exitCode;

@@ -20,4 +20,27 @@ TEST(CommandLine, EachParseStartsAfresh) {
   EXPECT_TRUE(again.Lists.empty());
 }
 
+// The modern album has an index, so it admits what an index and web copies
+// admit; the classic one stays the default.
+TEST(CommandLine, TheModernThemeImpliesTheIndex) {
+  const struct {
+    std::vector<std::string> Arguments;
+    TAlbumTheme Theme;
+    bool Index;
+  } cases[] = {
+      {{"--output", "a"}, TAlbumTheme::Classic, false},
+      {{"--output", "a", "--theme", "classic"}, TAlbumTheme::Classic, false},
+      {{"--output", "a", "--theme=modern", "--thumb-size", "100", "--keep-metadata"}, TAlbumTheme::Modern, true},
+  };
+  for (const auto& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.Arguments);
+    SCOPED_TRACE(c.Arguments.back());
+    EXPECT_EQ(line.UsageError, "");
+    EXPECT_EQ(line.Web.Theme, c.Theme);
+    EXPECT_EQ(line.Web.Index, c.Index);
+  }
+  EXPECT_EQ(ParseCommandLine({"--output", "a", "--theme", "modern", "--theme", "modern"}).UsageError,
+            "option --theme is given more than once");
+}
+
 }  // namespace

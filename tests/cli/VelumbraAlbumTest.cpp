@@ -135,6 +135,12 @@ TEST_F(VelumbraAlbum, UsageErrorsExitWithTwo) {
       {"metadata kept without web copies",
        {"--output", "album", "--keep-metadata"},
        "option --keep-metadata works only with --max-size."},
+      {"an unknown theme",
+       {"--output", "album", "--theme", "retro"},
+       "option --theme takes classic or modern, not \"retro\"."},
+      {"a quality in the modern album without web copies",
+       {"--output", "album", "--theme", "modern", "--quality", "90"},
+       "option --quality works only with --max-size."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

@@ -38,8 +38,10 @@ expect "--keep-metadata" velumbra-album --index --max-size 2048 --ke
 expect "--max-size" velumbra-album --ma
 expect "--quality" velumbra-album --qu
 expect "--jobs" velumbra-album --jo
-expect "--thumb-size" velumbra-album --index --th
-expect "--thumb-size --title" velumbra-album --t
+expect "--theme --thumb-size" velumbra-album --index --th
+expect "--theme --thumb-size --title" velumbra-album --t
+expect "modern" velumbra-album --theme m
+expect "classic modern" velumbra-album --theme ""
 expect "album" velumbra-album --output al
 expect "list.txt" velumbra-album --from li
 expect "pics/B.JPEG pics/a.jpg pics/c.gif pics/d.png pics/sub" velumbra-album pics/

@@ -3,13 +3,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "base/Exceptions.h"
 #include "base/MessageTexts.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/PictureFacts.h"
 #include "imaging/Thumbnailer.h"
 #include "toolkit/graphics/AutodeskGraphic.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -148,6 +151,15 @@ TFuzzVerdict CheckThumbnail(const TMemoryFile& source, std::string* refusal) {
   }
 }
 
+// What the modern album's pages tell of the input: never a crash, and no
+// size without both sides.
+TFuzzVerdict CheckFacts(const std::uint8_t* data, std::size_t size) {
+  const TPictureFacts facts = PictureFactsOf(std::span(data, std::min(size, PictureFactsBytes)));
+  if (facts.Width < 0 || facts.Height < 0 || (facts.Width == 0) != (facts.Height == 0))
+    return "facts of " + std::to_string(facts.Width) + " x " + std::to_string(facts.Height);
+  return {};
+}
+
 TFuzzVerdict CheckGraphic(const TFormatEntry& entry, const std::string& path, std::string* refusal) {
   const std::unique_ptr<TGraphic> graphic = entry.NewGraphic();
   try {
@@ -175,9 +187,13 @@ TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* da
   static TMemoryFile file;
   const TFormatEntry& entry = EntryOf(format);
   const std::string& path = file.Hold(data, size);
-  if (!entry.NewGraphic) return CheckThumbnail(file, refusal);
+  if (!entry.NewGraphic) {
+    TFuzzVerdict verdict = CheckThumbnail(file, refusal);
+    return verdict.empty() ? CheckFacts(data, size) : verdict;
+  }
   TFuzzVerdict verdict = CheckGraphic(entry, path, refusal);
   // The wizard's refusal is the one reported; the thumbnailer's is only checked.
   if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckThumbnail(file, nullptr);
+  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckFacts(data, size);
   return verdict;
 }
