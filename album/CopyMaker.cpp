@@ -28,7 +28,7 @@ TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile
                                          ReplacedBy(planned));
   if (copy->Handle() < 0) throw CreateError(FFolder, planned.Name, copy->Error());
   if (planned.WebCopy)
-    WriteWebCopy(source.Get(), copy->Handle(), {FWeb.MaxSize, FWeb.Quality, FWeb.KeepMetadata});
+    WriteWebCopy(source.Get(), copy->Handle(), WebCopyOptions(FWeb));
   else
     CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
   KeepModificationTime(copy->Handle(), before);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
 #include "base/FileHandle.h"
 
@@ -18,6 +19,10 @@ std::string WebCopyMadeWord(const TWebOptions& options) {
 
 bool IsWebCopyMadeWord(std::string_view made) { return made.starts_with("web:"); }
 
+TWebCopyOptions WebCopyOptions(const TWebOptions& options) {
+  return {options.MaxSize > 0 ? options.MaxSize : MaxWebCopySize, options.Quality, options.KeepMetadata};
+}
+
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options) {
   const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
@@ -28,14 +33,33 @@ TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options
   } catch (const std::exception&) {  // unreadable: its copy fails with the read error
     return {};
   }
-  if (options.MaxSize <= 0 || survey.Kind != TPictureKind::Jpeg) return survey;
+  if (!TakesWebCopy(survey.Kind)) return survey;
+  if (!BrowsersShow(survey.Kind) && options.PublishesForWeb()) {
+    survey.WantsWebCopy = survey.BecomesJpeg = true;
+    return survey;
+  }
+  if (options.MaxSize <= 0) return survey;
   try {
-    const TPictureSize size = JpegPictureSize(picture.Get());
+    const TPictureSize size = PictureSizeOf(picture.Get(), survey.Kind);
     survey.WantsWebCopy = std::max(size.Width, size.Height) > options.MaxSize;
   } catch (const std::exception&) {
     survey.WantsWebCopy = true;
   }
+  survey.BecomesJpeg = survey.WantsWebCopy && survey.Kind != TPictureKind::Jpeg;
   return survey;
+}
+
+std::string WebCopyName(std::string_view pictureName) {
+  const std::size_t dot = pictureName.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? pictureName : pictureName.substr(0, dot);
+  return std::string(stem) + ".jpg";
+}
+
+std::string SurveyWarning(const std::string& path, const TPictureSurvey& survey, const TWebOptions& options) {
+  if (survey.Kind == TPictureKind::Other) return Format(MessageTexts::SNotAPicture, {path});
+  if (options.Index && !survey.WantsWebCopy && !BrowsersShow(survey.Kind))
+    return Format(MessageTexts::SOnlySafariShows, {path});
+  return {};
 }
 
 std::string ThumbnailRecordName(std::string_view pictureName) {

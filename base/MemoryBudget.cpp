@@ -5,8 +5,9 @@
 #include <algorithm>
 
 namespace {
-// With the few MiB each worker needs besides, a run stays well under 128 MiB.
-constexpr std::size_t SharedBudgetBytes = 80u << 20;
+// Two 12-megapixel photos of a phone decode side by side within it; with the
+// few MiB each worker needs besides, a run stays well under 256 MiB.
+constexpr std::size_t SharedBudgetBytes = 128u << 20;
 // Freed blocks of this size or more are handed back to the system at once.
 constexpr std::size_t TrimBytes = 8u << 20;
 }  // namespace

@@ -24,6 +24,13 @@ inline constexpr std::string_view SThumbnailSizeRange = "The thumbnail size %s i
 inline constexpr std::string_view SWebCopySizeRange = "The web copy size %s is outside %s to %s";
 inline constexpr std::string_view SJPEGQualityRange = "The JPEG quality %s is outside 1 to 100";
 inline constexpr std::string_view SImagePictureTooLarge = "Picture is too large (%s x %s pixels)";
+inline constexpr std::string_view SNoWebCopyOfKind = "No web copy is made of this kind of picture";
+inline constexpr std::string_view SImageTooLargeToDecode = "Picture is too large to decode in memory (%s x %s pixels)";
+inline constexpr std::string_view SJPEGTooManyScans = "JPEG picture has more than %s scans";
+inline constexpr std::string_view SHEIFDamaged = "HEIF picture is damaged: %s";
+inline constexpr std::string_view SWebPDamaged = "WebP picture is damaged: %s";
+inline constexpr std::string_view STIFFDamaged = "TIFF picture is damaged: %s";
+inline constexpr std::string_view SWebPStatus = "the decoder reports status %s";
 inline constexpr std::string_view SImageGIFNotValid = "its image data is not valid";
 inline constexpr std::string_view SImageOutOfMemory = "Out of memory";
 }  // namespace MessageTexts

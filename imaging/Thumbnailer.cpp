@@ -1,34 +1,59 @@
 #include "imaging/Thumbnailer.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "base/Exceptions.h"
 #include "imaging/BmpReader.h"
 #include "imaging/DecodedPicture.h"
 #include "imaging/GifReader.h"
+#include "imaging/HeifReader.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/JpegReader.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PictureSource.h"
 #include "imaging/PngReader.h"
+#include "imaging/TiffReader.h"
+#include "imaging/WebpReader.h"
 
 namespace {
 
-// | kind | first bytes           |
-// |------|-----------------------|
-// | JPEG | FF D8 FF              |
-// | BMP  | "BM"                  |
-// | GIF  | "GIF87a" or "GIF89a"  |
-// | PNG  | 89 "PNG" 0D 0A 1A 0A  |
+// The major brands of an ISO media file ("ftyp" box) that hold a HEIF
+// still picture: HEVC-coded (HEIC) or AV1-coded (AVIF), or either (mif1).
+constexpr const char* HeicBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"};
+constexpr const char* AvifBrands[] = {"avif", "avis"};
+
+bool HasBrand(const std::uint8_t* brand, std::span<const char* const> brands) {
+  for (const char* known : brands)
+    if (std::memcmp(brand, known, 4) == 0) return true;
+  return false;
+}
+
+// | kind | first bytes                                  |
+// |------|----------------------------------------------|
+// | JPEG | FF D8 FF                                     |
+// | BMP  | "BM"                                         |
+// | GIF  | "GIF87a" or "GIF89a"                         |
+// | PNG  | 89 "PNG" 0D 0A 1A 0A                         |
+// | HEIF | size, "ftyp", a HEIC brand                   |
+// | AVIF | size, "ftyp", an AVIF brand                  |
+// | WebP | "RIFF", size, "WEBP"                         |
+// | TIFF | "II" 2A 00 or "MM" 00 2A                     |
 TPictureKind KindOf(const std::uint8_t* bytes, std::size_t count) {
-  auto starts = [&](const char* signature, std::size_t length) {
-    return count >= length && std::memcmp(bytes, signature, length) == 0;
+  auto starts = [&](const char* signature, std::size_t length, std::size_t at = 0) {
+    return count >= at + length && std::memcmp(bytes + at, signature, length) == 0;
   };
   if (starts("\xFF\xD8\xFF", 3)) return TPictureKind::Jpeg;
   if (starts("\x89PNG\r\n\x1A\n", 8)) return TPictureKind::Png;
   if (starts("GIF87a", 6) || starts("GIF89a", 6)) return TPictureKind::Gif;
   if (starts("BM", 2)) return TPictureKind::Bmp;
+  if (starts("RIFF", 4) && starts("WEBP", 4, 8)) return TPictureKind::Webp;
+  if (starts("II\x2A\0", 4) || starts("MM\0\x2A", 4)) return TPictureKind::Tiff;
+  if (starts("ftyp", 4, 4) && count >= 12) {
+    if (HasBrand(bytes + 8, AvifBrands)) return TPictureKind::Avif;
+    if (HasBrand(bytes + 8, HeicBrands)) return TPictureKind::Heif;
+  }
   return TPictureKind::Other;
 }
 
@@ -50,6 +75,10 @@ TDecodedPicture Decode(TPictureKind kind, TPictureSource& source, const TDecodeR
     case TPictureKind::Bmp: return ReadBmp(source, request);
     case TPictureKind::Gif: return ReadGif(source, request);
     case TPictureKind::Png: return ReadPng(source, request);
+    case TPictureKind::Heif:
+    case TPictureKind::Avif: return ReadHeif(source, request);
+    case TPictureKind::Webp: return ReadWebp(source, request);
+    case TPictureKind::Tiff: return ReadTiff(source, request);
     case TPictureKind::Other: break;
   }
   return {};
@@ -64,6 +93,13 @@ TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegE
 }
 
 }  // namespace
+
+bool TakesWebCopy(TPictureKind kind) {
+  return kind == TPictureKind::Jpeg || kind == TPictureKind::Heif || kind == TPictureKind::Avif ||
+         kind == TPictureKind::Webp || kind == TPictureKind::Tiff;
+}
+
+bool BrowsersShow(TPictureKind kind) { return kind != TPictureKind::Heif && kind != TPictureKind::Tiff; }
 
 TPictureKind PictureKindOf(int source) {
   TPictureSource in(source);
@@ -86,12 +122,27 @@ TPictureSize JpegPictureSize(int source) {
   return ReadJpegSize(in);
 }
 
+TPictureSize PictureSizeOf(int source, TPictureKind kind) {
+  TPictureSource in(source);
+  switch (kind) {
+    case TPictureKind::Jpeg: return ReadJpegSize(in);
+    case TPictureKind::Heif:
+    case TPictureKind::Avif: return ReadHeifSize(in);
+    case TPictureKind::Webp: return ReadWebpSize(in);
+    case TPictureKind::Tiff: return ReadTiffSize(in);
+    default: break;
+  }
+  throw EInvalidGraphicOperation(std::string(MessageTexts::SNoWebCopyOfKind));
+}
+
 TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options) {
   CheckRange(options.MaxSide, MinWebCopySize, MaxWebCopySize, MessageTexts::SWebCopySizeRange);
   if (options.Quality < 1 || options.Quality > 100)
     throw EInvalidGraphicOperation(Format(MessageTexts::SJPEGQualityRange, {std::to_string(options.Quality)}));
   TPictureSource in(source);
+  const TPictureKind kind = KindOf(in);
+  if (!TakesWebCopy(kind)) throw EInvalidGraphicOperation(std::string(MessageTexts::SNoWebCopyOfKind));
   const TMetadataRule rule = options.KeepMetadata ? TMetadataRule::KeepAll : TMetadataRule::WebCopy;
   const TDecodeRequest request{options.MaxSide, false, rule};
-  return WriteUpright(ReadJpeg(in, request), destination, {options.Quality, false}, rule);
+  return WriteUpright(Decode(kind, in, request), destination, {options.Quality, false}, rule);
 }

@@ -21,6 +21,11 @@
 
 namespace {
 
+// pics/a.jpg holds no picture: with web options it is copied as it is, told.
+const std::string NotAPictureWarning =
+    "velumbra-album: warning: pics/a.jpg is not a picture of a kind this program knows by its first bytes (JPEG, "
+    "PNG, GIF, BMP, HEIC, AVIF, WebP, TIFF); it goes in as it is.\n";
+
 // The album tool of one test: the built binary copied, with the arrows, into a
 // program folder of the test's own, run in the test's folder.
 class VelumbraAlbum : public ::testing::Test {
@@ -281,7 +286,7 @@ TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
     args.insert(args.end(), {"pics/a.jpg", "pics/bad.jpg"});
     const TProcessResult run = Run(args);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "velumbra-album: " + c.Doing +
+    EXPECT_EQ(run.Err, NotAPictureWarning + "velumbra-album: " + c.Doing +
                            ": JPEG picture is damaged: Corrupt JPEG data: premature end of data segment.\n");
     EXPECT_FALSE(TTempFolder::Exists(Temp / "album/index.html"));
     EXPECT_FALSE(TTempFolder::Exists(Temp / "album/page0.html"));
@@ -454,7 +459,8 @@ TEST_F(VelumbraAlbum, DryRunListsTheIndexAndTheWebCopies) {
                          "create index.html\n");
   EXPECT_EQ(dry.Err,
             "velumbra-album: album/p.jpg was not written by this album and stays; the web copy of album/p.jpg goes in "
-            "as album/p (2).jpg.\n");
+            "as album/p (2).jpg.\n" +
+                NotAPictureWarning);
   const auto verbose = OptionFirst("--verbose", args);
   const TProcessResult real = Run(verbose);
   EXPECT_EQ(real.ExitCode, 0) << real.Err;
