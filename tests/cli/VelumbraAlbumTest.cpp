@@ -545,3 +545,54 @@ TEST_F(VelumbraAlbum, AnyNumberOfJobsFitsTheLimitOnOpenFiles) {
 }
 
 }  // namespace
+
+// The pictures of today's phones and scanners, made by their own encoders: in
+// an album for the web a HEIC or TIFF picture goes in as a JPEG web copy
+// named with .jpg (numbered like any name when taken), a large WebP as one
+// too; a classic index says which pages only Safari shows; a file that is no
+// picture is told and copied as it is.
+TEST_F(VelumbraAlbum, PicturesBrowsersCannotShowBecomeJpegWebCopiesInAnAlbumForTheWeb) {
+  Temp.Write("pics/in.png", MakePng(Quadrants(300, 200, Red, Green, Blue, Yellow), 8));
+  const std::string make =
+      "cd '" + Temp.Path() +
+      "/pics' && heif-enc -q 80 in.png -o IMG_1.HEIC >/dev/null && convert in.png tiff:scan.tif && "
+      "cwebp -quiet in.png -o clip.webp";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string heic = TTempFolder::Read(Temp / "pics/IMG_1.HEIC");
+  Temp.Write("pics/IMG_1.jpg", MakeJpeg(Quadrants(40, 30, Red, Green, Blue, Yellow)));
+  const std::vector<std::string> pictures = {"pics/IMG_1.jpg", "pics/IMG_1.HEIC", "pics/scan.tif", "pics/clip.webp",
+                                             "pics/a.jpg"};
+  std::vector<std::string> args = {"--output", "album", "--verbose", "--max-size", "200"};
+  args.insert(args.end(), pictures.begin(), pictures.end());
+  const TProcessResult web = Run(args);
+  EXPECT_EQ(web.ExitCode, 0) << web.Err;
+  EXPECT_EQ(web.Err, NotAPictureWarning);
+  for (const char* line :
+       {"create IMG_1.jpg from pics/IMG_1.jpg\n", "create IMG_1 (2).jpg from pics/IMG_1.HEIC (web copy)\n",
+        "create scan.jpg from pics/scan.tif (web copy)\n", "create clip.jpg from pics/clip.webp (web copy)\n",
+        "create a.jpg from pics/a.jpg\n"})
+    EXPECT_NE(web.Out.find(line), std::string::npos) << line << web.Out;
+  EXPECT_NE(TTempFolder::Read(Temp / "album/page1.html").find("SRC=\"IMG_1%20%282%29.jpg\""), std::string::npos);
+  const TReadBack copy = ReadBackJpeg(TTempFolder::Read(Temp / "album/IMG_1 (2).jpg"));
+  EXPECT_EQ(copy.Pixels.Width, 200);
+  EXPECT_EQ(copy.Pixels.Height, 133);
+  EXPECT_TRUE(Near(PixelAt(copy.Pixels, 20, 20), Red, 24)) << Describe(PixelAt(copy.Pixels, 20, 20));
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "album/IMG_1.HEIC"));
+
+  std::filesystem::remove_all(Temp / "album");
+  Temp.MakeFolder("album");
+  args = {"--output", "album", "--index"};
+  args.insert(args.end(), pictures.begin(), pictures.end());
+  const TProcessResult index = Run(args);
+  EXPECT_EQ(index.ExitCode, 0) << index.Err;
+  EXPECT_EQ(index.Err,
+            "velumbra-album: warning: pics/IMG_1.HEIC is a HEIC or TIFF picture: browsers other than Safari will not "
+            "show its page; --max-size makes a JPEG of it.\n"
+            "velumbra-album: warning: pics/scan.tif is a HEIC or TIFF picture: browsers other than Safari will not "
+            "show its page; --max-size makes a JPEG of it.\n" +
+                NotAPictureWarning);
+  EXPECT_EQ(TTempFolder::Read(Temp / "album/IMG_1.HEIC"), heic);
+  for (const char* thumbnail : {"IMG_1.HEIC.jpg", "scan.tif.jpg", "clip.webp.jpg"})
+    EXPECT_EQ(ReadBackJpeg(TTempFolder::Read(Temp / "album/thumbs/" + std::string(thumbnail))).Pixels.Width, 240)
+        << thumbnail;
+}
