@@ -55,7 +55,8 @@ std::vector<TTarget> Targets() {
   std::vector<TTarget> targets;
   for (const auto format :
        {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp, TFuzzPictureFormat::Png,
-        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
+        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk, TFuzzPictureFormat::Heif,
+        TFuzzPictureFormat::Webp, TFuzzPictureFormat::Tiff})
     targets.push_back(PictureTarget(format));
   targets.push_back({"layout", &CheckLayoutBytes});
   targets.push_back(
