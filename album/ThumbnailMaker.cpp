@@ -36,7 +36,9 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
   auto thumbnail = std::make_shared<TNewFile>(*FFolder.Thumbnails(), std::string(NameInThumbnailFolder(planned.Name)),
                                               NameUseOf(planned), &FPlan.Sources, ReplacedBy(planned));
   if (thumbnail->Handle() < 0) throw CreateErrorEx(FFolder, planned.Name, thumbnail->Error());
-  const auto size = WriteThumbnail(source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize);
+  const TFileHandle webCopy(OpenWebCopyOfOtherKind(i, source.Get()));
+  const auto size =
+      WriteThumbnail(webCopy.Get() >= 0 ? webCopy.Get() : source.Get(), thumbnail->Handle(), FWeb.ThumbnailSize);
   if (!size) return {};
   struct stat written {};
   if (fstat(thumbnail->Handle(), &written) != 0) throw CreateErrorEx(FFolder, planned.Name, errno);
@@ -48,6 +50,15 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
     name();
     FSizes[i] = size;
   };
+}
+
+// A picture of another kind than JPEG that went in as a JPEG web copy (a
+// HEIC) is decoded once: its thumbnail comes from the web copy, which the
+// JPEG library reads at a fraction of its size. -1 for any other picture.
+int TThumbnailMaker::OpenWebCopyOfOtherKind(std::size_t i, int source) const {
+  const TPlannedFile& picture = FPlan.Pictures[i];
+  if (!picture.WebCopy || PictureKindOf(source) == TPictureKind::Jpeg) return -1;
+  return openat(FFolder.Handle().Handle(), picture.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 void TThumbnailMaker::Keep(std::size_t i, const TPictureSize& size) {

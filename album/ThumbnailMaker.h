@@ -38,6 +38,7 @@ public:
 
 private:
   std::unique_ptr<TFolderHandle> NewFolder(const std::string& name, struct stat& made) const;
+  int OpenWebCopyOfOtherKind(std::size_t i, int source) const;
 
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;

@@ -103,11 +103,33 @@ private:
   std::unique_ptr<heif_image_handle, THandleRelease> FHandle;
 };
 
-// What libheif holds while it decodes: the decoder's planes (4:2:0 at 8 bits,
-// or 4:4:4, and alpha) and the interleaved result it converts them into.
+// What libheif holds while it decodes (measured: some 7 bytes a pixel for
+// the decoder's picture, its planes and the interleaved image it converts
+// them into; 8 with transparency). Afterwards the interleaved image and the
+// reduced one, at most as large, hold less.
 std::size_t DecodeBytes(int width, int height, bool alpha) {
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  return pixels * (alpha ? 4 + 4 : 3 + 3);
+  return pixels * (alpha ? 8 : 7);
+}
+
+TRaster ReduceInterleaved(const heif_image* image, int maxSide, bool alpha) {
+  const int width = heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  const TPictureSize result = FitInBox(width, height, maxSide, maxSide);
+  int stride = 0;
+  const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  if (!plane || width <= 0 || height <= 0) throw EInvalidGraphic(Format(MessageTexts::SHEIFDamaged, {"no image"}));
+  TBoxReducer reducer({width, height}, result, 3);
+  std::vector<std::uint8_t> rgb(alpha ? static_cast<std::size_t>(width) * 3 : 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(stride) * y;
+    if (alpha) {
+      CompositeOntoWhite(row, rgb.data(), width);
+      row = rgb.data();
+    }
+    reducer.AddRow(row);
+  }
+  return reducer.Take();
 }
 
 }  // namespace
@@ -121,30 +143,14 @@ TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request) 
   THeifFile file(source);
   const int width = file.Width(), height = file.Height();
   CheckPictureSize(width, height);
-  const TMemoryBudget::TReservation reservation =
+  TMemoryBudget::TReservation reservation =
       ReserveForDecode(DecodeBytes(width, height, file.HasAlpha()), width, height);
   const auto image = file.Decode();
   CheckStop();
-  const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-  const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-  int stride = 0;
-  const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-  if (!plane || decodedWidth <= 0 || decodedHeight <= 0)
-    throw EInvalidGraphic(Format(MessageTexts::SHEIFDamaged, {"no image"}));
-  const TPictureSize size{decodedWidth, decodedHeight};
-  TBoxReducer reducer(size, FitInBox(size.Width, size.Height, request.MaxSide, request.MaxSide), 3);
-  std::vector<std::uint8_t> rgb(file.HasAlpha() ? static_cast<std::size_t>(decodedWidth) * 3 : 0);
-  for (int y = 0; y < decodedHeight; ++y) {
-    const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(stride) * y;
-    if (!rgb.empty()) {
-      CompositeOntoWhite(row, rgb.data(), decodedWidth);
-      row = rgb.data();
-    }
-    reducer.AddRow(row);
-  }
   TDecodedPicture picture;
-  picture.StoredWidth = decodedWidth;
-  picture.StoredHeight = decodedHeight;
-  picture.Raster = reducer.Take();
+  picture.StoredWidth = width;
+  picture.StoredHeight = height;
+  picture.Raster = ReduceInterleaved(image.get(), request.MaxSide, file.HasAlpha());
+  picture.Memory = std::move(reservation);
   return picture;
 }

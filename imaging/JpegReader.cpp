@@ -279,8 +279,10 @@ bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest&
   CollectMarkers(state);
   SetUpOutput(state, request);
   const bool multipleScans = jpeg_has_multiple_scans(&info);
-  if (multipleScans)
-    state.Reservation = ReserveForDecode(CoefficientBytes(info), state.Picture.StoredWidth, state.Picture.StoredHeight);
+  // A progressive file's coefficients are held whole while it is decoded.
+  const std::size_t held = (multipleScans ? CoefficientBytes(info) : 0) +
+                           ResultBytes(state.Reducer->ResultSize(), state.Picture.Orientation);
+  state.Reservation = ReserveForDecode(held, state.Picture.StoredWidth, state.Picture.StoredHeight);
   jpeg_start_decompress(&info);
   ReadRows(state);
   jpeg_finish_decompress(&info);
@@ -379,5 +381,6 @@ TDecodedPicture ReadJpeg(TPictureSource& source, const TDecodeRequest& request) 
   TJpegState state;
   if (!RunDecoder(state, source, request)) RaiseJpegFailure(state.Errors, MessageTexts::SJPEGDamaged);
   state.Picture.Raster = state.Reducer->Take();
+  state.Picture.Memory = std::move(state.Reservation);
   return std::move(state.Picture);
 }

@@ -99,7 +99,9 @@ void ReadRows(TPngState& state, int channels, bool interlaced) {
   // The passes of an interlaced picture fill the whole of it before any row
   // is complete: the picture and its row pointers.
   const std::size_t height = static_cast<std::size_t>(state.Height);
-  state.Reservation = ReserveForDecode(rowBytes * height + sizeof(png_bytep) * height, state.Width, state.Height);
+  state.Reservation =
+      ReserveForDecode(rowBytes * height + sizeof(png_bytep) * height + ResultBytes(state.Reducer->ResultSize(), 1),
+                       state.Width, state.Height);
   state.Pixels.resize(rowBytes * static_cast<std::size_t>(state.Height));
   state.Rows.resize(static_cast<std::size_t>(state.Height));
   for (int y = 0; y < state.Height; ++y) state.Rows[static_cast<std::size_t>(y)] = state.Pixels.data() + rowBytes * y;

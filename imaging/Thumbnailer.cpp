@@ -86,7 +86,8 @@ TDecodedPicture Decode(TPictureKind kind, TPictureSource& source, const TDecodeR
 
 // Stands the reduced picture upright and writes it with the rule's segments.
 TPictureSize WriteUpright(TDecodedPicture picture, int destination, const TJpegEncoding& encoding, TMetadataRule rule) {
-  const TRaster upright = ApplyOrientation(picture.Raster, picture.Orientation);
+  const bool turned = picture.Orientation >= 2 && picture.Orientation <= 8;
+  const TRaster upright = turned ? ApplyOrientation(picture.Raster, picture.Orientation) : std::move(picture.Raster);
   const TMarkerContext copy{picture.ProfileFits, upright.Width, upright.Height};
   WriteJpeg(destination, upright, encoding, MarkersForCopy(picture.Markers, rule, copy));
   return {upright.Width, upright.Height};

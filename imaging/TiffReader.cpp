@@ -149,12 +149,15 @@ TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request) 
 
   const int rows = RowsPerRead(file.Get(), height);
   const std::size_t chunk = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
-  // The chunk as RGBA, and libtiff's buffer of its decoded strip or tiles.
-  const TMemoryBudget::TReservation reservation = ReserveForDecode(chunk * (4 + 8), width, height);
+  // The chunk as RGBA, libtiff's buffer of its decoded strip or tiles, and the
+  // reduced picture.
+  const TPictureSize result = FitInBox(width, height, request.MaxSide, request.MaxSide);
+  TMemoryBudget::TReservation reservation =
+      ReserveForDecode(chunk * (4 + 8) + ResultBytes(result, orientation), width, height);
   std::vector<std::uint32_t> pixels(chunk);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * 3);
   const TPictureSize size{width, height};
-  TBoxReducer reducer(size, FitInBox(width, height, request.MaxSide, request.MaxSide), 3);
+  TBoxReducer reducer(size, result, 3);
   for (int top = 0; top < height; top += rows) {
     CheckStop();
     const int count = std::min(rows, height - top);
@@ -172,5 +175,6 @@ TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request) 
   picture.StoredHeight = height;
   picture.Orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   picture.Raster = reducer.Take();
+  picture.Memory = std::move(reservation);
   return picture;
 }

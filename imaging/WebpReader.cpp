@@ -136,8 +136,8 @@ TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request) 
   const std::size_t pixels = features.has_animation
                                  ? static_cast<std::size_t>(size.Width) * static_cast<std::size_t>(size.Height) * 8
                                  : static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height) * 4;
-  const TMemoryBudget::TReservation reservation =
-      ReserveForDecode(static_cast<std::size_t>(source.Size()) + pixels, size.Width, size.Height);
+  TMemoryBudget::TReservation reservation = ReserveForDecode(
+      static_cast<std::size_t>(source.Size()) + pixels + ResultBytes(result, 8), size.Width, size.Height);
   const std::vector<std::uint8_t> bytes = ReadWhole(source);
   const WebPData data{bytes.data(), bytes.size()};
   TDecodedPicture picture;
@@ -145,5 +145,6 @@ TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request) 
   picture.StoredHeight = size.Height;
   picture.Orientation = OrientationOf(data);
   picture.Raster = features.has_animation ? DecodeFirstFrame(data, size, result) : DecodeStill(bytes, result);
+  picture.Memory = std::move(reservation);
   return picture;
 }

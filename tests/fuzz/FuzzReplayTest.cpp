@@ -105,6 +105,8 @@ const TFinding Findings[] = {
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},
     // Damaged rows of an interlaced picture: libpng's jump out of reading them.
     {"png", "interlaced-damaged-rows.png", "PNG picture is damaged: IDAT: invalid code lengths set"},
+    // An AV1 stream dav1d refuses: libheif hands it on all the same.
+    {"heif", "avif-refused-stream.avif", "HEIF picture is damaged: Decoder plugin generated an error: Unspecified"},
     {"layout", "float-beyond-double.layout",
      "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
 };
