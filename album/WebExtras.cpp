@@ -34,7 +34,7 @@ TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options
     return {};
   }
   if (!TakesWebCopy(survey.Kind)) return survey;
-  if (!BrowsersShow(survey.Kind) && options.PublishesForWeb()) {
+  if (!BrowsersShow(survey.Kind) && options.ConvertsForBrowsers()) {
     survey.WantsWebCopy = survey.BecomesJpeg = true;
     return survey;
   }
