@@ -20,13 +20,25 @@
 namespace {
 
 // The major brands of an ISO media file ("ftyp" box) that hold a HEIF
-// still picture: HEVC-coded (HEIC) or AV1-coded (AVIF), or either (mif1).
-constexpr const char* HeicBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"};
+// still picture: HEVC-coded (HEIC), AV1-coded (AVIF), or either (the generic
+// ones, whose compatible brands tell).
+constexpr const char* HeicBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
 constexpr const char* AvifBrands[] = {"avif", "avis"};
+constexpr const char* GenericBrands[] = {"mif1", "msf1"};
 
 bool HasBrand(const std::uint8_t* brand, std::span<const char* const> brands) {
   for (const char* known : brands)
     if (std::memcmp(brand, known, 4) == 0) return true;
+  return false;
+}
+
+// A file of the generic brand (mif1) is AVIF when its compatible brands,
+// after the major brand and its version, say so.
+bool ListsAvifBrand(const std::uint8_t* bytes, std::size_t count) {
+  const std::size_t box =
+      std::size_t{bytes[0]} << 24 | std::size_t{bytes[1]} << 16 | std::size_t{bytes[2]} << 8 | bytes[3];
+  for (std::size_t at = 16; at + 4 <= std::min(box, count); at += 4)
+    if (HasBrand(bytes + at, AvifBrands)) return true;
   return false;
 }
 
@@ -53,6 +65,8 @@ TPictureKind KindOf(const std::uint8_t* bytes, std::size_t count) {
   if (starts("ftyp", 4, 4) && count >= 12) {
     if (HasBrand(bytes + 8, AvifBrands)) return TPictureKind::Avif;
     if (HasBrand(bytes + 8, HeicBrands)) return TPictureKind::Heif;
+    if (HasBrand(bytes + 8, GenericBrands))
+      return ListsAvifBrand(bytes, count) ? TPictureKind::Avif : TPictureKind::Heif;
   }
   return TPictureKind::Other;
 }

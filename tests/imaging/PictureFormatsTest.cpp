@@ -155,4 +155,53 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureFormats, testing::ValuesIn(ShapeCases()),
                            return info.param.Format.What + (info.param.Portrait ? "Portrait" : "Landscape");
                          });
 
+// By the first bytes alone: the ISO media brands of HEIF and AVIF (a generic
+// brand by its compatible ones), RIFF's WebP, both byte orders of TIFF; a
+// video in the same containers is no picture.
+TEST(PictureKinds, AreFoundByTheirFirstBytes) {
+  const struct {
+    const char* What;
+    std::string Bytes;
+    TPictureKind Kind;
+  } cases[] = {
+      {"HEIC",
+       std::string("\0\0\0\x18"
+                   "ftypheic\0\0\0\0mif1heic",
+                   24),
+       TPictureKind::Heif},
+      {"generic HEIF",
+       std::string("\0\0\0\x18"
+                   "ftypmif1\0\0\0\0mif1heic",
+                   24),
+       TPictureKind::Heif},
+      {"generic AVIF",
+       std::string("\0\0\0\x18"
+                   "ftypmif1\0\0\0\0mif1avif",
+                   24),
+       TPictureKind::Avif},
+      {"AVIF",
+       std::string("\0\0\0\x14"
+                   "ftypavif\0\0\0\0avif",
+                   20),
+       TPictureKind::Avif},
+      {"MP4 video",
+       std::string("\0\0\0\x18"
+                   "ftypisom\0\0\0\0isomavc1",
+                   24),
+       TPictureKind::Other},
+      {"WebP", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), TPictureKind::Webp},
+      {"AVI video", std::string("RIFF\x10\0\0\0AVI LIST", 16), TPictureKind::Other},
+      {"TIFF, little-endian", std::string("II*\0\x08\0\0\0", 8), TPictureKind::Tiff},
+      {"TIFF, big-endian", std::string("MM\0*\0\0\0\x08", 8), TPictureKind::Tiff},
+      {"PDF", "%PDF-1.7\n", TPictureKind::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempFolder temp;
+    Save(temp / "file", c.Bytes);
+    const TFileHandle file(open((temp / "file").c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(PictureKindOf(file.Get()), c.Kind);
+  }
+}
+
 }  // namespace
