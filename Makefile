@@ -35,7 +35,7 @@ PACKAGE_BUILD ?= build-package
 PACKAGE_CMAKE_ARGS ?= -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= jpeg gif bmp png ico sgi autodesk layout page metadata
+FUZZ_TARGETS ?= jpeg gif bmp png ico sgi autodesk heif webp tiff layout page metadata
 
 .PHONY: all run test test-build test-load test-asan test-tsan package bench fuzz build deps deps-build deps-package clean format check-format
 

@@ -41,6 +41,7 @@ void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgres
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);
   steps.TellTakenNames(report);
+  for (const auto& warning : plan.Warnings) report.Warning(warning);
   const TFileChecks checks(folder, steps);
   checks.CheckWritable(report);
   const TLeftOvers leftOvers = run.Clean ? TLeftOvers(folder, plan) : TLeftOvers();

@@ -132,8 +132,9 @@ public:
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
-  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy, bool cleaned) {
-    const std::string name = ExtractFileName(path);
+  TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy, bool cleaned,
+                     bool asJpeg) {
+    const std::string name = asJpeg ? WebCopyName(ExtractFileName(path)) : ExtractFileName(path);
     const TWanted wanted{path, source, webCopy, cleaned};
     if (auto placed = TryNumber(index, name, 1, wanted)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
@@ -373,6 +374,13 @@ std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWe
   return surveys;
 }
 
+void CollectWarnings(const TAlbumValues& values, const std::vector<TPictureSurvey>& surveys, const TWebOptions& web,
+                     TAlbumPlan& plan) {
+  for (std::size_t i = 0; i < surveys.size(); ++i)
+    if (std::string warning = SurveyWarning(values.Pictures[i], surveys[i], web); !warning.empty())
+      plan.Warnings.push_back(std::move(warning));
+}
+
 }  // namespace
 
 TFileStamp StampOfPath(const std::string& path) {
@@ -400,6 +408,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
+  CollectWarnings(values, surveys, web, plan);
 
   TPicturePlanner planner(folder, plan, pageCount, web);
   plan.Pictures.reserve(sources.size());
@@ -408,8 +417,9 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     const std::size_t first = firstEntries.Of(sources[i], i);
     const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
     const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
+    const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
     plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned));
+                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg));
     if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
   plan.Published = web.PublishesForWeb();

@@ -84,6 +84,9 @@ struct TAlbumPlan {
   std::vector<TPlannedPage> Pages;     // page<n>.html, n from 0
   TPlannedFile Record;
   std::vector<TTakenName> TakenNames;
+  // What the web options' look at the pictures found that the user should
+  // know, in list order (WebExtras.h: SurveyWarning).
+  std::vector<std::string> Warnings;
   TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
   bool Published = false;    // made for the web (TWebOptions::PublishesForWeb): Kept is known
 

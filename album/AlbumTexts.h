@@ -15,5 +15,10 @@ inline constexpr std::string_view SRecordMissing =
     "velumbra-album --adopt takes the folder's own pages and the pictures they show as the album's";
 inline constexpr std::string_view SPictureChanged = "%s changed while it was copied";
 inline constexpr std::string_view SRecordNotUsed = "The album record %s is not used: %s";
+inline constexpr std::string_view SNotAPicture =
+    "%s is not a picture of a kind this program knows by its first bytes (JPEG, PNG, GIF, BMP, HEIC, AVIF, WebP, "
+    "TIFF); it goes in as it is";
+inline constexpr std::string_view SOnlySafariShows =
+    "%s is a HEIC or TIFF picture: browsers other than Safari will not show its page; --max-size makes a JPEG of it";
 inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";
 }  // namespace MessageTexts

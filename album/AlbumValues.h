@@ -22,6 +22,9 @@ struct TWebOptions {
   // The album is made for publishing on the web: its pictures go out without
   // their location unless the user keeps every segment.
   bool PublishesForWeb() const { return MaxSize > 0 || Modern(); }
+  // Pictures that browsers other than Safari do not show (HEIC, TIFF) go in
+  // as JPEG web copies: in every album made for publishing on the web.
+  bool ConvertsForBrowsers() const { return PublishesForWeb(); }
 };
 
 struct TAlbumValues {

@@ -62,8 +62,7 @@ TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile
   TCopyForm form = FormOf(planned);
   std::string damage;
   if (form == TCopyForm::WebCopy) try {
-      WriteWebCopy(source.Get(), copy->Handle(), {FWeb.MaxSize, FWeb.Quality, FWeb.KeepMetadata},
-                   FStrict ? nullptr : &damage);
+      WriteWebCopy(source.Get(), copy->Handle(), WebCopyOptions(FWeb), FStrict ? nullptr : &damage);
     } catch (const EInvalidGraphic& error) {
       if (FStrict) throw;
       // What the encoder wrote is given up unnamed; the picture goes in as

@@ -40,10 +40,12 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
                                               NameUseOf(planned), &FPlan.Sources, ReplacedBy(planned));
   if (thumbnail->Handle() < 0) throw CreateErrorEx(FFolder, planned.Name, thumbnail->Error());
   const int box = FPlan.Thumbnails[i].Box;
+  const TFileHandle webCopy(OpenWebCopyOfOtherKind(i, source.Get(), before));
   std::string damage;
   std::optional<TPictureSize> size;
   try {
-    size = WriteThumbnail(source.Get(), thumbnail->Handle(), box, FStrict ? nullptr : &damage);
+    size = WriteThumbnail(webCopy.Get() >= 0 ? webCopy.Get() : source.Get(), thumbnail->Handle(), box,
+                          FStrict ? nullptr : &damage);
   } catch (const EInvalidGraphic& error) {
     if (FStrict) throw;
     // A double thumbnail's picture was told of with its single one.
@@ -63,6 +65,26 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
     FSizes[i] = size;
     if (!damage.empty()) FProgress.PictureDamaged(path, damage, true);
   };
+}
+
+// A picture of another kind than JPEG that went in as a JPEG web copy (a
+// HEIC) is decoded once: its thumbnail comes from the web copy, which the
+// JPEG library reads at a fraction of its size. -1 for any other picture.
+// The JPEG web copy of a picture of another kind, when it is already made
+// from this very picture: it takes the picture's modification time, and a
+// copy that another core is still making, or an earlier run's copy of an
+// older picture, does not have it. Otherwise the picture itself is decoded.
+int TThumbnailMaker::OpenWebCopyOfOtherKind(std::size_t i, int source, const struct stat& picture) const {
+  const TPlannedFile& planned = FPlan.Pictures[i % FPlan.Pictures.size()];
+  if (!planned.WebCopy || PictureKindOf(source) == TPictureKind::Jpeg) return -1;
+  const int copy =
+      openat(FFolder.Handle().Handle(), planned.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat made {};
+  if (copy >= 0 && fstat(copy, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == geteuid() &&
+      made.st_mtim.tv_sec == picture.st_mtim.tv_sec && made.st_mtim.tv_nsec == picture.st_mtim.tv_nsec)
+    return copy;
+  if (copy >= 0) close(copy);
+  return -1;
 }
 
 void TThumbnailMaker::Keep(std::size_t i, const TPictureSize& size) {

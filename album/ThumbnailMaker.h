@@ -41,6 +41,7 @@ public:
 
 private:
   std::unique_ptr<TFolderHandle> NewFolder(const std::string& name, struct stat& made) const;
+  int OpenWebCopyOfOtherKind(std::size_t i, int source, const struct stat& picture) const;
 
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;

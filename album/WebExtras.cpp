@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "album/AlbumPlan.h"
+#include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
 #include "base/Exceptions.h"
 #include "base/FileHandle.h"
@@ -25,6 +26,44 @@ std::string WebCopyMadeWord(const TWebOptions& options) {
 
 bool IsWebCopyMadeWord(std::string_view made) { return made.starts_with("web:"); }
 
+TWebCopyOptions WebCopyOptions(const TWebOptions& options) {
+  return {options.MaxSize > 0 ? options.MaxSize : MaxWebCopySize, options.Quality, options.KeepMetadata};
+}
+
+namespace {
+
+// A picture goes in as a web copy when browsers do not show it, in an album
+// for the web, or when it is a photo larger than the web copy size.
+void SurveyWebCopy(int picture, const TWebOptions& options, TPictureSurvey& survey) {
+  if (!TakesWebCopy(survey.Kind)) return;
+  if (!BrowsersShow(survey.Kind) && options.ConvertsForBrowsers()) {
+    survey.WantsWebCopy = survey.BecomesJpeg = true;
+    return;
+  }
+  if (options.MaxSize <= 0) return;
+  try {
+    const TPictureSize size = PictureSizeOf(picture, survey.Kind);
+    survey.WantsWebCopy = std::max(size.Width, size.Height) > options.MaxSize;
+  } catch (const std::exception&) {
+    survey.WantsWebCopy = true;
+  }
+  survey.BecomesJpeg = survey.WantsWebCopy && survey.Kind != TPictureKind::Jpeg;
+}
+
+// Read when the album is made for publishing. A picture whose metadata cannot
+// be read goes in as it is: it has no metadata a reader would find either.
+void SurveyMetadata(int picture, const TWebOptions& options, TPictureSurvey& survey) {
+  if (!options.PublishesForWeb()) return;
+  try {
+    survey.Metadata = ReadPictureMetadata(ReadingAt(picture));
+  } catch (const std::exception&) {
+    survey.Metadata = {};
+  }
+  survey.WantsCleaning = !options.KeepMetadata && !survey.WantsWebCopy && survey.Metadata.Location;
+}
+
+}  // namespace
+
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options) {
   const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
@@ -35,22 +74,8 @@ TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options
   } catch (const std::exception&) {  // unreadable: its copy fails with the read error
     return {};
   }
-  if (options.MaxSize > 0 && survey.Kind == TPictureKind::Jpeg) try {
-      const TPictureSize size = JpegPictureSize(picture.Get());
-      survey.WantsWebCopy = std::max(size.Width, size.Height) > options.MaxSize;
-    } catch (const std::exception&) {
-      survey.WantsWebCopy = true;
-    }
-  if (options.PublishesForWeb()) {
-    // A picture whose metadata cannot be read goes in as it is: it has no
-    // metadata a reader would find either.
-    try {
-      survey.Metadata = ReadPictureMetadata(ReadingAt(picture.Get()));
-    } catch (const std::exception&) {
-      survey.Metadata = {};
-    }
-    survey.WantsCleaning = !options.KeepMetadata && !survey.WantsWebCopy && survey.Metadata.Location;
-  }
+  SurveyWebCopy(picture.Get(), options, survey);
+  SurveyMetadata(picture.Get(), options, survey);
   return survey;
 }
 
@@ -81,6 +106,19 @@ TReadAt ReadingAt(int handle) {
     }
     return got;
   };
+}
+
+std::string WebCopyName(std::string_view pictureName) {
+  const std::size_t dot = pictureName.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? pictureName : pictureName.substr(0, dot);
+  return std::string(stem) + ".jpg";
+}
+
+std::string SurveyWarning(const std::string& path, const TPictureSurvey& survey, const TWebOptions& options) {
+  if (survey.Kind == TPictureKind::Other) return Format(MessageTexts::SNotAPicture, {path});
+  if (options.Index && !survey.WantsWebCopy && !BrowsersShow(survey.Kind))
+    return Format(MessageTexts::SOnlySafariShows, {path});
+  return {};
 }
 
 std::string ThumbnailRecordName(std::string_view pictureName) {

@@ -5,14 +5,23 @@
 #include <algorithm>
 
 namespace {
-// With the few MiB each worker needs besides, a run stays well under 128 MiB.
-constexpr std::size_t SharedBudgetBytes = 80u << 20;
+// Two 12-megapixel photos of a phone (some 85 MiB each while libheif decodes
+// one) fit in it side by side; with the few MiB each worker needs besides, a
+// run stays under 256 MiB.
+constexpr std::size_t SharedBudgetBytes = 176u << 20;
+// Blocks of this size or more are mapped on their own and given back when
+// freed, whatever thread frees them.
+constexpr std::size_t MappedBytes = 4u << 20;
 // Freed blocks of this size or more are handed back to the system at once.
 constexpr std::size_t TrimBytes = 8u << 20;
 }  // namespace
 
 TMemoryBudget& TMemoryBudget::Shared() {
+  // Without a fixed threshold the allocator raises it with every large block
+  // freed, and a worker's arena then keeps a decoded picture's planes.
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(MappedBytes)) == 1;
   static TMemoryBudget budget(SharedBudgetBytes);
+  (void)mapped;
   return budget;
 }
 

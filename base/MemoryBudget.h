@@ -4,7 +4,8 @@
 // interlaced PNG). A worker reserves its estimate before it allocates and
 // waits while the others hold too much, so the workers together stay within
 // the budget whatever pictures they meet. A picture that needs more than the
-// whole budget waits until it has it to itself.
+// whole budget waits until it has it to itself, and may then take up to
+// MostForOne; the decoders refuse one that needs more before they allocate.
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
   };
 
   std::size_t Total() const { return FTotal; }
+  // The most one picture may take, alone, while the other workers wait.
+  static constexpr std::size_t MostForOne = std::size_t{1} << 30;
 
 private:
   std::size_t Take(std::size_t bytes);

@@ -26,6 +26,7 @@ public:
   // The next source row, top to bottom: source width x channels samples.
   void AddRow(const std::uint8_t* row);
   int RowsAdded() const { return FSourceY; }
+  TPictureSize ResultSize() const { return {FResult.Width, FResult.Height}; }
   // The reduced picture, once every source row was added.
   TRaster Take();
 

@@ -2,9 +2,12 @@
 // What every reader of the thumbnailer gives: the picture reduced to fit the
 // requested box, still as stored, with what is needed to stand it upright and
 // to carry its metadata over.
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "base/MemoryBudget.h"
+#include "imaging/BoxReducer.h"
 #include "imaging/JpegMarkers.h"
 #include "imaging/Raster.h"
 
@@ -25,7 +28,14 @@ struct TDecodedPicture {
   std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG only)
   bool ProfileFits = true;       // an ICC profile among them fits the raster's colours
   std::string Damage;            // with TolerateDamage: what the decoder found, empty for a whole picture
+  // The budget the raster takes until it is written (a web copy at full
+  // size is as large as the picture).
+  TMemoryBudget::TReservation Memory;
 };
+
+// What the reduced raster of a result size holds, and its upright copy when
+// the orientation turns it.
+std::size_t ResultBytes(TPictureSize result, int orientation);
 
 // Pictures beyond this many pixels are refused before their pixels are read.
 inline constexpr long long MaxPicturePixels = 1LL << 28;

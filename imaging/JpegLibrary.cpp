@@ -50,9 +50,7 @@ jpeg_error_mgr* UseJpegErrors(TJpegErrors& errors, bool dataLossIsError) {
   return &errors.Pub;
 }
 
-void FailFromCallback(j_common_ptr cinfo, std::exception_ptr raised) {
-  auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
-  errors->Raised = std::move(raised);
+void FailFromCallback(j_common_ptr cinfo) {
   ErrorExit(cinfo);
   std::terminate();  // not reached: ErrorExit jumps
 }

@@ -32,9 +32,10 @@ struct TJpegErrors {
 // work like errors.
 jpeg_error_mgr* UseJpegErrors(TJpegErrors& errors, bool dataLossIsError);
 
-// Ends the library's work from one of our callbacks with a C++ exception that
-// the caller raises after the jump.
-[[noreturn]] void FailFromCallback(j_common_ptr cinfo, std::exception_ptr raised);
+// Ends the library's work from one of our callbacks once it has put the C++
+// exception in TJpegErrors::Raised; the caller raises it after the jump. It
+// takes no C++ object, so the jump skips no destructor.
+[[noreturn]] void FailFromCallback(j_common_ptr cinfo);
 
 // After the jump: the noted exception, or an EJPEG made from the format (with
 // one "%s") and the library's message.

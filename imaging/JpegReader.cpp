@@ -9,16 +9,24 @@
 
 #include "base/Exceptions.h"
 #include "base/MemoryBudget.h"
+#include "base/StopRequest.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/DecodedPicture.h"
 #include "imaging/ExifData.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
 
 namespace {
 
 // The library allocates the whole-image coefficient buffers of progressive
 // files in memory; beyond this it fails cleanly instead of growing further.
-constexpr long LibraryMemoryLimit = 512L * 1024 * 1024;
+// The album's decoder reserves what it needs first and refuses more than one
+// picture may have, so the library's limit lies beyond that.
+constexpr long PreviewMemoryLimit = 512L * 1024 * 1024;
+constexpr long AlbumMemoryLimit = static_cast<long>(TMemoryBudget::MostForOne) + (64L << 20);
+// A camera's progressive photo has about ten scans; thousands of them only
+// hold a core.
+constexpr int MostScans = 1000;
 constexpr int RowsPerRead = 16;
 constexpr int App1 = JPEG_APP0 + 1;
 constexpr int App2 = JPEG_APP0 + 2;
@@ -51,7 +59,7 @@ static boolean FillInputBuffer(j_decompress_ptr cinfo) {
     } catch (...) {
       errors->Raised = std::current_exception();
     }
-  if (errors->Raised) FailFromCallback(reinterpret_cast<j_common_ptr>(cinfo), errors->Raised);
+  if (errors->Raised) FailFromCallback(reinterpret_cast<j_common_ptr>(cinfo));
   if (available == 0) {
     manager->RanOut = true;
     bytes = EndMarker;
@@ -60,6 +68,19 @@ static boolean FillInputBuffer(j_decompress_ptr cinfo) {
   manager->Pub.next_input_byte = bytes;
   manager->Pub.bytes_in_buffer = available;
   return TRUE;
+}
+
+// Called by the library between its rows and scans: where a stop request and
+// a file of endless scans end the decoding.
+static void MonitorProgress(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+  if (const int signal = StopRequested()) {
+    errors->Raised = std::make_exception_ptr(EStopped(signal));
+  } else if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MostScans) {
+    errors->Raised =
+        std::make_exception_ptr(EJPEG(Format(MessageTexts::SJPEGTooManyScans, {std::to_string(MostScans)})));
+  }
+  if (errors->Raised) FailFromCallback(cinfo);
 }
 
 static void SkipInputData(j_decompress_ptr cinfo, long count) {
@@ -82,6 +103,7 @@ struct TJpegState {
   jpeg_decompress_struct Info{};
   TJpegErrors Errors;
   TSourceManager Manager{};
+  jpeg_progress_mgr Progress{};
   bool Created = false;
   std::optional<TBoxReducer> Reducer;
   std::vector<JSAMPLE> Rows;
@@ -229,10 +251,15 @@ void ReadRows(TJpegState& state) {
 }
 
 // Called after setjmp: a failure may jump out of it.
-void CreateDecompressor(TJpegState& state) {
+void CreateDecompressor(TJpegState& state, long memoryLimit = PreviewMemoryLimit) {
   jpeg_create_decompress(&state.Info);
   state.Created = true;
-  state.Info.mem->max_memory_to_use = LibraryMemoryLimit;
+  state.Info.mem->max_memory_to_use = memoryLimit;
+}
+
+void MonitorDecoding(TJpegState& state) {
+  state.Progress.progress_monitor = MonitorProgress;
+  state.Info.progress = &state.Progress;
 }
 
 // Runs the library under its error manager: false after a failure, with the
@@ -242,7 +269,8 @@ bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest&
   info.err = UseJpegErrors(state.Errors, true);
   state.Errors.TolerateDataLoss = request.TolerateDamage;
   if (setjmp(state.Errors.Jump)) return false;
-  CreateDecompressor(state);
+  CreateDecompressor(state, AlbumMemoryLimit);
+  MonitorDecoding(state);
   UseSource(state, &source);
   SaveMarkers(info, request.Metadata);
   jpeg_read_header(&info, TRUE);
@@ -252,7 +280,10 @@ bool RunDecoder(TJpegState& state, TPictureSource& source, const TDecodeRequest&
   CollectMarkers(state);
   SetUpOutput(state, request);
   const bool multipleScans = jpeg_has_multiple_scans(&info);
-  if (multipleScans) state.Reservation = TMemoryBudget::TReservation(TMemoryBudget::Shared(), CoefficientBytes(info));
+  // A progressive file's coefficients are held whole while it is decoded.
+  const std::size_t held = (multipleScans ? CoefficientBytes(info) : 0) +
+                           ResultBytes(state.Reducer->ResultSize(), state.Picture.Orientation);
+  state.Reservation = ReserveForDecode(held, state.Picture.StoredWidth, state.Picture.StoredHeight);
   jpeg_start_decompress(&info);
   ReadRows(state);
   jpeg_finish_decompress(&info);
@@ -352,5 +383,6 @@ TDecodedPicture ReadJpeg(TPictureSource& source, const TDecodeRequest& request) 
   if (!RunDecoder(state, source, request)) RaiseJpegFailure(state.Errors, MessageTexts::SJPEGDamaged);
   if (state.Errors.DataLost) state.Picture.Damage = Format(MessageTexts::SJPEGDamaged, {state.Errors.DataLoss});
   state.Picture.Raster = state.Reducer->Take();
+  state.Picture.Memory = std::move(state.Reservation);
   return std::move(state.Picture);
 }

@@ -27,7 +27,7 @@ void Flush(j_compress_ptr cinfo, std::size_t count) {
   } catch (...) {
     errors->Raised = std::current_exception();
   }
-  if (errors->Raised) FailFromCallback(reinterpret_cast<j_common_ptr>(cinfo), errors->Raised);
+  if (errors->Raised) FailFromCallback(reinterpret_cast<j_common_ptr>(cinfo));
   manager->Pub.next_output_byte = manager->Buffer->data();
   manager->Pub.free_in_buffer = manager->Buffer->size();
 }

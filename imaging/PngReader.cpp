@@ -10,8 +10,10 @@
 
 #include "base/Exceptions.h"
 #include "base/MemoryBudget.h"
+#include "base/StopRequest.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
 
 namespace {
 
@@ -58,6 +60,13 @@ static void ReadData(png_structp png, png_bytep data, png_size_t count) {
   if (state->Raised) png_longjmp(png, 1);
   if (done < count) png_error(png, MessageTexts::SPNGShortData.data());
 }
+
+// After every row of every pass: a stop request ends the decoding there.
+static void RowDone(png_structp png, png_uint_32, int) {
+  auto* state = static_cast<TPngState*>(png_get_io_ptr(png));
+  if (const int signal = StopRequested()) state->Raised = std::make_exception_ptr(EStopped(signal));
+  if (state->Raised) png_longjmp(png, 1);
+}
 }  // extern "C"
 
 // Everything becomes 8-bit RGB, with alpha where the picture has any.
@@ -67,13 +76,6 @@ void SetTransforms(png_structp png, png_infop info) {
   png_set_gray_to_rgb(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-}
-
-void CompositeOntoWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
-  for (int x = 0; x < width; ++x, rgba += 4, rgb += 3) {
-    const unsigned alpha = rgba[3], white = 255 * (255 - alpha);
-    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>((rgba[c] * alpha + white + 127) / 255);
-  }
 }
 
 void AddRow(TPngState& state, const std::uint8_t* row, int channels) {
@@ -95,8 +97,11 @@ void ReadRows(TPngState& state, int channels, bool interlaced) {
     return;
   }
   // The passes of an interlaced picture fill the whole of it before any row
-  // is complete.
-  state.Reservation = TMemoryBudget::TReservation(TMemoryBudget::Shared(), rowBytes * state.Height);
+  // is complete: the picture and its row pointers.
+  const std::size_t height = static_cast<std::size_t>(state.Height);
+  state.Reservation =
+      ReserveForDecode(rowBytes * height + sizeof(png_bytep) * height + ResultBytes(state.Reducer->ResultSize(), 1),
+                       state.Width, state.Height);
   state.Pixels.resize(rowBytes * static_cast<std::size_t>(state.Height));
   state.Rows.resize(static_cast<std::size_t>(state.Height));
   for (int y = 0; y < state.Height; ++y) state.Rows[static_cast<std::size_t>(y)] = state.Pixels.data() + rowBytes * y;
@@ -107,6 +112,7 @@ void ReadRows(TPngState& state, int channels, bool interlaced) {
 bool RunDecoder(TPngState& state, const TDecodeRequest& request) {
   if (setjmp(png_jmpbuf(state.Png))) return false;
   png_set_read_fn(state.Png, &state, ReadData);
+  png_set_read_status_fn(state.Png, RowDone);
   png_read_info(state.Png, state.Info);
   state.Width = static_cast<int>(png_get_image_width(state.Png, state.Info));
   state.Height = static_cast<int>(png_get_image_height(state.Png, state.Info));

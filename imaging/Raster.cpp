@@ -52,6 +52,13 @@ TRaster ApplyOrientation(const TRaster& stored, int orientation) {
   return upright;
 }
 
+void CompositeOntoWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
+  for (int x = 0; x < width; ++x, rgba += 4, rgb += 3) {
+    const unsigned alpha = rgba[3], white = 255 * (255 - alpha);
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>((rgba[c] * alpha + white + 127) / 255);
+  }
+}
+
 void FlipRows(TRaster& raster) {
   for (int top = 0, bottom = raster.Height - 1; top < bottom; ++top, --bottom)
     std::swap_ranges(raster.Row(top), raster.Row(top) + raster.RowBytes(), raster.Row(bottom));

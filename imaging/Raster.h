@@ -26,5 +26,8 @@ bool OrientationSwapsSides(int orientation);
 // The upright picture of one stored with the given orientation.
 TRaster ApplyOrientation(const TRaster& stored, int orientation);
 
+// A row of red, green, blue and alpha as red, green and blue over white.
+void CompositeOntoWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width);
+
 // The picture upside down: for pictures whose rows are stored bottom row first.
 void FlipRows(TRaster& raster);

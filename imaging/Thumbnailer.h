@@ -2,14 +2,15 @@
 // The thumbnailer's two products, each read from a picture file and written
 // to another, both opened by the caller (who keeps them open and names them):
 //
-// - a thumbnail: any JPEG, BMP, GIF (its first frame) or PNG picture, upright
-//   by its EXIF orientation, fitted in N x N pixels (N from 32 to 1024) with
-//   its aspect ratio kept, as a JPEG of a fixed good quality carrying only the
-//   colour profile;
-// - a web copy of a JPEG photo: upright, N pixels on its long side, at a
-//   chosen quality, with the metadata a published photo should carry
-//   (JpegMarkers.h: the colour profile and a sanitised EXIF; or everything,
-//   with `KeepMetadata`).
+// - a thumbnail: any JPEG, BMP, GIF (its first frame), PNG, HEIF (HEIC or
+//   AVIF), WebP or TIFF picture, upright by its own orientation, fitted in
+//   N x N pixels (N from 32 to 1024) with its aspect ratio kept, as a JPEG of
+//   a fixed good quality carrying only the colour profile;
+// - a web copy of a photo (JPEG, HEIF, WebP or TIFF): a JPEG, upright, N
+//   pixels on its long side, at a chosen quality, with the metadata a
+//   published photo should carry (JpegMarkers.h: the colour profile and a
+//   sanitised EXIF; or everything, with `KeepMetadata`; a picture of another
+//   format than JPEG carries none).
 //
 // Both decode no more than they need (the JPEG library's DCT scaling, rows
 // streamed through the area filter) and never enlarge a picture. A damaged
@@ -20,10 +21,15 @@
 
 #include "imaging/BoxReducer.h"
 
-enum class TPictureKind { Jpeg, Bmp, Gif, Png, Other };
+enum class TPictureKind { Jpeg, Bmp, Gif, Png, Heif, Avif, Webp, Tiff, Other };
 
 // The kind of picture by its first bytes, not by its name.
 TPictureKind PictureKindOf(int source);
+// Photos of the kinds a web copy can be made of.
+bool TakesWebCopy(TPictureKind kind);
+// Every browser shows the picture as it is: not HEIF (HEIC) nor TIFF, which
+// only Safari shows.
+bool BrowsersShow(TPictureKind kind);
 
 inline constexpr int MinThumbnailSize = 32;
 inline constexpr int MaxThumbnailSize = 1024;
@@ -48,6 +54,8 @@ inline constexpr int MaxWebCopySize = 65500;
 // The stored size of a JPEG picture (width and height swap when its EXIF
 // orientation turns it), read from its header: whether a web copy is needed.
 TPictureSize JpegPictureSize(int source);
+// The same for any kind TakesWebCopy, as stored (HEIF: as shown).
+TPictureSize PictureSizeOf(int source, TPictureKind kind);
 
 // The web copy's size as written. A picture no larger than MaxSide keeps its
 // size (and is re-encoded all the same).

@@ -21,6 +21,11 @@
 
 namespace {
 
+// pics/a.jpg holds no picture: with web options it is copied as it is, told.
+const std::string NotAPictureWarning =
+    "velumbra-album: warning: pics/a.jpg is not a picture of a kind this program knows by its first bytes (JPEG, "
+    "PNG, GIF, BMP, HEIC, AVIF, WebP, TIFF); it goes in as it is.\n";
+
 // The album tool of one test: the built binary copied, with the arrows, into a
 // program folder of the test's own, run in the test's folder.
 class VelumbraAlbum : public ::testing::Test {
@@ -287,7 +292,7 @@ TEST_F(VelumbraAlbum, ADamagedPhotoFailsItsThumbnailOrWebCopyNamingIt) {
     args.insert(args.end(), {"--strict", "pics/a.jpg", "pics/bad.jpg"});
     const TProcessResult run = Run(args);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "velumbra-album: " + c.Doing +
+    EXPECT_EQ(run.Err, NotAPictureWarning + "velumbra-album: " + c.Doing +
                            ": JPEG picture is damaged: Corrupt JPEG data: premature end of data segment.\n");
     EXPECT_FALSE(TTempFolder::Exists(Temp / "album/index.html"));
     EXPECT_FALSE(TTempFolder::Exists(Temp / "album/page0.html"));
@@ -313,13 +318,14 @@ TEST_F(VelumbraAlbum, DamagedPhotosAreToldAndTheAlbumIsWritten) {
       Run({"--output", "album", "--index", "--max-size", "100", "pics/a.jpg", "pics/cut.jpg", "pics/broken.jpg"});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Err,
-            "velumbra-album: warning: pics/cut.jpg: JPEG picture is damaged: Corrupt JPEG data: premature end of "
-            "data segment; it is shown as far as it can be read.\n"
-            "velumbra-album: warning: pics/broken.jpg: JPEG picture is damaged: Unsupported marker type 0x78; it "
-            "is copied as it is, without a thumbnail.\n"
-            "velumbra-album: 2 damaged pictures (--strict stops at them):\n"
-            "  pics/cut.jpg\n"
-            "  pics/broken.jpg\n");
+            NotAPictureWarning +
+                "velumbra-album: warning: pics/cut.jpg: JPEG picture is damaged: Corrupt JPEG data: premature end of "
+                "data segment; it is shown as far as it can be read.\n"
+                "velumbra-album: warning: pics/broken.jpg: JPEG picture is damaged: Unsupported marker type 0x78; it "
+                "is copied as it is, without a thumbnail.\n"
+                "velumbra-album: 2 damaged pictures (--strict stops at them):\n"
+                "  pics/cut.jpg\n"
+                "  pics/broken.jpg\n");
   EXPECT_EQ(TTempFolder::Read(Temp / "album/broken.jpg"), broken);
   EXPECT_FALSE(TTempFolder::Exists(Temp / "album/thumbs/broken.jpg.jpg"));
   for (const char* made : {"album/cut.jpg", "album/thumbs/cut.jpg.jpg"}) {
@@ -495,7 +501,8 @@ TEST_F(VelumbraAlbum, DryRunListsTheIndexAndTheWebCopies) {
                          "create index.html\n");
   EXPECT_EQ(dry.Err,
             "velumbra-album: album/p.jpg was not written by this album and stays; the web copy of album/p.jpg goes in "
-            "as album/p (2).jpg.\n");
+            "as album/p (2).jpg.\n" +
+                NotAPictureWarning);
   const auto verbose = OptionFirst("--verbose", args);
   const TProcessResult real = Run(verbose);
   EXPECT_EQ(real.ExitCode, 0) << real.Err;
@@ -580,3 +587,54 @@ TEST_F(VelumbraAlbum, AnyNumberOfJobsFitsTheLimitOnOpenFiles) {
 }
 
 }  // namespace
+
+// The pictures of today's phones and scanners, made by their own encoders: in
+// an album for the web a HEIC or TIFF picture goes in as a JPEG web copy
+// named with .jpg (numbered like any name when taken), a large WebP as one
+// too; a classic index says which pages only Safari shows; a file that is no
+// picture is told and copied as it is.
+TEST_F(VelumbraAlbum, PicturesBrowsersCannotShowBecomeJpegWebCopiesInAnAlbumForTheWeb) {
+  Temp.Write("pics/in.png", MakePng(Quadrants(300, 200, Red, Green, Blue, Yellow), 8));
+  const std::string make =
+      "cd '" + Temp.Path() +
+      "/pics' && heif-enc -q 80 in.png -o IMG_1.HEIC >/dev/null && convert in.png tiff:scan.tif && "
+      "cwebp -quiet in.png -o clip.webp";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string heic = TTempFolder::Read(Temp / "pics/IMG_1.HEIC");
+  Temp.Write("pics/IMG_1.jpg", MakeJpeg(Quadrants(40, 30, Red, Green, Blue, Yellow)));
+  const std::vector<std::string> pictures = {"pics/IMG_1.jpg", "pics/IMG_1.HEIC", "pics/scan.tif", "pics/clip.webp",
+                                             "pics/a.jpg"};
+  std::vector<std::string> args = {"--output", "album", "--verbose", "--max-size", "200"};
+  args.insert(args.end(), pictures.begin(), pictures.end());
+  const TProcessResult web = Run(args);
+  EXPECT_EQ(web.ExitCode, 0) << web.Err;
+  EXPECT_EQ(web.Err, NotAPictureWarning);
+  for (const char* line :
+       {"create IMG_1.jpg from pics/IMG_1.jpg\n", "create IMG_1 (2).jpg from pics/IMG_1.HEIC (web copy)\n",
+        "create scan.jpg from pics/scan.tif (web copy)\n", "create clip.jpg from pics/clip.webp (web copy)\n",
+        "create a.jpg from pics/a.jpg\n"})
+    EXPECT_NE(web.Out.find(line), std::string::npos) << line << web.Out;
+  EXPECT_NE(TTempFolder::Read(Temp / "album/page1.html").find("SRC=\"IMG_1%20%282%29.jpg\""), std::string::npos);
+  const TReadBack copy = ReadBackJpeg(TTempFolder::Read(Temp / "album/IMG_1 (2).jpg"));
+  EXPECT_EQ(copy.Pixels.Width, 200);
+  EXPECT_EQ(copy.Pixels.Height, 133);
+  EXPECT_TRUE(Near(PixelAt(copy.Pixels, 20, 20), Red, 24)) << Describe(PixelAt(copy.Pixels, 20, 20));
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "album/IMG_1.HEIC"));
+
+  std::filesystem::remove_all(Temp / "album");
+  Temp.MakeFolder("album");
+  args = {"--output", "album", "--index"};
+  args.insert(args.end(), pictures.begin(), pictures.end());
+  const TProcessResult index = Run(args);
+  EXPECT_EQ(index.ExitCode, 0) << index.Err;
+  EXPECT_EQ(index.Err,
+            "velumbra-album: warning: pics/IMG_1.HEIC is a HEIC or TIFF picture: browsers other than Safari will not "
+            "show its page; --max-size makes a JPEG of it.\n"
+            "velumbra-album: warning: pics/scan.tif is a HEIC or TIFF picture: browsers other than Safari will not "
+            "show its page; --max-size makes a JPEG of it.\n" +
+                NotAPictureWarning);
+  EXPECT_EQ(TTempFolder::Read(Temp / "album/IMG_1.HEIC"), heic);
+  for (const char* thumbnail : {"IMG_1.HEIC.jpg", "scan.tif.jpg", "clip.webp.jpg"})
+    EXPECT_EQ(ReadBackJpeg(TTempFolder::Read(Temp / "album/thumbs/" + std::string(thumbnail))).Pixels.Width, 240)
+        << thumbnail;
+}

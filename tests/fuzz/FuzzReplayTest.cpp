@@ -56,7 +56,8 @@ std::vector<TTarget> Targets() {
   std::vector<TTarget> targets;
   for (const auto format :
        {TFuzzPictureFormat::Jpeg, TFuzzPictureFormat::Gif, TFuzzPictureFormat::Bmp, TFuzzPictureFormat::Png,
-        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk})
+        TFuzzPictureFormat::Ico, TFuzzPictureFormat::Sgi, TFuzzPictureFormat::Autodesk, TFuzzPictureFormat::Heif,
+        TFuzzPictureFormat::Webp, TFuzzPictureFormat::Tiff})
     targets.push_back(PictureTarget(format));
   targets.push_back({"layout", &CheckLayoutBytes});
   targets.push_back(
@@ -108,6 +109,8 @@ const TFinding Findings[] = {
     {"jpeg", "arithmetic-141-megapixels.jpg", ""},
     // Damaged rows of an interlaced picture: libpng's jump out of reading them.
     {"png", "interlaced-damaged-rows.png", "PNG picture is damaged: IDAT: invalid code lengths set"},
+    // An AV1 stream dav1d refuses: libheif hands it on all the same.
+    {"heif", "avif-refused-stream.avif", "HEIF picture is damaged: Decoder plugin generated an error: Unspecified"},
     {"layout", "float-beyond-double.layout",
      "Error reading Form1 at line 2: Invalid layout: Invalid number 21e32220g2i"},
 };

@@ -54,6 +54,9 @@ const std::vector<TFormatEntry>& Formats() {
        true},
       {TFuzzPictureFormat::Bmp, "bmp", &TBitmap::NewInstance, {SInvalidBitmap, SPictureTooLarge}, false, true},
       {TFuzzPictureFormat::Png, "png", nullptr, {}, false, true},
+      {TFuzzPictureFormat::Heif, "heif", nullptr, {}, false, true},
+      {TFuzzPictureFormat::Webp, "webp", nullptr, {}, false, true},
+      {TFuzzPictureFormat::Tiff, "tiff", nullptr, {}, false, true},
       {TFuzzPictureFormat::Ico, "ico", &TIcon::NewInstance, {SInvalidIcon, SPictureTooLarge}},
       {TFuzzPictureFormat::Sgi, "sgi", &TSGIGraphic::NewInstance, {SInvalidSGIImage, SPictureTooLarge}},
       {TFuzzPictureFormat::Autodesk,
@@ -126,8 +129,10 @@ TFuzzVerdict CheckLoaded(const TFormatEntry& entry, const TGraphic& graphic) {
 
 // What the thumbnailer's errors may say.
 constexpr std::string_view ThumbnailMessages[] = {
-    MessageTexts::SJPEGDamaged, MessageTexts::SGIFDamaged,           MessageTexts::SBMPDamaged,
-    MessageTexts::SPNGDamaged,  MessageTexts::SImagePictureTooLarge,
+    MessageTexts::SJPEGDamaged,      MessageTexts::SGIFDamaged,           MessageTexts::SBMPDamaged,
+    MessageTexts::SPNGDamaged,       MessageTexts::SHEIFDamaged,          MessageTexts::SWebPDamaged,
+    MessageTexts::STIFFDamaged,      MessageTexts::SImagePictureTooLarge, MessageTexts::SImageTooLargeToDecode,
+    MessageTexts::SJPEGTooManyScans,
 };
 
 // The album's thumbnail of the input: written within its box, or refused

@@ -11,8 +11,9 @@
 
 #include "tests/fuzz/FuzzVerdict.h"
 
-// PNG pictures only the album reads: its target feeds the thumbnailer alone.
-enum class TFuzzPictureFormat { Jpeg, Gif, Bmp, Png, Ico, Sgi, Autodesk };
+// PNG, HEIF (HEIC and AVIF), WebP and TIFF pictures only the album reads:
+// their targets feed the thumbnailer alone.
+enum class TFuzzPictureFormat { Jpeg, Gif, Bmp, Png, Ico, Sgi, Autodesk, Heif, Webp, Tiff };
 
 // The format's name as used for fuzz targets and corpus folders ("jpeg", ...).
 std::string_view FuzzPictureFormatName(TFuzzPictureFormat format);

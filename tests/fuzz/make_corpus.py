@@ -5,7 +5,9 @@ Every seed is a tiny valid input that the program reads completely; together
 they reach the branches of each reader (palettes and bit depths, run-length
 streams, interlacing, several images, progressive and arithmetic JPEG, EXIF
 orientation, every value kind of a layout). JPEG seeds are made with cjpeg
-(package libjpeg-turbo-progs); everything else is written here byte by byte.
+(package libjpeg-turbo-progs), HEIF, AVIF, WebP and TIFF seeds by their own
+encoders from a small PNG (heif-enc, avifenc, cwebp, convert); everything
+else is written here byte by byte.
 Run it from anywhere; it replaces the corpus folders.
 """
 import os
@@ -415,11 +417,61 @@ def make_metadata():
                 write("metadata", name, f.read())
 
 
+# --- HEIF, WebP, TIFF ---------------------------------------------------------
+
+def encoded(command, png, suffix):
+    """The output of an encoder run on the PNG: {IN} and {OUT} in the command's
+    words are the files."""
+    with tempfile.TemporaryDirectory() as folder:
+        source, out = os.path.join(folder, "in.png"), os.path.join(folder, "out" + suffix)
+        with open(source, "wb") as f:
+            f.write(png)
+        subprocess.run([word.format(IN=source, OUT=out) for word in command], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def seed_pngs():
+    rgb = png_file(16, 12, 8, 2, lambda x, y: bytes((x * 15, y * 20, 90)))
+    rgba = png_file(12, 16, 8, 6, lambda x, y: bytes((200, x * 20, y * 15, (x + y) * 9)))
+    return rgb, rgba
+
+
+def make_heif():
+    rgb, rgba = seed_pngs()
+    write("heif", "heic.heic", encoded(["heif-enc", "-q", "50", "{IN}", "-o", "{OUT}"], rgb, ".heic"))
+    write("heif", "heic-alpha.heic", encoded(["heif-enc", "-q", "50", "{IN}", "-o", "{OUT}"], rgba, ".heic"))
+    write("heif", "avif-444.avif", encoded(["avifenc", "-s", "10", "-y", "444", "{IN}", "{OUT}"], rgb, ".avif"))
+    write("heif", "avif-rotated-mirrored.avif",
+          encoded(["avifenc", "-s", "10", "--irot", "1", "--imir", "0", "{IN}", "{OUT}"], rgba, ".avif"))
+
+
+def make_webp():
+    rgb, rgba = seed_pngs()
+    write("webp", "lossy.webp", encoded(["cwebp", "-quiet", "-q", "50", "{IN}", "-o", "{OUT}"], rgb, ".webp"))
+    write("webp", "lossy-alpha.webp", encoded(["cwebp", "-quiet", "-q", "50", "{IN}", "-o", "{OUT}"], rgba, ".webp"))
+    write("webp", "lossless.webp", encoded(["cwebp", "-quiet", "-lossless", "{IN}", "-o", "{OUT}"], rgba, ".webp"))
+
+
+def make_tiff():
+    rgb, rgba = seed_pngs()
+    write("tiff", "lzw-strips.tif", encoded(["convert", "{IN}", "-compress", "lzw", "tiff:{OUT}"], rgb, ".tif"))
+    write("tiff", "zip-tiles-oriented.tif",
+          encoded(["convert", "{IN}", "-define", "tiff:tile-geometry=16x16", "-compress", "zip", "-orient", "RightTop",
+                   "tiff:{OUT}"], rgba, ".tif"))
+    write("tiff", "grey-16-packbits.tif",
+          encoded(["convert", "{IN}", "-colorspace", "gray", "-depth", "16", "-compress", "rle", "tiff:{OUT}"], rgb, ".tif"))
+    write("tiff", "palette-big-endian.tif",
+          encoded(["convert", "{IN}", "-type", "palette", "-endian", "MSB", "tiff:{OUT}"], rgb, ".tif"))
+    write("tiff", "jpeg-ycbcr.tif", encoded(["convert", "{IN}", "-compress", "jpeg", "tiff:{OUT}"], rgb, ".tif"))
+
+
 def main():
     if os.path.isdir(CORPUS):
         shutil.rmtree(CORPUS)
-    for make in (make_bmp, make_ico, make_gif, make_png, make_sgi, make_autodesk, make_jpeg, make_layout, make_page,
-                 make_metadata):
+    for make in (make_bmp, make_ico, make_gif, make_png, make_sgi, make_autodesk, make_jpeg, make_heif, make_webp,
+                 make_tiff, make_layout, make_page, make_metadata):
         make()
 
 

@@ -211,7 +211,8 @@ TEST(Thumbnailer, AFineCheckerboardBecomesEvenGrey) {
 }
 
 TEST(Thumbnailer, OtherPicturesGetNoThumbnailAndNothingIsWritten) {
-  for (const std::string& bytes : {std::string("II*\0 a TIFF", 11), std::string("plain text"), std::string()}) {
+  for (const std::string& bytes :
+       {std::string("RIFF\x10\0\0\0AVI LIST a video", 24), std::string("plain text"), std::string()}) {
     TMemoryFile source(bytes), destination;
     EXPECT_FALSE(WriteThumbnail(source.Handle(), destination.Handle(), 240).has_value());
     EXPECT_EQ(destination.Bytes(), "");

@@ -43,7 +43,7 @@ EXPECTED = {
     "usr/share/doc/velumbra/changelog.gz": 0o644,
 } | {f"usr/share/icons/hicolor/{n}x{n}/apps/velumbra.png": 0o644 for n in ICON_SIZES}
 DEPENDS = ["libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libjpeg62-turbo", "libgif7",
-           "libpng16-16", "fonts-liberation2"]
+           "libpng16-16", "libheif1", "libwebp7", "libwebpdemux2", "libtiff6", "fonts-liberation2"]
 RECOMMENDS = ["qt6-wayland", "bash-completion"]
 
 

@@ -24,7 +24,11 @@ const char* __lsan_default_suppressions() {
       "leak:libdbus-1.so\n"
       // fontconfig's pattern cache, filled when Qt first matches a font; Qt
       // does not finalize fontconfig at exit.
-      "leak:libfontconfig.so\n";
+      "leak:libfontconfig.so\n"
+      // dav1d, libheif's AV1 decoder, keeps a picture of a damaged AVIF
+      // stream that libheif hands it after a refused one; the report holds
+      // no frame but dav1d's own.
+      "leak:libdav1d.so\n";
 }
 
 }  // extern "C"

@@ -1,0 +1,156 @@
+#include "imaging/HeifReader.h"
+
+#include <libheif/heif.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Exceptions.h"
+#include "base/MemoryBudget.h"
+#include "base/StopRequest.h"
+#include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
+
+namespace {
+
+// libheif reads through these, by position, from the picture file. An
+// exception of ours is kept and raised once libheif has returned.
+struct TReaderState {
+  TPictureSource* Source;
+  std::exception_ptr Raised;
+};
+
+extern "C" {
+static int64_t Position(void* user) {
+  return static_cast<int64_t>(static_cast<TReaderState*>(user)->Source->Position());
+}
+
+static int Read(void* data, size_t size, void* user) {
+  auto* state = static_cast<TReaderState*>(user);
+  try {
+    return state->Source->ReadExactly(data, size) ? 0 : -1;
+  } catch (...) {
+    state->Raised = std::current_exception();
+    return -1;
+  }
+}
+
+static int Seek(int64_t position, void* user) {
+  auto* state = static_cast<TReaderState*>(user);
+  if (position < 0 || static_cast<uint64_t>(position) > state->Source->Size()) return -1;
+  state->Source->Seek(static_cast<uint64_t>(position));
+  return 0;
+}
+
+static heif_reader_grow_status WaitForFileSize(int64_t size, void* user) {
+  const auto* state = static_cast<TReaderState*>(user);
+  return size >= 0 && static_cast<uint64_t>(size) <= state->Source->Size() ? heif_reader_grow_status_size_reached
+                                                                           : heif_reader_grow_status_size_beyond_eof;
+}
+}  // extern "C"
+
+constexpr heif_reader Reader{1, Position, Read, Seek, WaitForFileSize};
+
+struct TContextFree {
+  void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct THandleRelease {
+  void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct TImageRelease {
+  void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct TOptionsFree {
+  void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+
+class THeifFile {
+public:
+  explicit THeifFile(TPictureSource& source) : FState{&source, {}}, FContext(heif_context_alloc()) {
+    if (!FContext) throw EInvalidGraphic(std::string(MessageTexts::SImageOutOfMemory));
+    // The album decodes a picture on each core already.
+    heif_context_set_max_decoding_threads(FContext.get(), 0);
+    Check(heif_context_read_from_reader(FContext.get(), &Reader, &FState, nullptr));
+    heif_image_handle* handle = nullptr;
+    Check(heif_context_get_primary_image_handle(FContext.get(), &handle));
+    FHandle.reset(handle);
+  }
+
+  int Width() const { return heif_image_handle_get_width(FHandle.get()); }
+  int Height() const { return heif_image_handle_get_height(FHandle.get()); }
+  bool HasAlpha() const { return heif_image_handle_has_alpha_channel(FHandle.get()) != 0; }
+
+  // The whole image, upright, as 8-bit interleaved RGB or RGBA.
+  std::unique_ptr<heif_image, TImageRelease> Decode() {
+    const std::unique_ptr<heif_decoding_options, TOptionsFree> options(heif_decoding_options_alloc());
+    heif_image* image = nullptr;
+    Check(heif_decode_image(FHandle.get(), &image, heif_colorspace_RGB,
+                            HasAlpha() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
+    return std::unique_ptr<heif_image, TImageRelease>(image);
+  }
+
+  void Check(const heif_error& error) const {
+    if (FState.Raised) std::rethrow_exception(FState.Raised);
+    if (error.code != heif_error_Ok)
+      throw EInvalidGraphic(Format(MessageTexts::SHEIFDamaged, {error.message ? error.message : "unknown error"}));
+  }
+
+private:
+  TReaderState FState;
+  std::unique_ptr<heif_context, TContextFree> FContext;
+  std::unique_ptr<heif_image_handle, THandleRelease> FHandle;
+};
+
+// What libheif holds while it decodes (measured: some 7 bytes a pixel for
+// the decoder's picture, its planes and the interleaved image it converts
+// them into; 8 with transparency). Afterwards the interleaved image and the
+// reduced one, at most as large, hold less.
+std::size_t DecodeBytes(int width, int height, bool alpha) {
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  return pixels * (alpha ? 8 : 7);
+}
+
+TRaster ReduceInterleaved(const heif_image* image, int maxSide, bool alpha) {
+  const int width = heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  const TPictureSize result = FitInBox(width, height, maxSide, maxSide);
+  int stride = 0;
+  const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  if (!plane || width <= 0 || height <= 0) throw EInvalidGraphic(Format(MessageTexts::SHEIFDamaged, {"no image"}));
+  TBoxReducer reducer({width, height}, result, 3);
+  std::vector<std::uint8_t> rgb(alpha ? static_cast<std::size_t>(width) * 3 : 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(stride) * y;
+    if (alpha) {
+      CompositeOntoWhite(row, rgb.data(), width);
+      row = rgb.data();
+    }
+    reducer.AddRow(row);
+  }
+  return reducer.Take();
+}
+
+}  // namespace
+
+TPictureSize ReadHeifSize(TPictureSource& source) {
+  const THeifFile file(source);
+  return {file.Width(), file.Height()};
+}
+
+TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request) {
+  THeifFile file(source);
+  const int width = file.Width(), height = file.Height();
+  CheckPictureSize(width, height);
+  TMemoryBudget::TReservation reservation =
+      ReserveForDecode(DecodeBytes(width, height, file.HasAlpha()), width, height);
+  const auto image = file.Decode();
+  CheckStop();
+  TDecodedPicture picture;
+  picture.StoredWidth = width;
+  picture.StoredHeight = height;
+  picture.Raster = ReduceInterleaved(image.get(), request.MaxSide, file.HasAlpha());
+  picture.Memory = std::move(reservation);
+  return picture;
+}

@@ -1,0 +1,150 @@
+#include "imaging/WebpReader.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/Exceptions.h"
+#include "base/MemoryBudget.h"
+#include "base/StopRequest.h"
+#include "imaging/ExifData.h"
+#include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
+
+namespace {
+
+// Enough for the header of every form (VP8, VP8L and the extended VP8X).
+constexpr std::size_t HeaderBytes = 64;
+constexpr std::uint8_t ExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+
+[[noreturn]] void RaiseDamaged(std::string_view reason) {
+  throw EInvalidGraphic(Format(MessageTexts::SWebPDamaged, {std::string(reason)}));
+}
+
+[[noreturn]] void RaiseStatus(VP8StatusCode status) {
+  RaiseDamaged(Format(MessageTexts::SWebPStatus, {std::to_string(static_cast<int>(status))}));
+}
+
+WebPBitstreamFeatures FeaturesOf(std::span<const std::uint8_t> bytes) {
+  WebPBitstreamFeatures features{};
+  const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
+  if (status != VP8_STATUS_OK) RaiseStatus(status);
+  CheckPictureSize(features.width, features.height);
+  return features;
+}
+
+std::vector<std::uint8_t> ReadWhole(TPictureSource& source) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source.Size()));
+  source.Seek(0);
+  if (!source.ReadExactly(bytes.data(), bytes.size())) RaiseDamaged(MessageTexts::SPNGShortData);
+  return bytes;
+}
+
+struct TDemuxDelete {
+  void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+};
+struct TAnimationDelete {
+  void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+
+// The EXIF chunk's orientation; the chunk holds the TIFF structure, mostly
+// without the signature a JPEG segment starts with.
+int OrientationOf(const WebPData& data) {
+  const std::unique_ptr<WebPDemuxer, TDemuxDelete> demux(WebPDemux(&data));
+  if (!demux) return 1;
+  WebPChunkIterator chunk{};
+  if (!WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk)) return 1;
+  const std::span<const std::uint8_t> payload(chunk.chunk.bytes, chunk.chunk.size);
+  std::vector<std::uint8_t> exif;
+  exif.reserve(sizeof ExifSignature + payload.size());
+  if (!IsExifPayload(payload))
+    for (const std::uint8_t byte : ExifSignature) exif.push_back(byte);
+  exif.insert(exif.end(), payload.begin(), payload.end());
+  WebPDemuxReleaseChunkIterator(&chunk);
+  return ReadExifOrientation(exif);
+}
+
+TRaster ReduceRgba(const std::uint8_t* rgba, TPictureSize size, TPictureSize result) {
+  TBoxReducer reducer(size, result, 3);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.Width) * 3);
+  const std::size_t stride = static_cast<std::size_t>(size.Width) * 4;
+  for (int y = 0; y < size.Height; ++y) {
+    CheckStop();
+    CompositeOntoWhite(rgba + stride * static_cast<std::size_t>(y), rgb.data(), size.Width);
+    reducer.AddRow(rgb.data());
+  }
+  return reducer.Take();
+}
+
+// A still picture, scaled by the library to the result as it decodes.
+TRaster DecodeStill(std::span<const std::uint8_t> bytes, TPictureSize result) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) RaiseDamaged("version");
+  config.options.use_scaling = 1;
+  config.options.scaled_width = result.Width;
+  config.options.scaled_height = result.Height;
+  config.options.use_threads = 0;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height) * 4);
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = rgba.data();
+  config.output.u.RGBA.stride = result.Width * 4;
+  config.output.u.RGBA.size = rgba.size();
+  const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) RaiseStatus(status);
+  return ReduceRgba(rgba.data(), result, result);
+}
+
+TRaster DecodeFirstFrame(const WebPData& data, TPictureSize size, TPictureSize result) {
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) RaiseDamaged("version");
+  options.color_mode = MODE_RGBA;
+  options.use_threads = 0;
+  const std::unique_ptr<WebPAnimDecoder, TAnimationDelete> decoder(WebPAnimDecoderNew(&data, &options));
+  if (!decoder) RaiseDamaged("its animation cannot be read");
+  WebPAnimInfo info{};
+  std::uint8_t* canvas = nullptr;
+  int timestamp = 0;
+  if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || static_cast<int>(info.canvas_width) != size.Width ||
+      static_cast<int>(info.canvas_height) != size.Height ||
+      !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp))
+    RaiseDamaged("its first frame cannot be decoded");
+  return ReduceRgba(canvas, size, result);
+}
+
+}  // namespace
+
+TPictureSize ReadWebpSize(TPictureSource& source) {
+  std::uint8_t header[HeaderBytes];
+  const std::size_t count = source.Read(header, sizeof header);
+  const WebPBitstreamFeatures features = FeaturesOf({header, count});
+  return {features.width, features.height};
+}
+
+TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request) {
+  std::uint8_t header[HeaderBytes];
+  const WebPBitstreamFeatures features = FeaturesOf({header, source.Read(header, sizeof header)});
+  const TPictureSize size{features.width, features.height};
+  const TPictureSize result = FitInBox(size.Width, size.Height, request.MaxSide, request.MaxSide);
+  // The file in memory and the pixels held: the result, or an animation's
+  // canvas and the one before it.
+  const std::size_t pixels = features.has_animation
+                                 ? static_cast<std::size_t>(size.Width) * static_cast<std::size_t>(size.Height) * 8
+                                 : static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height) * 4;
+  TMemoryBudget::TReservation reservation = ReserveForDecode(
+      static_cast<std::size_t>(source.Size()) + pixels + ResultBytes(result, 8), size.Width, size.Height);
+  const std::vector<std::uint8_t> bytes = ReadWhole(source);
+  const WebPData data{bytes.data(), bytes.size()};
+  TDecodedPicture picture;
+  picture.StoredWidth = size.Width;
+  picture.StoredHeight = size.Height;
+  picture.Orientation = OrientationOf(data);
+  picture.Raster = features.has_animation ? DecodeFirstFrame(data, size, result) : DecodeStill(bytes, result);
+  picture.Memory = std::move(reservation);
+  return picture;
+}
