@@ -1,0 +1,205 @@
+#include "album/SourceTree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "album/NameRegister.h"
+#include "base/NaturalOrder.h"
+
+namespace {
+
+// A tree deeper than this is not a photo collection but a trap; its deeper
+// folders are a warning (ELOOP), the rest is read.
+constexpr int MaxDepth = 128;
+
+constexpr const char* NoMediaMarker = ".nomedia";
+constexpr const char* AlbumRecordName = ".velumbra-record";
+
+bool IsHidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+std::string Joined(const std::string& path, const std::string& name) { return path.empty() ? name : path + "/" + name; }
+
+bool HasEntry(int handle, const char* name) {
+  struct stat info {};
+  return fstatat(handle, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The entry's type without following a link; DT_UNKNOWN file systems are asked.
+unsigned char TypeOf(int handle, const char* name, unsigned char type) {
+  if (type != DT_UNKNOWN) return type;
+  struct stat info {};
+  if (fstatat(handle, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+  if (S_ISDIR(info.st_mode)) return DT_DIR;
+  if (S_ISREG(info.st_mode)) return DT_REG;
+  if (S_ISLNK(info.st_mode)) return DT_LNK;
+  return DT_UNKNOWN;
+}
+
+class TOpenFolder {
+public:
+  TOpenFolder(int parent, const char* name)
+      : FHandle(openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)) {}
+  ~TOpenFolder() {
+    if (FHandle >= 0) close(FHandle);
+  }
+  TOpenFolder(const TOpenFolder&) = delete;
+  TOpenFolder& operator=(const TOpenFolder&) = delete;
+  int Handle() const { return FHandle; }
+
+private:
+  int FHandle;
+};
+
+// The names in an open folder, read through a duplicate of its handle so the
+// handle itself stays usable for the entries.
+bool ListFolder(int handle, std::vector<std::pair<std::string, unsigned char>>& entries) {
+  const int listing = dup(handle);
+  if (listing < 0) return false;
+  DIR* folder = fdopendir(listing);
+  if (folder == nullptr) {
+    close(listing);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") entries.emplace_back(name, entry->d_type);
+  }
+  const int error = errno;
+  closedir(folder);
+  errno = error;
+  return error == 0;
+}
+
+}  // namespace
+
+struct TSourceTree::TFound {
+  std::string Name;
+  std::vector<std::string> Pictures;
+  std::vector<TFound> Folders;
+};
+
+TSourceTree::TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture)
+    : FOutput(output), FIsPicture(isPicture) {
+  TFound top;
+  const TOpenFolder folder(AT_FDCWD, source.c_str());
+  struct stat info {};
+  if (folder.Handle() < 0 || fstat(folder.Handle(), &info) != 0) {
+    FWarnings.push_back({"", errno});
+  } else {
+    FEntered.push_back(TFileIdentity::Of(info));
+    ReadFolder(folder.Handle(), "", top, 0);
+  }
+  Keep(top, TTreeFolder::NoParent);
+  for (std::size_t i = 0; i < FFolders.size(); ++i) NameSubAlbums(i);
+}
+
+void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found, int depth) {
+  std::vector<std::pair<std::string, unsigned char>> entries;
+  if (!ListFolder(handle, entries)) {
+    FWarnings.push_back({path, errno});
+    return;
+  }
+  for (const auto& [name, type] : entries)
+    if (!IsHidden(name)) ReadEntry(handle, path, name, type, found, depth);
+}
+
+void TSourceTree::ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type,
+                            TFound& found, int depth) {
+  type = TypeOf(handle, name.c_str(), type);
+  if (type == DT_REG) {
+    if (FIsPicture(handle, name))
+      found.Pictures.push_back(name);
+    else
+      ++FSkippedFiles;
+    return;
+  }
+  if (type != DT_DIR) {
+    if (type == DT_LNK) ++FSkippedFiles;
+    return;
+  }
+  const std::string below = Joined(path, name);
+  if (depth + 1 > MaxDepth) {
+    FWarnings.push_back({below, ELOOP});
+    return;
+  }
+  const TOpenFolder folder(handle, name.c_str());
+  struct stat info {};
+  if (folder.Handle() < 0 || fstat(folder.Handle(), &info) != 0) {
+    FWarnings.push_back({below, errno});
+    return;
+  }
+  const TFileIdentity identity = TFileIdentity::Of(info);
+  if (identity == FOutput || std::find(FEntered.begin(), FEntered.end(), identity) != FEntered.end()) return;
+  if (HasEntry(folder.Handle(), NoMediaMarker) || HasEntry(folder.Handle(), AlbumRecordName)) return;
+  FEntered.push_back(identity);
+  TFound sub;
+  sub.Name = name;
+  ReadFolder(folder.Handle(), below, sub, depth + 1);
+  found.Folders.push_back(std::move(sub));
+}
+
+// Flattens the found folders that hold pictures, themselves or below, in
+// pre-order; the top is kept even when empty. Returns the pictures kept.
+std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
+  const std::size_t index = FFolders.size();
+  FFolders.push_back({});
+  FFolders[index].SourceName = found.Name;
+  FFolders[index].Parent = parent;
+  std::sort(found.Pictures.begin(), found.Pictures.end(), TNaturalLess{});
+  std::sort(found.Folders.begin(), found.Folders.end(),
+            [](const TFound& a, const TFound& b) { return CompareNaturally(a.Name, b.Name) < 0; });
+  std::size_t below = found.Pictures.size();
+  for (TFound& sub : found.Folders) {
+    const std::size_t subIndex = FFolders.size();
+    const std::size_t subPictures = Keep(sub, index);
+    if (subPictures == 0) {
+      FFolders.resize(subIndex);
+      continue;
+    }
+    FFolders[index].SubAlbums.push_back(subIndex);
+    below += subPictures;
+  }
+  FFolders[index].Pictures = std::move(found.Pictures);
+  FFolders[index].PicturesBelow = below;
+  return below;
+}
+
+// The sub-albums take their names before the album's pictures do, so a
+// picture never takes a sub-album's name; each is numbered by the album's
+// rule where the name is one of the album's own or a sibling's in other case.
+void TSourceTree::NameSubAlbums(std::size_t folder) {
+  TTreeFolder& album = FFolders[folder];
+  TNameRegister names(static_cast<int>(album.Pictures.size()), true);
+  for (const std::size_t sub : album.SubAlbums) {
+    const std::string& name = FFolders[sub].SourceName;
+    int number = 1;
+    std::string candidate = name;
+    if (names.Taken(candidate))
+      for (number = std::max(2, names.FirstNumber(name));
+           names.Taken(candidate = TNameRegister::Candidate(name, number));)
+        ++number;
+    names.Claim(name, number, candidate);
+    FFolders[sub].AlbumName = candidate;
+  }
+}
+
+std::string TSourceTree::SourcePath(std::size_t folder) const {
+  std::string path;
+  for (std::size_t at = folder; at != 0 && at != TTreeFolder::NoParent; at = FFolders[at].Parent)
+    path = path.empty() ? FFolders[at].SourceName : FFolders[at].SourceName + "/" + path;
+  return path;
+}
+
+std::string TSourceTree::AlbumPath(std::size_t folder) const {
+  std::string path;
+  for (std::size_t at = folder; at != 0 && at != TTreeFolder::NoParent; at = FFolders[at].Parent)
+    path = path.empty() ? FFolders[at].AlbumName : FFolders[at].AlbumName + "/" + path;
+  return path;
+}

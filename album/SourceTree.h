@@ -1,0 +1,73 @@
+#pragma once
+// The folders of a source tree that become albums: every folder that holds
+// pictures, or folders below it that do, with its pictures and sub-albums in
+// natural order ("img2" before "img10"). Reading it never leaves the tree:
+// links are not followed, a folder met twice (a bind mount of itself) is not
+// entered again, hidden files and folders are passed over, and so are folders
+// that hold ".nomedia", folders that are albums themselves (they hold an
+// album record) and the album folder when it lies inside the source. A folder
+// that cannot be read is a warning naming it; the rest of the tree is read.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/FileIdentity.h"
+
+struct TTreeFolder {
+  static constexpr std::size_t NoParent = static_cast<std::size_t>(-1);
+
+  std::string SourceName;  // the folder's name in the source ("" at the top)
+  // Its folder's name in the parent album: the source name, numbered
+  // ("Rome (2)") where it would take one of the album's own names (thumbs) or
+  // a sibling's name that differs only in letter case.
+  std::string AlbumName;
+  std::size_t Parent = NoParent;
+  std::vector<std::string> Pictures;   // file names in the folder
+  std::vector<std::size_t> SubAlbums;  // indexes in TSourceTree::Folders()
+  std::size_t PicturesBelow = 0;       // its own and those of every sub-album
+};
+
+struct TTreeWarning {
+  std::string Path;  // the folder, below the source ("" for the source itself)
+  int Error = 0;     // why it could not be read (errno)
+};
+
+// Whether the named regular file in the open folder is a picture the album
+// can show.
+using TPictureTest = std::function<bool(int folderHandle, const std::string& name)>;
+
+class TSourceTree {
+public:
+  // Reads the tree below source; output is the album folder's identity when it
+  // exists. A source that cannot be opened as a folder is the only warning.
+  TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture);
+
+  // The top folder first; every sub-album after its parent.
+  const std::vector<TTreeFolder>& Folders() const { return FFolders; }
+  // Files passed over that are not pictures (videos, sidecars, documents,
+  // links), hidden ones aside.
+  std::size_t SkippedFiles() const { return FSkippedFiles; }
+  const std::vector<TTreeWarning>& Warnings() const { return FWarnings; }
+
+  // A folder's path below the source, and its album's path below the album
+  // folder, with "/" between the names ("" for the top).
+  std::string SourcePath(std::size_t folder) const;
+  std::string AlbumPath(std::size_t folder) const;
+
+private:
+  struct TFound;
+  void ReadFolder(int handle, const std::string& path, TFound& found, int depth);
+  void ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type, TFound& found,
+                 int depth);
+  std::size_t Keep(TFound& found, std::size_t parent);
+  void NameSubAlbums(std::size_t folder);
+
+  std::optional<TFileIdentity> FOutput;
+  const TPictureTest& FIsPicture;
+  std::vector<TFileIdentity> FEntered;
+  std::vector<TTreeFolder> FFolders;
+  std::size_t FSkippedFiles = 0;
+  std::vector<TTreeWarning> FWarnings;
+};
