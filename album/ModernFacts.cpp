@@ -54,7 +54,8 @@ std::string SidecarPath(const std::string& picturePath) {
   const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
   const auto dot = picturePath.rfind('.');
   const bool hasExtension = dot != std::string::npos && dot > nameStart;
-  return (hasExtension ? picturePath.substr(0, dot) : picturePath) + ".txt";
+  std::string sidecar = (hasExtension ? picturePath.substr(0, dot) : picturePath) + ".txt";
+  return sidecar == picturePath ? std::string() : sidecar;
 }
 
 TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int maxSize) {
@@ -69,6 +70,6 @@ TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int m
     shown.Width = fitted.Width;
     shown.Height = fitted.Height;
   }
-  ApplySidecar(ReadSidecar(SidecarPath(picturePath)), facts);
+  if (const std::string sidecar = SidecarPath(picturePath); !sidecar.empty()) ApplySidecar(ReadSidecar(sidecar), facts);
   return facts;
 }

@@ -14,6 +14,7 @@ struct TModernFacts {
 };
 
 // "IMG_1.txt" beside "IMG_1.jpg"; ".txt" added to a name without extension.
+// A ".txt" file given as a picture has none: it is not its own sidecar.
 std::string SidecarPath(const std::string& picturePath);
 
 // Reads the picture's start and its sidecar; a web copy is shown at most

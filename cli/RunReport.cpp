@@ -180,8 +180,10 @@ void TRunReport::Finish() {
     FProgressLine->Finish(EscapeControls(FFolder),
                           FLocations < 0 ? "" : Format(MessageTexts::SCliLocations, {std::to_string(FLocations)}));
   if (FDamaged.empty()) return;
-  std::fprintf(stderr, "velumbra-album: %s\n",
-               EscapeControls(Format(MessageTexts::SCliDamagedList, {std::to_string(FDamaged.size())})).c_str());
+  const std::string heading = FDamaged.size() == 1
+                                  ? std::string(MessageTexts::SCliDamagedOne)
+                                  : Format(MessageTexts::SCliDamagedList, {std::to_string(FDamaged.size())});
+  std::fprintf(stderr, "velumbra-album: %s\n", EscapeControls(heading).c_str());
   for (const auto& picture : FDamaged) std::fprintf(stderr, "  %s\n", EscapeControls(picture).c_str());
 }
 

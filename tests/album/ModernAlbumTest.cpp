@@ -133,7 +133,7 @@ TEST(ModernFacts, TheSidecarBesideThePictureHasItsNameWithTxt) {
   } cases[] = {
       {"/p/IMG_1.jpg", "/p/IMG_1.txt"}, {"IMG_1.JPG", "IMG_1.txt"},
       {"/p/a.b/c", "/p/a.b/c.txt"},     {"/p/archive.tar.gz", "/p/archive.tar.txt"},
-      {"/p/.hidden", "/p/.hidden.txt"},
+      {"/p/.hidden", "/p/.hidden.txt"}, {"/p/notes.txt", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(SidecarPath(c.Picture), c.Sidecar) << c.Picture;
 }
