@@ -27,13 +27,15 @@ TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile
   auto copy = std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, NameUseOf(planned), &FPlan.Sources,
                                          ReplacedBy(planned));
   if (copy->Handle() < 0) throw CreateError(FFolder, planned.Name, copy->Error());
+  off_t copied = 0;
   if (planned.WebCopy)
     WriteWebCopy(source.Get(), copy->Handle(), {FWeb.MaxSize, FWeb.Quality, FWeb.KeepMetadata});
   else
-    CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
+    copied = CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
   KeepModificationTime(copy->Handle(), before);
-  struct stat written {};
-  if (fstat(copy->Handle(), &written) != 0) throw CreateError(FFolder, planned.Name, errno);
+  // A byte copy's size and time are known without asking the system.
+  struct stat written = TFileNamer::BeforeName(copied, before.st_mtim);
+  if (planned.WebCopy && fstat(copy->Handle(), &written) != 0) throw CreateError(FFolder, planned.Name, errno);
   if (planned.WebCopy)
     CheckPictureUnchanged(path, source.Get(), before);
   else
