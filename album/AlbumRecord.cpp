@@ -335,7 +335,7 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
   }
   FExists = true;
   if (!S_ISREG(FEntry.st_mode)) return Untrust("it is not a regular file");
-  if (FEntry.st_uid != geteuid()) return Untrust("it belongs to another user");
+  if (FEntry.st_uid != RunningUser()) return Untrust("it belongs to another user");
   if (FEntry.st_size > LargestRecord) return Untrust("it is too large");
   const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Untrust(SysErrorMessage(errno));
@@ -503,7 +503,7 @@ TAlbumRecord::LinesOf(std::string_view name) const {
 }
 
 const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
-  if (!Usable() || entry.st_uid != geteuid()) return nullptr;
+  if (!Usable() || entry.st_uid != RunningUser()) return nullptr;
   const bool folder = S_ISDIR(entry.st_mode);
   if (!folder && !S_ISREG(entry.st_mode)) return nullptr;
   const auto [first, last] = LinesOf(name);
@@ -526,7 +526,7 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
 // The digest is read at most once, and only for a line whose size fits.
 const TRecordedFile* TAlbumRecord::MatchByContent(std::string_view name, const struct stat& entry,
                                                   const std::function<std::optional<TDigestValue>()>& digestOf) const {
-  if (!Usable() || entry.st_uid != geteuid() || !S_ISREG(entry.st_mode)) return nullptr;
+  if (!Usable() || entry.st_uid != RunningUser() || !S_ISREG(entry.st_mode)) return nullptr;
   const auto [first, last] = LinesOf(name);
   const TFileStamp now = TFileStamp::Of(entry);
   std::optional<std::optional<TDigestValue>> digest;
