@@ -26,7 +26,7 @@ bool IsArrowName(std::string_view name) {
   return false;
 }
 
-bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
+bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == RunningUser(); }
 
 bool IsSameStatus(const struct stat& a, const struct stat& b) {
   return TFileStamp::Of(a) == TFileStamp::Of(b) && Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim) &&
@@ -46,7 +46,7 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
   while (const dirent* entry = readdir(entries)) {
     if (!TNewFile::IsTemporaryName(entry->d_name)) continue;
     struct stat info {};
-    if (!folder.Entry(entry->d_name, info) || info.st_uid != geteuid()) continue;
+    if (!folder.Entry(entry->d_name, info) || info.st_uid != RunningUser()) continue;
     if (S_ISREG(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, 0);
     if (S_ISDIR(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, AT_REMOVEDIR);  // only while empty
   }
@@ -171,7 +171,7 @@ std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struc
     if (recorded != nullptr) return TOwnFile{recorded->Source, FRecord.MadeOf(*recorded), FRecord.DigestOf(*recorded)};
     // A record copied with its folder knows the album's folders by name; the
     // files in them are each checked for themselves.
-    if (FRecord.State() == TRecordState::Elsewhere && S_ISDIR(entry.st_mode) && entry.st_uid == geteuid() &&
+    if (FRecord.State() == TRecordState::Elsewhere && S_ISDIR(entry.st_mode) && entry.st_uid == RunningUser() &&
         FRecord.HasFolder(name))
       return TOwnFile{{}, MadeAsFolder};
     return std::nullopt;

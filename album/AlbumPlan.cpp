@@ -48,7 +48,7 @@ bool IsUpToDate(const struct stat& entry, const TOwnFile& own, const TSource& so
          Nanoseconds(entry.st_mtim) == source.Modified;
 }
 
-bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == geteuid(); }
+bool IsUsersFile(const struct stat& entry) { return S_ISREG(entry.st_mode) && entry.st_uid == RunningUser(); }
 
 // Without a record nothing at an album name is the album's; the message says
 // why, and how the user can say otherwise.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/FileHandles.h"
 
@@ -334,7 +335,7 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
   }
   FExists = true;
   if (!S_ISREG(FEntry.st_mode)) return Untrust("it is not a regular file");
-  if (FEntry.st_uid != geteuid()) return Untrust("it belongs to another user");
+  if (FEntry.st_uid != RunningUser()) return Untrust("it belongs to another user");
   if (FEntry.st_size > LargestRecord) return Untrust("it is too large");
   const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Untrust(SysErrorMessage(errno));
@@ -375,6 +376,9 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
   FState = sameFolder || FByNameOnly ? TRecordState::Trusted : TRecordState::Elsewhere;
   std::string name;
   std::size_t lineNumber = 1, unreadable = 0;
+  // The pending lines that are their name's latest line, by name: those the
+  // files' named lines take the place of.
+  std::unordered_map<std::string, std::uint32_t> pending;
   while (lines.Next(text)) {
     ++lineNumber;
     if (text.empty()) continue;  // room made for lines to come
@@ -386,22 +390,41 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
       unreadable = lineNumber;
       continue;
     }
-    // A file's named line mostly follows its pending one: it takes its place
-    // at once, as KeepLatest would, so the lines of a large record are held
-    // once, not twice.
-    if (line.Kind == TLineKind::Named && !FLines.empty() && NameOf(FLines.back()) == name) {
-      line.NameAt = FLines.back().NameAt;
-      line.NameSize = FLines.back().NameSize;
-      FLines.back() = line;
-      continue;
+    // A file's named line follows its pending one, a few files later where
+    // files were made on workers: it takes its place at once, as KeepLatest
+    // would, so the lines of a large record are held once, not twice.
+    const auto before = pending.find(name);
+    if (before != pending.end()) {
+      if (line.Kind == TLineKind::Named) {
+        TakePlaceOf(FLines[before->second], line);
+        pending.erase(before);
+        continue;
+      }
+      pending.erase(before);
     }
     line.NameAt = static_cast<std::uint32_t>(FNames.size());
     line.NameSize = static_cast<std::uint32_t>(name.size());
+    line.Order = static_cast<std::uint32_t>(FLines.size());
     FNames += name;
+    if (line.Kind == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
     FLines.push_back(line);
   }
   if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
   return true;
+}
+
+// The named line in the place of its pending one, with its name, its order
+// and the room of its digest.
+void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
+  named.NameAt = pending.NameAt;
+  named.NameSize = pending.NameSize;
+  named.Order = pending.Order;
+  if (pending.File.Digest != 0 && named.File.Digest == FDigests.size()) {
+    FDigests[pending.File.Digest - 1] = FDigests.back();
+    FDigests.pop_back();
+    named.File.Digest = pending.File.Digest;
+  }
+  pending = named;
 }
 
 bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& name) {
@@ -442,8 +465,12 @@ std::uint16_t TAlbumRecord::MadeIndex(std::string_view word) {
 // Orders the lines by name and keeps, for each name, what decides: the last
 // complete line unless a later "gone" took it back, and a pending line after it.
 void TAlbumRecord::KeepLatest() {
-  std::stable_sort(FLines.begin(), FLines.end(),
-                   [this](const TLine& a, const TLine& b) { return NameOf(a) < NameOf(b); });
+  // In place: a sort that keeps the order of equal names would take a
+  // buffer as large as the lines.
+  std::sort(FLines.begin(), FLines.end(), [this](const TLine& a, const TLine& b) {
+    const int names = NameOf(a).compare(NameOf(b));
+    return names != 0 ? names < 0 : a.Order < b.Order;
+  });
   // In place: what a name keeps is never more than its lines, so the kept
   // lines are written over those already read.
   std::size_t kept = 0;
@@ -465,7 +492,7 @@ void TAlbumRecord::KeepLatest() {
   FLines.shrink_to_fit();
 }
 
-std::pair<std::vector<TAlbumRecord::TLine>::const_iterator, std::vector<TAlbumRecord::TLine>::const_iterator>
+std::pair<std::deque<TAlbumRecord::TLine>::const_iterator, std::deque<TAlbumRecord::TLine>::const_iterator>
 TAlbumRecord::LinesOf(std::string_view name) const {
   return std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
@@ -476,7 +503,7 @@ TAlbumRecord::LinesOf(std::string_view name) const {
 }
 
 const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct stat& entry) const {
-  if (!Usable() || entry.st_uid != geteuid()) return nullptr;
+  if (!Usable() || entry.st_uid != RunningUser()) return nullptr;
   const bool folder = S_ISDIR(entry.st_mode);
   if (!folder && !S_ISREG(entry.st_mode)) return nullptr;
   const auto [first, last] = LinesOf(name);
@@ -499,7 +526,7 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
 // The digest is read at most once, and only for a line whose size fits.
 const TRecordedFile* TAlbumRecord::MatchByContent(std::string_view name, const struct stat& entry,
                                                   const std::function<std::optional<TDigestValue>()>& digestOf) const {
-  if (!Usable() || entry.st_uid != geteuid() || !S_ISREG(entry.st_mode)) return nullptr;
+  if (!Usable() || entry.st_uid != RunningUser() || !S_ISREG(entry.st_mode)) return nullptr;
   const auto [first, last] = LinesOf(name);
   const TFileStamp now = TFileStamp::Of(entry);
   std::optional<std::optional<TDigestValue>> digest;

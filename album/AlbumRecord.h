@@ -46,6 +46,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -160,17 +161,18 @@ private:
     TLineKind Kind;
     std::uint32_t NameAt;
     std::uint32_t NameSize;
+    std::uint32_t Order;  // in the record
     TRecordedFile File;
   };
 
   void Read(const TFolderHandle& folder);
   bool Parse(TRecordLines& lines, const struct stat& folder);
   bool ParseLine(std::string_view text, TLine& line, std::string& name);
+  void TakePlaceOf(TLine& pending, TLine& named);
   std::uint16_t MadeIndex(std::string_view word);
   void Untrust(std::string problem);
   void KeepLatest();
-  std::pair<std::vector<TLine>::const_iterator, std::vector<TLine>::const_iterator> LinesOf(
-      std::string_view name) const;
+  std::pair<std::deque<TLine>::const_iterator, std::deque<TLine>::const_iterator> LinesOf(std::string_view name) const;
   bool Usable() const { return FState == TRecordState::Trusted || FState == TRecordState::Elsewhere; }
   std::string_view NameOf(const TLine& line) const {
     return std::string_view(FNames).substr(line.NameAt, line.NameSize);
@@ -184,5 +186,8 @@ private:
   std::string FNames;                       // every name, one after the other
   std::vector<std::string> FMadeWords{""};  // each made word once
   std::vector<TDigestValue> FDigests;       // the lines' digests, apart: a copy's line has none
-  std::vector<TLine> FLines;                // by name; per name the last named line, then a later pending one
+  // By name; per name the last named line, then a later pending one. In
+  // pieces: a large record's lines grow without being moved to a larger
+  // place, which would hold them twice for a moment.
+  std::deque<TLine> FLines;
 };

@@ -73,10 +73,13 @@ TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile
       copy = newCopy();
     }
   if (form == TCopyForm::Cleaned) WriteCleaned(source.Get(), copy->Handle());
-  if (form == TCopyForm::Bytes) CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
+  off_t copied = 0;
+  if (form == TCopyForm::Bytes)
+    copied = CopyFileContents(source.Get(), copy->Handle(), TCopyRoute::Kernel, before.st_size);
   KeepModificationTime(copy->Handle(), before);
-  struct stat written {};
-  if (fstat(copy->Handle(), &written) != 0) throw CreateError(FFolder, planned.Name, errno);
+  // A byte copy's size and time are known without asking the system.
+  struct stat written = TFileNamer::BeforeName(copied, before.st_mtim);
+  if (form != TCopyForm::Bytes && fstat(copy->Handle(), &written) != 0) throw CreateError(FFolder, planned.Name, errno);
   // A web copy or a cleaned one is generated: its digest lets a later run
   // know it after a backup or a copy. A byte copy is known by its size and
   // time instead.

@@ -54,9 +54,8 @@ ssize_t CopyFileRange(int in, int out) { return copy_file_range(in, nullptr, out
 
 ssize_t SendFile(int in, int out) { return sendfile(out, in, nullptr, KernelChunkSize); }
 
-bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size) {
+bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size, off_t& copied) {
   bool copiedAny = false;
-  off_t copied = 0;
   for (;;) {
     CheckStop();
     const ssize_t done = copy(in, out);
@@ -72,7 +71,7 @@ bool CopyInKernel(TKernelCopy copy, int in, int out, off_t size) {
 }
 
 // One buffer of CopyChunkSize bytes for the call, released at its end.
-void CopyInLoop(int in, int out) {
+void CopyInLoop(int in, int out, off_t& copied) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(CopyChunkSize);
   for (;;) {
     CheckStop();
@@ -84,6 +83,7 @@ void CopyInLoop(int in, int out) {
     }
     if (done == 0) return;
     WriteAll(out, buffer.get(), static_cast<std::size_t>(done));
+    copied += done;
   }
 }
 
@@ -101,13 +101,15 @@ int OpenCopySource(const std::string& source, struct stat* info) {
   return fd;
 }
 
-void CopyFileContents(int source, int destination, TCopyRoute route, off_t size) {
+off_t CopyFileContents(int source, int destination, TCopyRoute route, off_t size) {
   assert(source >= 0 && destination >= 0);
+  off_t copied = 0;
   if (route == TCopyRoute::Kernel) {
-    if (CopyInKernel(CopyFileRange, source, destination, size)) return;
-    if (CopyInKernel(SendFile, source, destination, size)) return;
+    if (CopyInKernel(CopyFileRange, source, destination, size, copied)) return copied;
+    if (CopyInKernel(SendFile, source, destination, size, copied)) return copied;
   }
-  CopyInLoop(source, destination);
+  CopyInLoop(source, destination, copied);
+  return copied;
 }
 
 // The time is what tells a later run that the copy is up to date, so a copy

@@ -42,11 +42,12 @@ void CopyFileTo(const std::string& source, const std::string& destination, TCopy
 // itself (the album). OpenCopySource raises EFOpenError as above and returns
 // an open, shared-locked handle; CopyFileContents copies from the handles'
 // offsets to the end (EReadError, EWriteError), or, given the size the file
-// had when it was opened (its lock keeps writers out), that many bytes; KeepModificationTime gives the
+// had when it was opened (its lock keeps writers out), that many bytes, and
+// returns the bytes it copied; KeepModificationTime gives the
 // copy the source's modification time, from the status OpenCopySource read,
 // or raises EWriteError "Stream write error" with the system's reason.
 int OpenCopySource(const std::string& source, struct stat* info = nullptr);
-void CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel, off_t size = -1);
+off_t CopyFileContents(int source, int destination, TCopyRoute route = TCopyRoute::Kernel, off_t size = -1);
 void KeepModificationTime(int destination, const struct stat& source);
 // After a copy: raises EReadError "%s changed while it was copied", with the
 // source's path, when the source's size or modification time differ from

@@ -7,9 +7,17 @@
 TOrderedJobs::TName TFileNamer::Naming(std::shared_ptr<TNewFile> file, std::string name, const struct stat& written,
                                        const TFileStamp& picture, std::string_view made,
                                        std::optional<TDigestValue> digest) const {
-  return [this, file = std::move(file), name = std::move(name), written, picture, made, digest] {
-    Name(*file, name, written, picture, made, digest ? &*digest : nullptr);
+  FRecord.Announce(name, written, picture, made, digest ? &*digest : nullptr);
+  return [this, file = std::move(file), name = std::move(name), picture, made, digest] {
+    Name(*file, name, picture, made, digest ? &*digest : nullptr);
   };
+}
+
+struct stat TFileNamer::BeforeName(off_t size, const struct timespec& modified) {
+  struct stat status {};
+  status.st_size = size;
+  status.st_mtim = modified;
+  return status;
 }
 
 TDigestValue TFileNamer::DigestOfWritten(const TNewFile& file, const std::string& name) const {
@@ -25,9 +33,9 @@ TOrderedJobs::TName TFileNamer::Adopting(std::string name, std::string_view made
   };
 }
 
-void TFileNamer::Name(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
-                      std::string_view made, const TDigestValue* digest) const {
-  FRecord.Pending(name, written, picture, made, digest);
+void TFileNamer::Name(TNewFile& file, const std::string& name, const TFileStamp& picture, std::string_view made,
+                      const TDigestValue* digest) const {
+  FRecord.BeforeNaming();
   if (!file.Commit()) throw CreateErrorEx(FFolder, name, errno);
   FRecord.Named(name, file.Written(), picture, made, digest);
 }

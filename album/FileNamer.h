@@ -1,7 +1,8 @@
 #pragma once
 // Names a file made complete and unnamed (NewFile.h), on the run's thread
-// (OrderedJobs.h): it is recorded as pending, named, and recorded under its
-// name (RecordWriter.h), with the digest of its bytes when the album
+// (OrderedJobs.h): it is recorded as pending (announced as it is made, written
+// with the pending lines of the files made ahead), named, and recorded under
+// its name (RecordWriter.h), with the digest of its bytes when the album
 // generated it.
 #include <sys/stat.h>
 
@@ -20,11 +21,16 @@ class TFileNamer {
 public:
   TFileNamer(const TAlbumFolder& folder, TRecordWriter& record) : FFolder(folder), FRecord(record) {}
 
-  // The step that names the file; `made` must outlive it. `digest` is that
-  // of a generated file's bytes, none for a byte copy.
+  // The step that names the file, announcing its pending line now; `made`
+  // must outlive it. `digest` is that of a generated file's bytes, none for a
+  // byte copy. `written` may be BeforeName's.
   TOrderedJobs::TName Naming(std::shared_ptr<TNewFile> file, std::string name, const struct stat& written,
                              const TFileStamp& picture, std::string_view made,
                              std::optional<TDigestValue> digest) const;
+  // What a pending line needs of a file before its name, without asking the
+  // system: its size and modification time. Until named the file is known by
+  // its content (its digest, or a copy's size and time), not by which file it is.
+  static struct stat BeforeName(off_t size, const struct timespec& modified = {});
   // The digest of a file a library wrote (a thumbnail, a web copy), read back
   // from the page cache.
   TDigestValue DigestOfWritten(const TNewFile& file, const std::string& name) const;
@@ -33,8 +39,8 @@ public:
   TOrderedJobs::TName Adopting(std::string name, std::string_view made, TDigestValue digest) const;
 
 private:
-  void Name(TNewFile& file, const std::string& name, const struct stat& written, const TFileStamp& picture,
-            std::string_view made, const TDigestValue* digest) const;
+  void Name(TNewFile& file, const std::string& name, const TFileStamp& picture, std::string_view made,
+            const TDigestValue* digest) const;
 
   const TAlbumFolder& FFolder;
   TRecordWriter& FRecord;

@@ -122,6 +122,24 @@ void TRecordWriter::Named(std::string_view name, const struct stat& written, con
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
+void TRecordWriter::Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
+                             std::string_view made, const TDigestValue* digest) {
+  const std::lock_guard lock(FAnnouncing);
+  TAlbumRecord::AppendPendingLine(FAnnounced, name, written, source, made, digest);
+}
+
+void TRecordWriter::BeforeNaming() {
+  assert(OnOwnThread());
+  Open();
+  {
+    const std::lock_guard lock(FAnnouncing);
+    if (FAnnounced.empty()) return;
+    FWaiting += FAnnounced;
+    FAnnounced.clear();
+  }
+  Flush();
+}
+
 void TRecordWriter::Gone(std::string_view name) {
   assert(OnOwnThread());
   Open();

@@ -13,7 +13,10 @@
 // record as it was.
 //
 // It has one writer: the run's thread, which names every file in the order of
-// the run (OrderedJobs.h) and adds its lines as it does.
+// the run (OrderedJobs.h) and adds its lines as it does. A file made on a
+// worker announces its pending line there (Announce); the run's thread writes
+// every pending line announced so far at once before it names the next file
+// (BeforeNaming), so the files made ahead share one write.
 //
 // The lines of the run go into room made for them when the record is
 // created (line breaks, which a reader passes over): some file systems (FAT
@@ -21,6 +24,7 @@
 // left of the room is cut off when the writer goes.
 #include <sys/stat.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,6 +48,11 @@ public:
   void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
              const TDigestValue* digest = nullptr);
   void Gone(std::string_view name);
+  // A pending line from any thread, written by the next BeforeNaming.
+  void Announce(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
+                const TDigestValue* digest = nullptr);
+  // Writes the pending lines announced, with the lines waiting, before a file takes its name.
+  void BeforeNaming();
   // Starts the record, once: before the first file that writes is made.
   void Open();
   // At the end of a run that went well: starts the record when the earlier
@@ -72,4 +81,6 @@ private:
   off_t FSize = 0;       // the bytes of whole lines written
   off_t FRoomEnd = 0;    // the end of the room made for them
   std::string FWaiting;  // lines not written yet
+  std::mutex FAnnouncing;
+  std::string FAnnounced;  // pending lines from the workers, not written yet
 };

@@ -26,7 +26,6 @@ TOrderedJobs::TName TTextMaker::Make(const std::string& name, const TPlannedPage
                                          &FPlan.Sources, replaced);
   if (file->Handle() < 0) throw CreateErrorEx(FFolder, name, file->Error());
   WriteAll(file->Handle(), text.data(), text.size());
-  struct stat written {};
-  if (fstat(file->Handle(), &written) != 0) throw CreateErrorEx(FFolder, name, errno);
-  return FNamer.Naming(std::move(file), name, written, {}, made, TDigest::Of(text));
+  return FNamer.Naming(std::move(file), name, TFileNamer::BeforeName(static_cast<off_t>(text.size())), {}, made,
+                       TDigest::Of(text));
 }

@@ -3,6 +3,7 @@
 // open handles lead to the same file exactly when their identities are equal,
 // whatever the paths' text says.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <compare>
@@ -18,6 +19,13 @@ struct TFileIdentity {
   }
   auto operator<=>(const TFileIdentity&) const = default;
 };
+
+// The user the process runs as, asked of the system once: a run compares it
+// with the owner of every file it looks at.
+inline uid_t RunningUser() {
+  static const uid_t user = geteuid();
+  return user;
+}
 
 // A fixed set of files, kept sorted: 16 bytes a file, so that the pictures of
 // a very large album fit in little memory.

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "album/AlbumAssembly.h"
 #include "album/PageFormat.h"
+#include "base/Digest.h"
 #include "base/Exceptions.h"
 #include "base/StringList.h"
 #include "tests/support/ProgramFolder.h"
@@ -124,6 +126,54 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
     EXPECT_EQ(record.State(), c.State);
     EXPECT_EQ(record.Problem(), c.Problem);
     EXPECT_EQ(Match(record, "page0.html") != nullptr, c.PagesMatch);
+  }
+}
+
+// Files made on workers announce their pending lines ahead of the named
+// ones, in any order: what decides for each name is still its latest line.
+TEST_F(AlbumRecord, ANamedLineDecidesHoweverFarAfterItsPendingOne) {
+  Create();
+  const std::string written = RecordText();
+  const std::size_t headerEnd = written.find('\n') + 1;
+  std::vector<std::string> pending;
+  std::string named;
+  for (std::size_t at = headerEnd, end; at < written.size(); at = end + 1) {
+    end = written.find('\n', at);
+    const std::string line = written.substr(at, end - at + 1);
+    if (line.starts_with("pending "))
+      pending.push_back(line);
+    else
+      named += line;
+  }
+  ASSERT_GT(pending.size(), 2u);
+  auto joined = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+  };
+  const std::string page0 = TTempFolder::Read(Album + "/page0.html");
+  const struct {
+    const char* What;
+    std::string Lines;
+    bool Page1Matches;
+  } cases[] = {
+      {"every pending line first", joined(pending) + named, true},
+      {"pending lines in reverse", joined({pending.rbegin(), pending.rend()}) + named, true},
+      {"a page gone after it was named", joined(pending) + named + "gone page1.html\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteRecord(written.substr(0, headerEnd) + c.Lines);
+    const TFolderHandle folder(Album);
+    const TAlbumRecord record(folder);
+    ASSERT_EQ(record.State(), TRecordState::Trusted) << record.Problem();
+    for (const char* name : {"left.bmp", "right.bmp", "a b.jpg", "b.jpg", "page0.html"})
+      EXPECT_NE(Match(record, name), nullptr) << name;
+    EXPECT_EQ(Match(record, "page1.html") != nullptr, c.Page1Matches);
+    const TRecordedFile* page = Match(record, "page0.html");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(record.DigestOf(*page), nullptr);
+    EXPECT_EQ(*record.DigestOf(*page), TDigest::Of(page0));
   }
 }
 
