@@ -49,7 +49,7 @@ std::string SubAlbumLine(const TSubAlbumTile& album) {
 
 void AddSubAlbums(TStrings& lines, const TAlbumPlace& place) {
   if (place.SubAlbums.empty()) return;
-  lines.Add("<h2 class=\"albums\">Albums</h2>");
+  lines.Add("<h2>Albums</h2>");
   lines.Add("<ul class=\"tiles albums\">");
   for (const TSubAlbumTile& album : place.SubAlbums) lines.Add(SubAlbumLine(album));
   lines.Add("</ul>");
@@ -74,6 +74,7 @@ void AddModernIndexLines(TStrings& lines, const TModernIndexValues& index) {
   if (index.Place) AddTreeTrail(lines, *index.Place, false);
   lines.Add("<main>");
   if (index.Place) AddSubAlbums(lines, *index.Place);
+  if (index.Place && !index.Place->SubAlbums.empty() && !index.Tiles.empty()) lines.Add("<h2>Photos</h2>");
   if (!index.Tiles.empty()) {
     lines.Add("<ul class=\"tiles\">");
     for (std::size_t i = 0; i < index.Tiles.size(); ++i) lines.Add(TileLine(index.Tiles[i], static_cast<int>(i)));

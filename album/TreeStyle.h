@@ -8,9 +8,11 @@ inline constexpr std::string_view TreeTrailStyle[] = {
     "color:var(--muted);overflow-wrap:anywhere}",
     "nav.trail a{display:inline-flex;min-width:0;min-height:44px;padding:0 .25rem;background:none;"
     "font-weight:400;text-decoration:underline}",
+    "nav.trail span{padding:0 .25rem}",
 };
 
 inline constexpr std::string_view TreeIndexStyle[] = {
+    "main h2{max-width:90rem;margin:0 auto .5rem;font-size:1.125rem}",
     "ul.albums{margin-bottom:1.5rem}",
     "ul.albums span.facts{color:var(--muted);font-size:.8rem}",
 };
