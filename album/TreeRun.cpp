@@ -149,7 +149,9 @@ private:
       CheckStop();
       const TFolderHandle& parent = folders[i].Parent == 0 ? top : *handles[folders[i].Parent];
       const std::string& name = folders[i].AlbumName;
-      if (mkdirat(parent.Handle(), name.c_str(), 0777) != 0 && errno != EEXIST)
+      if (mkdirat(parent.Handle(), name.c_str(), 0777) == 0)
+        FProgress.FolderMade(AlbumFolder(i));
+      else if (errno != EEXIST)
         throw EFCreateError(Format(MessageTexts::SFCreateError, {AlbumFolder(i)}), errno);
       handles[i] = std::make_unique<TFolderHandle>(parent, name);
       if (!handles[i]->Opened())
@@ -223,9 +225,12 @@ private:
     TAlbumRun run = FRun;
     run.Web.Place = &place;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
+    // A dry run has no folder to check a new sub-album against.
     if (!FRun.DryRun || IdentityOf(values.Folder)) {
       TStringList pageBuffer;
       CreateAlbum(values, pageBuffer, &watch, run);
+    } else {
+      FProgress.FolderMade(values.Folder);
     }
     FProgress.AlbumDone();
     NoteCover(i, watch.Cover());

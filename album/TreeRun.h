@@ -39,6 +39,8 @@ public:
     return nullptr;
   }
   virtual void AlbumDone() {}
+  // A sub-album's folder was made, or would be in a dry run.
+  virtual void FolderMade(const std::string& /*folder*/) {}
 };
 
 struct TTreeSummary {

@@ -22,6 +22,10 @@ void TTreeReport::AlbumDone() {
   FAlbum.reset();
 }
 
+void TTreeReport::FolderMade(const std::string& folder) {
+  if (FListFiles) std::printf("%s\n", EscapeControls(Format(MessageTexts::SCliFolderFile, {folder})).c_str());
+}
+
 std::string TTreeReport::Failure(const std::string& message, int systemError) const {
   return FAlbum ? FAlbum->Failure(message, systemError) : EscapeControls(WithSystemReason(message, systemError));
 }

@@ -88,7 +88,7 @@ TEST_F(TreeCommand, ADryRunListsTheWholeTreeAndWritesNothing) {
   const TProcessResult run = Run({"--output", "album", "--tree", "src", "--dry-run"});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_TRUE(Holds(run.Out, "album .: 0 pictures\n")) << run.Out;
-  EXPECT_TRUE(Holds(run.Out, "album 2026/Rome: 1 pictures\n")) << run.Out;
+  EXPECT_TRUE(Holds(run.Out, "album 2026/Rome: 1 pictures\nmaking the folder album/2026/Rome\n")) << run.Out;
   EXPECT_TRUE(std::filesystem::is_empty(Temp / "album"));
 }
 
