@@ -251,7 +251,7 @@ void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder
     if (plan.Pages[static_cast<std::size_t>(n)].Action != TFileAction::Identical) continue;
     TStringList page;
     if (plan.Web.Modern())
-      AddModernPageLines(page, ModernPageValues(values, plan, n));
+      AddModernPageLines(page, ModernPageValues(values, plan, n), plan.Web.Place);
     else
       AddPageLines(page, {n, count, values.Title, values.Author, plan.Pictures[static_cast<std::size_t>(n)].Name});
     const std::string name = PageFileName(n);

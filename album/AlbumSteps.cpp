@@ -43,7 +43,7 @@ void TAlbumSteps::TellTakenNames(TAlbumProgress& progress) const {
 
 void TAlbumSteps::FillPage(TStrings& pageBuffer, int n) const {
   pageBuffer.Clear();
-  if (FPlan.Web.Modern()) return AddModernPageLines(pageBuffer, ModernPageValues(FValues, FPlan, n));
+  if (FPlan.Web.Modern()) return AddModernPageLines(pageBuffer, ModernPageValues(FValues, FPlan, n), FPlan.Web.Place);
   AddPageLines(pageBuffer, {n, static_cast<int>(FPlan.Pictures.size()), FValues.Title, FValues.Author,
                             FPlan.Pictures[static_cast<std::size_t>(n)].Name});
 }

@@ -78,7 +78,7 @@ TModernIndexValues ModernIndexValues(const TAlbumSteps& steps, const TIndexValue
                                      const std::vector<std::optional<TPictureSize>>& sizes) {
   const TAlbumPlan& plan = steps.Plan();
   const std::size_t count = plan.Pictures.size();
-  TModernIndexValues index{classic.Title, classic.Author, classic.ThumbnailSize, {}};
+  TModernIndexValues index{classic.Title, classic.Author, classic.ThumbnailSize, {}, steps.Plan().Web.Place};
   std::unordered_map<std::string_view, bool> doubled;  // by picture name, from its first entry
   for (std::size_t i = 0; i < count && plan.DoubleThumbnails(); ++i)
     if (plan.Pictures[i].Action != TFileAction::Repeat)

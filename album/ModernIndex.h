@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "album/AlbumValues.h"
 #include "album/IndexPage.h"
 #include "base/Strings.h"
 
@@ -20,6 +21,9 @@ struct TModernIndexValues {
   std::string Author;
   int ThumbnailSize = 240;
   std::vector<TModernTile> Tiles;  // tile n links to page<n>.html
+  // In a tree of albums: the trail back up, and the sub-albums' tiles
+  // before the pictures'.
+  const TAlbumPlace* Place = nullptr;
 };
 
 void AddModernIndexLines(TStrings& lines, const TModernIndexValues& index);

@@ -5,6 +5,7 @@
 #include "album/ModernStyle.h"
 #include "album/PageFormat.h"
 #include "album/PageText.h"
+#include "album/TreeStyle.h"
 
 namespace {
 
@@ -81,13 +82,30 @@ void AddModernHeader(TStrings& lines, const std::string& title, const std::strin
   lines.Add("</header>");
 }
 
-void AddModernPageLines(TStrings& lines, const TModernPageValues& page) {
+void AddTreeTrail(TStrings& lines, const TAlbumPlace& place, bool onPage) {
+  std::string trail = "<nav class=\"trail\" aria-label=\"Albums\">";
+  for (std::size_t i = 0; i < place.Trail.size(); ++i) {
+    const TTrailStep& step = place.Trail[i];
+    const bool last = i + 1 == place.Trail.size();
+    if (i > 0) trail += " &#8250; ";
+    if (last && !onPage)
+      trail += "<span aria-current=\"page\">" + HtmlText(step.Name) + "</span>";
+    else
+      trail += "<a href=\"" + (last ? std::string(IndexFileName) : step.Link) + "\">" + HtmlText(step.Name) + "</a>";
+  }
+  lines.Add(trail + "</nav>");
+}
+
+void AddModernPageLines(TStrings& lines, const TModernPageValues& page, const TAlbumPlace* place) {
   AddModernHead(lines, HtmlText(ModernPageTitle(page)), ModernPageStyle);
+  if (place)
+    for (const std::string_view line : TreeTrailStyle) lines.Add(std::string(line));
   lines.Add("</style>");
   lines.Add("</head>");
   lines.Add("<body>");
   AddModernHeader(lines, page.Title, page.Author,
                   std::to_string(page.Number + 1) + " of " + std::to_string(page.Count));
+  if (place) AddTreeTrail(lines, *place, true);
   AddNavigation(lines, page);
   lines.Add("<main>");
   lines.Add("<figure>");

@@ -27,8 +27,14 @@ inline constexpr std::string_view UntitledAlbum = "Photo album";
 // "Title – caption (3 of 27)", as raw text.
 std::string ModernPageTitle(const TModernPageValues& page);
 
-// Appends the page's lines to the list.
-void AddModernPageLines(TStrings& lines, const TModernPageValues& page);
+struct TAlbumPlace;
+// Appends the page's lines to the list; in a tree of albums, with the trail
+// back up under the heading.
+void AddModernPageLines(TStrings& lines, const TModernPageValues& page, const TAlbumPlace* place = nullptr);
+
+// The trail of an album of a tree ("Home › 2026 › Rome"), each step a link
+// but the album's own, which links to its index from a page.
+void AddTreeTrail(TStrings& lines, const TAlbumPlace& place, bool onPage);
 
 // The lines both modern pages and the index start with, up to the style's
 // end, and the heading after <body>, with the author and a page's place

@@ -38,6 +38,14 @@ inline constexpr std::string_view SCliHelp =
     "                   links to the neighbours and the index, arrow keys and\n"
     "                   swipes, light and dark; implies --index, admits\n"
     "                   --thumb-size and --keep-metadata, copies no arrows\n"
+    "  --sort S         the order of the pictures: none (as given, the default),\n"
+    "                   name (natural order, img2 before img10) or date (when each\n"
+    "                   was taken, from its EXIF date or else its modification\n"
+    "                   time; the default with --tree)\n"
+    "  --tree SOURCE    instead of PICTUREs, one album for each folder of SOURCE\n"
+    "                   that holds pictures, at the same place under FOLDER; each\n"
+    "                   index shows its sub-albums first and every page a trail\n"
+    "                   back up; implies --theme modern and --sort date\n"
     "  --jobs N         make at most N files at once, 1 to 1024 (default: one for\n"
     "                   each core); they take their names one after another all\n"
     "                   the same, in the order of the run\n"
@@ -77,6 +85,15 @@ inline constexpr std::string_view SCliMissingValue = "option %s needs a value";
 inline constexpr std::string_view SCliRepeatedOption = "option %s is given more than once";
 inline constexpr std::string_view SCliNumberRange = "option %s takes a whole number from %s to %s, not %s";
 inline constexpr std::string_view SCliThemeValue = "option %s takes classic or modern, not \"%s\".";
+inline constexpr std::string_view SCliSortValue = "option %s takes none, name or date, not \"%s\".";
+inline constexpr std::string_view SCliTreeAndPictures = "--tree takes its pictures from its folder, not %s";
+inline constexpr std::string_view SCliTreeAndLists = "--tree takes its pictures from its folder, not from --from";
+inline constexpr std::string_view SCliNoTree = "the tree %s is not a folder";
+inline constexpr std::string_view SCliTreeIsOutput = "the album folder %s is the tree's source itself";
+inline constexpr std::string_view SCliTreeSummary =
+    "Albums written to %s: %s albums, %s pictures, %s other files skipped";
+inline constexpr std::string_view SCliTreeWarning = "warning: %s cannot be read: %s";
+inline constexpr std::string_view SCliTreeAlbum = "album %s: %s pictures";
 inline constexpr std::string_view SCliOptionNeeds = "option %s works only with %s";
 inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
 inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";

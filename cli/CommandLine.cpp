@@ -29,6 +29,8 @@ enum class TOption {
   Jobs,
   Strict,
   Theme,
+  Sort,
+  Tree,
   Count
 };
 
@@ -57,6 +59,8 @@ const option LongOptions[] = {
     {"jobs", required_argument, nullptr, OptionCode(TOption::Jobs)},
     {"strict", no_argument, nullptr, OptionCode(TOption::Strict)},
     {"theme", required_argument, nullptr, OptionCode(TOption::Theme)},
+    {"sort", required_argument, nullptr, OptionCode(TOption::Sort)},
+    {"tree", required_argument, nullptr, OptionCode(TOption::Tree)},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -145,6 +149,14 @@ public:
 
   TCommandLine Parse() {
     ParseArguments();
+    // A tree is a modern album in the order its pictures were taken.
+    if (Seen(TOption::Tree)) {
+      if (!Seen(TOption::Sort)) FResult.Sort = TPictureOrder::Date;
+      FResult.Web.Theme = TAlbumTheme::Modern;
+      if (Usable() && !FResult.Pictures.empty())
+        FResult.UsageError = Format(MessageTexts::SCliTreeAndPictures, {FResult.Pictures.front()});
+      if (Usable() && !FResult.Lists.empty()) FResult.UsageError = MessageTexts::SCliTreeAndLists;
+    }
     if (Usable() && !Seen(TOption::Output)) FResult.UsageError = MessageTexts::SCliMissingOutput;
     for (const auto& needs : OptionNeeds)
       if (FResult.UsageError.empty() && Seen(needs.Option) && !Seen(needs.Needed) &&
@@ -200,7 +212,7 @@ private:
       return;
     }
     const std::string value = optarg;
-    if (option == TOption::Output && value.empty()) {
+    if ((option == TOption::Output || option == TOption::Tree) && value.empty()) {
       FResult.UsageError = Format(MessageTexts::SCliMissingValue, {name});
       return;
     }
@@ -242,6 +254,8 @@ private:
       case TOption::Title: FResult.Title = value; break;
       case TOption::Author: FResult.Author = value; break;
       case TOption::Theme: StoreTheme(name, value); break;
+      case TOption::Tree: FResult.Tree = value; break;
+      case TOption::Sort: StoreSort(name, value); break;
       default: StoreNumber(option, name, value); break;
     }
   }
@@ -253,6 +267,13 @@ private:
         return;
       }
     FResult.UsageError = Format(MessageTexts::SCliThemeValue, {name, value});
+  }
+
+  void StoreSort(const std::string& name, const std::string& value) {
+    if (const auto order = PictureOrderNamed(value))
+      FResult.Sort = *order;
+    else
+      FResult.UsageError = Format(MessageTexts::SCliSortValue, {name, value});
   }
 
   void StoreNumber(TOption option, const std::string& name, const std::string& value) {

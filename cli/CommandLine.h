@@ -2,7 +2,8 @@
 // The arguments of velumbra-album:
 //   --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]
 //   [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]
-//   [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...
+//   [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose]
+//   [--sort none|name|date] { [--] PICTURE... | --tree SOURCE }
 // Options are named in full, take their value as the next argument or after
 // "=" and may stand between the pictures; after "--" every argument is a
 // picture. "--from" may be repeated; its lists are read later, in order, after
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "album/AlbumValues.h"
+#include "album/PictureOrder.h"
 
 struct TCommandLine {
   bool Help = false;
@@ -27,6 +29,9 @@ struct TCommandLine {
   bool Verbose = false;
   bool Strict = false;  // a damaged picture stops the run
   TWebOptions Web;
+  // The order of the pictures: as given unless asked, by date in a tree.
+  TPictureOrder Sort = TPictureOrder::AsGiven;
+  std::string Tree;        // the source folder of a tree of albums; empty for one album
   unsigned Jobs = 0;       // files made at once; 0: one per core
   std::string UsageError;  // empty when the arguments are usable
 };

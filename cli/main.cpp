@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "album/AlbumAssembly.h"
+#include "album/TakenAt.h"
+#include "album/TreeRun.h"
 #include "base/Exceptions.h"
 #include "base/FullStop.h"
 #include "base/InstallLayout.h"
@@ -27,6 +29,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/RunReport.h"
 #include "cli/TerminalText.h"
+#include "cli/TreeReport.h"
 
 namespace {
 
@@ -136,6 +139,44 @@ int WriteAlbum(const TCommandLine& commandLine, TAlbumValues& values) {
   }
 }
 
+TAlbumRun RunOf(const TCommandLine& commandLine) {
+  return {.DryRun = commandLine.DryRun,
+          .Clean = commandLine.Clean,
+          .Web = commandLine.Web,
+          .Workers = commandLine.Jobs,
+          .Adopt = commandLine.Adopt,
+          .Strict = commandLine.Strict};
+}
+
+int WriteTree(const TCommandLine& commandLine, const std::string& programFolder) {
+  if (const int failure = CheckAlbumFolder(commandLine.Output); failure >= 0) return failure;
+  if (struct stat info{}; stat(commandLine.Tree.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    Report(EscapeControls(Format(MessageTexts::SCliNoTree, {commandLine.Tree})));
+    return ExitFailure;
+  }
+  if (SameFolder(commandLine.Tree, commandLine.Output))
+    return UsageError(Format(MessageTexts::SCliTreeIsOutput, {commandLine.Output}));
+  TTreeReport report(commandLine.Verbose || commandLine.DryRun, commandLine.DryRun);
+  try {
+    CheckStop();
+    const TTreeSummary summary = CreateAlbumTree(
+        {commandLine.Tree, commandLine.Output, commandLine.Title, commandLine.Author, programFolder, commandLine.Sort},
+        RunOf(commandLine), report);
+    report.Warnings(summary);
+    report.Finish(commandLine.Output, summary);
+    return ExitSuccess;
+  } catch (const EStopped& stop) {
+    Report(stop.Message());
+    return ExitSignal + stop.Signal();
+  } catch (const Exception& error) {
+    Report(report.Failure(error.Message(), error.SystemError()));
+    return ExitFailure;
+  } catch (const std::exception& error) {
+    Report(report.Failure(error.what()));
+    return ExitFailure;
+  }
+}
+
 // A signal to stop is taken at the next point where stopping leaves nothing
 // half done: the file being written is given up, the record stays true, and
 // the program ends with 128 + the signal. No SA_RESTART, so that a wait for
@@ -160,6 +201,8 @@ int Run(const TCommandLine& commandLine) {
     Report(error.what());
     return ExitFailure;
   }
+  if (!commandLine.Tree.empty()) return WriteTree(commandLine, values.ProgramFolder);
+  SortPictures(values.Pictures, commandLine.Sort, [](const std::string& path) { return PictureTakenAt(path); });
   return WriteAlbum(commandLine, values);
 }
 

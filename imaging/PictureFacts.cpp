@@ -276,6 +276,51 @@ std::string TakenAt(const std::string& original, const std::string& offset) {
   return offsetForm ? taken + " " + offset : taken;
 }
 
+// Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+int Digits(const std::string& text, std::size_t at, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+bool AllDigits(const std::string& text, std::size_t at, std::size_t count) {
+  if (text.size() < at + count) return false;
+  for (std::size_t i = at; i < at + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+// The display form "2026-07-14 09:30[ +02:00]" as one moment.
+std::optional<std::int64_t> TakenSeconds(const TPictureFacts& facts) {
+  const std::string& taken = facts.Taken;
+  if (!AllDigits(taken, 0, 4) || !AllDigits(taken, 5, 2) || !AllDigits(taken, 8, 2) || !AllDigits(taken, 11, 2) ||
+      !AllDigits(taken, 14, 2))
+    return std::nullopt;
+  const int month = Digits(taken, 5, 2);
+  const int day = Digits(taken, 8, 2);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  std::int64_t seconds = DaysFromCivil(Digits(taken, 0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day));
+  seconds = seconds * 86400 + Digits(taken, 11, 2) * 3600 + Digits(taken, 14, 2) * 60;
+  if (taken.size() == 23 && AllDigits(taken, 18, 2) && AllDigits(taken, 21, 2)) {
+    const int offset = Digits(taken, 18, 2) * 3600 + Digits(taken, 21, 2) * 60;
+    seconds -= taken[17] == '-' ? -offset : offset;
+  }
+  return seconds;
+}
+
+namespace {
+
 bool StartsWithWord(std::string_view text, std::string_view word) {
   if (word.empty() || text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)

@@ -6,6 +6,7 @@
 // OffsetTimeOriginal, Make and Model, the orientation), XMP (dc:description)
 // and IPTC (Caption-Abstract). Anything missing or unreadable is left empty.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +21,11 @@ struct TPictureFacts {
 // How much of a file's start is read: the size and the metadata segments
 // of a camera's JPEG lie well within it.
 inline constexpr std::size_t PictureFactsBytes = 256 * 1024;
+
+// The moment of Taken in seconds since the epoch, for putting pictures in the
+// order they were taken; a time without its offset is read as UTC. nullopt
+// when Taken is empty or no date.
+std::optional<std::int64_t> TakenSeconds(const TPictureFacts& facts);
 
 TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start);
 

@@ -38,8 +38,11 @@ expect "--keep-metadata" velumbra-album --index --max-size 2048 --ke
 expect "--max-size" velumbra-album --ma
 expect "--quality" velumbra-album --qu
 expect "--jobs" velumbra-album --jo
+expect "date" velumbra-album --sort d
+expect "--tree" velumbra-album --tr
+expect "pics" velumbra-album --tree pi
 expect "--theme --thumb-size" velumbra-album --index --th
-expect "--theme --thumb-size --title" velumbra-album --t
+expect "--theme --thumb-size --title --tree" velumbra-album --t
 expect "modern" velumbra-album --theme m
 expect "classic modern" velumbra-album --theme ""
 expect "album" velumbra-album --output al

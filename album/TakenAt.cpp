@@ -1,0 +1,33 @@
+#include "album/TakenAt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "imaging/PictureFacts.h"
+
+namespace {
+
+std::optional<std::int64_t> TakenAtOfOpen(int file) {
+  if (file < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::int64_t> taken;
+  if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+    taken = TakenSeconds(ReadPictureFacts(file));
+    if (!taken) taken = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  }
+  close(file);
+  return taken;
+}
+
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+}  // namespace
+
+std::optional<std::int64_t> PictureTakenAt(const std::string& path) {
+  return TakenAtOfOpen(open(path.c_str(), ReadFlags));
+}
+
+std::optional<std::int64_t> PictureTakenAt(int folderHandle, const std::string& name) {
+  return TakenAtOfOpen(openat(folderHandle, name.c_str(), ReadFlags | O_NOFOLLOW));
+}

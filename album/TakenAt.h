@@ -1,0 +1,11 @@
+#pragma once
+// When a picture was taken, for putting an album in that order: its EXIF
+// DateTimeOriginal (with its offset when the picture has one), else the
+// file's modification time; nullopt for a file that cannot be read.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+std::optional<std::int64_t> PictureTakenAt(const std::string& path);
+// The same for a file in an open folder.
+std::optional<std::int64_t> PictureTakenAt(int folderHandle, const std::string& name);

@@ -1,0 +1,286 @@
+#include "album/TreeRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "album/AlbumAssembly.h"
+#include "album/IndexPage.h"
+#include "album/PageText.h"
+#include "album/TakenAt.h"
+#include "album/TreeTexts.h"
+#include "base/Exceptions.h"
+#include "base/FileIdentity.h"
+#include "base/FolderHandle.h"
+#include "base/MessageTexts.h"
+#include "base/StopRequest.h"
+#include "base/StringList.h"
+#include "imaging/PictureFacts.h"
+#include "imaging/Thumbnailer.h"
+
+namespace {
+
+std::string Joined(const std::string& path, const std::string& name) {
+  if (name.empty()) return path;
+  return path.empty() || path.back() == '/' ? path + name : path + "/" + name;
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return TFileIdentity::Of(info);
+}
+
+// A picture is what the picture layer knows by its first bytes.
+bool IsPicture(int folderHandle, const std::string& name) {
+  const int file = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file < 0) return false;
+  const bool picture = PictureKindOf(file) != TPictureKind::Other;
+  close(file);
+  return picture;
+}
+
+std::string DayOf(std::int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm day{};
+  gmtime_r(&time, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
+// Notes the name of the first thumbnail the album's run tells of: its first
+// picture's, the cover its parent shows.
+class TCoverWatch : public TAlbumProgress {
+public:
+  explicit TCoverWatch(TAlbumProgress* next) : FNext(next) {}
+  const std::string& Cover() const { return FCover; }
+
+  void Warning(const std::string& message) override {
+    Pass([&](TAlbumProgress& p) { p.Warning(message); });
+  }
+  void NameTaken(const TAlbumFile& picture, std::string_view taken) override {
+    Pass([&](TAlbumProgress& p) { p.NameTaken(picture, taken); });
+  }
+  void FileStarted(const TAlbumFile& file) override {
+    Pass([&](TAlbumProgress& p) { p.FileStarted(file); });
+  }
+  void FileDone(const TAlbumFile& file) override {
+    if (file.Kind == TFileKind::Thumbnail && FCover.empty()) FCover = std::string(file.Name);
+    Pass([&](TAlbumProgress& p) { p.FileDone(file); });
+  }
+  void PictureCopied(int copied, int total) override {
+    Pass([&](TAlbumProgress& p) { p.PictureCopied(copied, total); });
+  }
+  void ThumbnailMade(int made, int total) override {
+    Pass([&](TAlbumProgress& p) { p.ThumbnailMade(made, total); });
+  }
+  void PageWritten(int written, int total) override {
+    Pass([&](TAlbumProgress& p) { p.PageWritten(written, total); });
+  }
+  void StaleCopy(std::string_view name) override {
+    Pass([&](TAlbumProgress& p) { p.StaleCopy(name); });
+  }
+  void LocationsPublished(int pictures) override {
+    Pass([&](TAlbumProgress& p) { p.LocationsPublished(pictures); });
+  }
+  void PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) override {
+    Pass([&](TAlbumProgress& p) { p.PictureDamaged(picture, problem, decoded); });
+  }
+
+private:
+  template <typename F>
+  void Pass(F tell) {
+    if (FNext) tell(*FNext);
+  }
+  TAlbumProgress* FNext;
+  std::string FCover;
+};
+
+// What a parent needs of a sub-album once it is written.
+struct TWritten {
+  std::string Cover;  // the thumbnail's path below the sub-album's folder, as named
+  int CoverWidth = 0;
+  int CoverHeight = 0;
+  std::optional<std::int64_t> First;  // the dates of its pictures and its sub-albums'
+  std::optional<std::int64_t> Last;
+};
+
+class TTreeWriter {
+public:
+  TTreeWriter(const TTreeValues& values, const TAlbumRun& run, TTreeProgress& progress)
+      : FValues(values),
+        FRun(run),
+        FProgress(progress),
+        FTree(values.Source, IdentityOf(values.Folder),
+              [](int handle, const std::string& name) { return IsPicture(handle, name); }) {
+    FWritten.resize(FTree.Folders().size());
+  }
+
+  TTreeSummary Write() {
+    TTreeSummary summary{0, 0, FTree.SkippedFiles(), FTree.Warnings()};
+    if (FTree.Folders().empty()) return summary;
+    {
+      TFolderHandle top(FValues.Folder);
+      if (top.Opened() && !top.LockExclusive())
+        throw EFCreateError(Format(MessageTexts::STreeFolderBusy, {FValues.Folder}), EBUSY);
+      if (!FRun.DryRun) MakeFolders(top);
+      // Children before parents; the top album, which locks the folder
+      // itself, comes last, once this lock is let go.
+      for (std::size_t i = FTree.Folders().size(); i-- > 1;) WriteAlbum(i, summary);
+    }
+    WriteAlbum(0, summary);
+    return summary;
+  }
+
+private:
+  // Every sub-album's folder, each made and opened under its parent's open
+  // folder, a link at its name not followed.
+  void MakeFolders(const TFolderHandle& top) {
+    std::vector<std::unique_ptr<TFolderHandle>> handles(FTree.Folders().size());
+    const auto& folders = FTree.Folders();
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+      CheckStop();
+      const TFolderHandle& parent = folders[i].Parent == 0 ? top : *handles[folders[i].Parent];
+      const std::string& name = folders[i].AlbumName;
+      if (mkdirat(parent.Handle(), name.c_str(), 0777) == 0)
+        FProgress.FolderMade(AlbumFolder(i));
+      else if (errno != EEXIST)
+        throw EFCreateError(Format(MessageTexts::SFCreateError, {AlbumFolder(i)}), errno);
+      handles[i] = std::make_unique<TFolderHandle>(parent, name);
+      if (!handles[i]->Opened())
+        throw EFCreateError(Format(MessageTexts::STreeNotAFolder, {AlbumFolder(i)}), handles[i]->Error());
+    }
+  }
+
+  std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
+
+  std::vector<std::string> SortedPictures(std::size_t i) {
+    const std::string folder = Joined(FValues.Source, FTree.SourcePath(i));
+    std::vector<std::string> paths;
+    paths.reserve(FTree.Folders()[i].Pictures.size());
+    std::unordered_map<std::string, std::optional<std::int64_t>> taken;
+    for (const std::string& name : FTree.Folders()[i].Pictures) {
+      paths.push_back(Joined(folder, name));
+      const auto moment = PictureTakenAt(paths.back());
+      taken.emplace(paths.back(), moment);
+      NoteDate(FWritten[i], moment);
+    }
+    SortPictures(paths, FValues.Order, [&](const std::string& path) { return taken[path]; });
+    return paths;
+  }
+
+  static void NoteDate(TWritten& written, std::optional<std::int64_t> moment) {
+    if (!moment) return;
+    if (!written.First || *moment < *written.First) written.First = moment;
+    if (!written.Last || *moment > *written.Last) written.Last = moment;
+  }
+
+  TAlbumPlace PlaceOf(std::size_t i) const {
+    TAlbumPlace place;
+    std::vector<std::size_t> chain;
+    for (std::size_t k = i; k != TTreeFolder::NoParent; k = FTree.Folders()[k].Parent) chain.push_back(k);
+    for (std::size_t step = chain.size(); step-- > 0;) {
+      std::string link;
+      for (std::size_t up = 0; up < step; ++up) link += "../";
+      const std::size_t k = chain[step];
+      place.Trail.push_back({k == 0 ? std::string(MessageTexts::STreeHome) : FTree.Folders()[k].SourceName,
+                             link + std::string(IndexFileName)});
+    }
+    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) place.SubAlbums.push_back(TileOf(sub));
+    return place;
+  }
+
+  TSubAlbumTile TileOf(std::size_t sub) const {
+    const TTreeFolder& folder = FTree.Folders()[sub];
+    const TWritten& written = FWritten[sub];
+    const std::string base = PercentEncode(folder.AlbumName) + "/";
+    TSubAlbumTile tile{folder.SourceName, base + std::string(IndexFileName), {}, 0, 0, folder.PicturesBelow, {}, {}};
+    if (!written.Cover.empty() && written.CoverWidth > 0) {
+      tile.Cover = base + written.Cover;
+      tile.CoverWidth = written.CoverWidth;
+      tile.CoverHeight = written.CoverHeight;
+    }
+    if (written.First) tile.FirstTaken = DayOf(*written.First);
+    if (written.Last) tile.LastTaken = DayOf(*written.Last);
+    return tile;
+  }
+
+  void WriteAlbum(std::size_t i, TTreeSummary& summary) {
+    CheckStop();
+    const TTreeFolder& folder = FTree.Folders()[i];
+    TAlbumValues values{AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
+                        FValues.ProgramFolder};
+    for (const std::size_t sub : folder.SubAlbums) {
+      NoteDate(FWritten[i], FWritten[sub].First);
+      NoteDate(FWritten[i], FWritten[sub].Last);
+    }
+    const TAlbumPlace place = PlaceOf(i);
+    TAlbumRun run = FRun;
+    run.Web.Place = &place;
+    TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
+    // A dry run has no folder to check a new sub-album against.
+    if (!FRun.DryRun || IdentityOf(values.Folder)) {
+      TStringList pageBuffer;
+      CreateAlbum(values, pageBuffer, &watch, run);
+    } else {
+      FProgress.FolderMade(values.Folder);
+    }
+    FProgress.AlbumDone();
+    NoteCover(i, watch.Cover());
+    if (FWritten[i].Cover.empty()) BorrowCover(i);
+    summary.Albums += 1;
+    summary.Pictures += values.Pictures.size();
+  }
+
+  void NoteCover(std::size_t i, const std::string& cover) {
+    if (cover.empty()) return;
+    const int file = open(Joined(AlbumFolder(i), cover).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return;
+    const TPictureFacts facts = ReadPictureFacts(file);
+    close(file);
+    // The thumbnail's name below thumbs/, each part encoded for the link.
+    const std::size_t slash = cover.find('/');
+    FWritten[i].Cover = slash == std::string::npos
+                            ? PercentEncode(cover)
+                            : PercentEncode(cover.substr(0, slash)) + "/" + PercentEncode(cover.substr(slash + 1));
+    FWritten[i].CoverWidth = facts.Width;
+    FWritten[i].CoverHeight = facts.Height;
+  }
+
+  // An album of sub-albums alone shows the first cover among them.
+  void BorrowCover(std::size_t i) {
+    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) {
+      if (FWritten[sub].Cover.empty()) continue;
+      FWritten[i].Cover = PercentEncode(FTree.Folders()[sub].AlbumName) + "/" + FWritten[sub].Cover;
+      FWritten[i].CoverWidth = FWritten[sub].CoverWidth;
+      FWritten[i].CoverHeight = FWritten[sub].CoverHeight;
+      return;
+    }
+  }
+
+  const TTreeValues& FValues;
+  const TAlbumRun& FRun;
+  TTreeProgress& FProgress;
+  TSourceTree FTree;
+  std::vector<TWritten> FWritten;
+};
+
+}  // namespace
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  const auto first = IdentityOf(a);
+  return first && first == IdentityOf(b);
+}
+
+TTreeSummary CreateAlbumTree(const TTreeValues& values, TAlbumRun run, TTreeProgress& progress) {
+  run.Web.Theme = TAlbumTheme::Modern;
+  run.Web.Index = true;
+  return TTreeWriter(values, run, progress).Write();
+}

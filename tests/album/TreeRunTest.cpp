@@ -1,0 +1,230 @@
+#include "album/TreeRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Exceptions.h"
+#include "tests/imaging/ImagingFixtures.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::string Png(TRgb colour) { return MakePng(Quadrants(8, 8, colour, colour, colour, colour), 8); }
+
+// A JPEG whose EXIF says when it was taken ("2026:07:14 09:30:00"), with the
+// offset ("+02:00") when one is given.
+std::string JpegTaken(const std::string& when, const std::string& offset = {}) {
+  auto le16 = [](std::vector<std::uint8_t>& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto le32 = [&](std::vector<std::uint8_t>& b, unsigned v) {
+    le16(b, v & 0xFFFF);
+    le16(b, v >> 16);
+  };
+  const unsigned entries = offset.empty() ? 1 : 2;
+  const unsigned exifAt = 26, textAt = exifAt + 2 + 12 * entries + 4;
+  std::vector<std::uint8_t> b = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0};
+  le32(b, 8);
+  le16(b, 1);  // IFD0: the EXIF IFD's place
+  le16(b, 0x8769), le16(b, 4), le32(b, 1), le32(b, exifAt);
+  le32(b, 0);
+  le16(b, entries);
+  le16(b, 0x9003), le16(b, 2), le32(b, 20), le32(b, textAt);
+  if (!offset.empty()) le16(b, 0x9011), le16(b, 2), le32(b, 7), le32(b, textAt + 20);
+  le32(b, 0);
+  for (const char c : when) b.push_back(static_cast<std::uint8_t>(c));
+  b.push_back(0);
+  for (const char c : offset) b.push_back(static_cast<std::uint8_t>(c));
+  if (!offset.empty()) b.push_back(0);
+  return MakeJpeg(Quadrants(8, 8, Red, Red, Red, Red), TJpegColour::Rgb, false, {{App1, b}});
+}
+
+// Each file of the album folder with its inode and modification time.
+std::map<std::string, std::string> Stamps(const std::string& folder) {
+  std::map<std::string, std::string> stamps;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    if (S_ISDIR(info.st_mode)) continue;
+    stamps[entry.path().string()] = std::to_string(info.st_ino) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
+                                    std::to_string(info.st_mtim.tv_nsec);
+  }
+  return stamps;
+}
+
+void SetTime(const std::string& path, time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class TreeRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Temp.MakeFolder("src");
+    Album = Temp.MakeFolder("web");
+    Program = TProgramFolder(Temp).Path();
+  }
+
+  void Add(const std::string& path, const std::string& bytes) {
+    Temp.MakeFolder(std::filesystem::path("src/" + path).parent_path().string());
+    Temp.Write("src/" + path, bytes);
+  }
+
+  TTreeSummary Run(TPictureOrder order = TPictureOrder::Date, bool dryRun = false) {
+    TTreeProgress progress;
+    return CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, order}, {.DryRun = dryRun, .Workers = 1},
+                           progress);
+  }
+
+  std::string Page(const std::string& path) const { return TTempFolder::Read(Album + "/" + path); }
+
+  static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  TTempFolder Temp;
+  std::string Album;
+  std::string Program;
+};
+
+struct TLinkCase {
+  const char* What;
+  std::vector<std::string> Pictures;         // below the source
+  std::vector<std::string> Indexes;          // below the album folder
+  std::map<std::string, std::string> Shown;  // a part each index or page holds
+};
+
+class TreeRunCases : public TreeRun, public ::testing::WithParamInterface<TLinkCase> {};
+
+TEST_P(TreeRunCases, WritesAnAlbumForEveryFolderWithItsTrailAndSubAlbums) {
+  const TLinkCase& c = GetParam();
+  for (const std::string& picture : c.Pictures) Add(picture, Png(Green));
+  const TTreeSummary summary = Run();
+  EXPECT_EQ(summary.Albums, c.Indexes.size()) << c.What;
+  EXPECT_EQ(summary.Pictures, c.Pictures.size()) << c.What;
+  for (const std::string& index : c.Indexes)
+    EXPECT_TRUE(TTempFolder::Exists(Album + "/" + index)) << c.What << ": " << index;
+  for (const auto& [file, part] : c.Shown)
+    EXPECT_TRUE(Holds(Page(file), part)) << c.What << ": " << file << " " << part;
+}
+
+const TLinkCase LinkCases[] = {
+    {"nested folders",
+     {"top.png", "2026/Rome/a.png", "2026/Rome/b.png"},
+     {"index.html", "2026/index.html", "2026/Rome/index.html"},
+     {{"index.html",
+       "<li><a href=\"2026/index.html\"><img src=\"2026/Rome/thumbs/a.png.jpg\" alt=\"\" width=\"8\" height=\"8\" "
+       "loading=\"lazy\"><span>2026</span><span class=\"facts\">2 photos"},
+      {"2026/Rome/index.html",
+       "<nav class=\"trail\" aria-label=\"Albums\"><a href=\"../../index.html\">Home</a> &#8250; <a "
+       "href=\"../index.html\">2026</a> &#8250; <span aria-current=\"page\">Rome</span></nav>"},
+      {"2026/Rome/page1.html",
+       "<a href=\"../../index.html\">Home</a> &#8250; <a href=\"../index.html\">2026</a> &#8250; <a "
+       "href=\"index.html\">Rome</a></nav>"}}},
+    {"a folder with only sub-folders",
+     {"only/deeper/p.png"},
+     {"index.html", "only/index.html", "only/deeper/index.html"},
+     {{"only/index.html", "<a href=\"deeper/index.html\"><img src=\"deeper/thumbs/p.png.jpg\""},
+      {"index.html", "<a href=\"only/index.html\"><img src=\"only/deeper/thumbs/p.png.jpg\""}}},
+    {"names with #, %, spaces and letters beyond ASCII at every level",
+     {"d #1 %20/\xC3\xBC \xC3\xA9/b #%.png"},
+     {"index.html", "d #1 %20/index.html", "d #1 %20/\xC3\xBC \xC3\xA9/index.html"},
+     {{"index.html",
+       "<a href=\"d%20%231%20%2520/index.html\"><img src=\"d%20%231%20%2520/%C3%BC%20%C3%A9/thumbs/"
+       "b%20%23%25.png.jpg\""},
+      {"d #1 %20/\xC3\xBC \xC3\xA9/page0.html",
+       "<a href=\"../index.html\">d #1 %20</a> &#8250; <a href=\"index.html\">&#252; &#233;</a>"},
+      {"d #1 %20/\xC3\xBC \xC3\xA9/page0.html", "src=\"b%20%23%25.png\""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trees, TreeRunCases, ::testing::ValuesIn(LinkCases));
+
+TEST_F(TreeRun, SortsByTheDateTakenWithItsOffsetElseByTheModificationTime) {
+  Add("a/noon.jpg", JpegTaken("2026:07:14 12:00:00", "+02:00"));  // 10:00 UTC
+  Add("a/nine.jpg", JpegTaken("2026:07:14 09:30:00"));            // 09:30, read as UTC
+  Add("a/old.png", Png(Blue));
+  SetTime(Temp / "src/a/old.png", 1000000000);  // 2001
+  Run();
+  EXPECT_TRUE(Holds(Page("a/page0.html"), "src=\"old.png\""));
+  EXPECT_TRUE(Holds(Page("a/page1.html"), "src=\"nine.jpg\""));
+  EXPECT_TRUE(Holds(Page("a/page2.html"), "src=\"noon.jpg\""));
+  EXPECT_TRUE(Holds(Page("index.html"), "3 photos &#183; 2001-09-09 &#8211; 2026-07-14"));
+}
+
+TEST_F(TreeRun, SortsByNameInNaturalOrderWhenAsked) {
+  Add("a/img10.jpg", JpegTaken("2020:01:01 00:00:00"));
+  Add("a/img2.jpg", JpegTaken("2026:01:01 00:00:00"));
+  Run(TPictureOrder::Name);
+  EXPECT_TRUE(Holds(Page("a/page0.html"), "src=\"img2.jpg\""));
+  EXPECT_TRUE(Holds(Page("a/page1.html"), "src=\"img10.jpg\""));
+}
+
+TEST_F(TreeRun, AnUnchangedRerunWritesNothing) {
+  Add("p.png", Png(Red));
+  Add("2026/Rome/a.png", Png(Green));
+  Add("2026/Paris/b.png", Png(Blue));
+  Run();
+  const auto before = Stamps(Album);
+  Run();
+  EXPECT_EQ(Stamps(Album), before);
+}
+
+TEST_F(TreeRun, APictureMovedBetweenFoldersMovesBetweenTheirIndexes) {
+  Add("Rome/a.png", Png(Green));
+  Add("Rome/b.png", Png(Red));
+  Add("Paris/c.png", Png(Blue));
+  Run();
+  std::filesystem::rename(Temp / "src/Rome/b.png", Temp / "src/Paris/b.png");
+  Run();
+  EXPECT_FALSE(Holds(Page("Rome/index.html"), "b.png"));
+  EXPECT_TRUE(Holds(Page("Paris/index.html"), "thumbs/b.png.jpg"));
+  EXPECT_TRUE(Holds(Page("index.html"), "<span>Paris</span><span class=\"facts\">2 photos"));
+  EXPECT_TRUE(Holds(Page("index.html"), "<span>Rome</span><span class=\"facts\">1 photo &#183;"));
+}
+
+TEST_F(TreeRun, ALinkAtASubAlbumsNameIsAnErrorNamingItAndIsNotFollowed) {
+  Add("Rome/a.png", Png(Green));
+  const std::string elsewhere = Temp.MakeFolder("elsewhere");
+  ASSERT_EQ(symlink(elsewhere.c_str(), (Album + "/Rome").c_str()), 0);
+  try {
+    Run();
+    FAIL() << "the run went on";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), Album +
+                                   "/Rome is not a folder of its own (a link or a file stands at its name); its "
+                                   "album is not written");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST_F(TreeRun, ADryRunWritesNothing) {
+  Add("Rome/a.png", Png(Green));
+  const TTreeSummary summary = Run(TPictureOrder::Date, true);
+  EXPECT_EQ(summary.Albums, 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(Album));
+}
+
+TEST_F(TreeRun, OtherFilesAreCountedAsSkipped) {
+  Add("Rome/a.png", Png(Green));
+  Add("Rome/clip.mp4", "....ftypisom");
+  Add("Rome/a.xmp", "<x/>");
+  EXPECT_EQ(Run().SkippedFiles, 2u);
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/Rome/clip.mp4"));
+}
+
+TEST(SameFolder, ComparesIdentitiesNotPaths) {
+  TTempFolder temp;
+  temp.MakeFolder("a");
+  EXPECT_TRUE(SameFolder(temp / "a", temp / "a/../a/."));
+  EXPECT_FALSE(SameFolder(temp / "a", temp.Path()));
+  EXPECT_FALSE(SameFolder(temp / "missing", temp / "missing"));
+}
+
+}  // namespace
