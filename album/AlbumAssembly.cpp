@@ -31,7 +31,7 @@ void TellStaleCopies(const TLeftOvers& leftOvers, const TAlbumPlan& plan, TAlbum
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(values.Folder, run.Adopt);
+  const TAlbumFolder folder(values.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);

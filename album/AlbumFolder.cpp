@@ -55,8 +55,13 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
 
 }  // namespace
 
-TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt) : FPath(path), FAdopt(adopt), FHandle(path) {
-  if (FHandle.Opened() && !FHandle.LockExclusive())
+TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TFileIdentity> expected,
+                           bool lockedByCaller)
+    : FPath(path), FAdopt(adopt), FHandle(path) {
+  struct stat opened {};
+  if (FHandle.Opened() && expected && (fstat(FHandle.Handle(), &opened) != 0 || TFileIdentity::Of(opened) != *expected))
+    throw EFCreateError(Format(MessageTexts::SAlbumFolderChanged, {ExpandFileName(path)}), ESTALE);
+  if (FHandle.Opened() && !lockedByCaller && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
   FRecord = TAlbumRecord(FHandle);
   OpenThumbnails();

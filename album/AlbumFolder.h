@@ -36,6 +36,7 @@
 
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
+#include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
 // What the album knows of one of its own files.
@@ -53,7 +54,10 @@ public:
   // run holds the folder.
   // `adopt`: the user's word that the folder's own pages are the album's
   // when it has no record to go by.
-  explicit TAlbumFolder(const std::string& path, bool adopt = false);
+  // A folder other than the expected one (when given) is refused; one whose
+  // lock the caller holds is not locked again.
+  explicit TAlbumFolder(const std::string& path, bool adopt = false,
+                        std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false);
 
   const TFolderHandle& Handle() const { return FHandle; }
   // The entry at an album name, a link not followed: a name in the folder, or

@@ -1,7 +1,10 @@
 #pragma once
 // How a run goes (AlbumAssembly.h): checked only, cleaned up after, with
 // the web extras, on how many cores.
+#include <optional>
+
 #include "album/AlbumValues.h"
+#include "base/FileIdentity.h"
 
 struct TAlbumRun {
   // Makes every check the run can make without writing and reports every
@@ -30,4 +33,10 @@ struct TAlbumRun {
   // copy with its name for a tile; each is told (TAlbumProgress::PictureDamaged).
   // velumbra-album turns it off unless asked for it (--strict).
   bool Strict = true;
+  // For an album written as part of a larger run (a tree): the very folder
+  // the caller made or checked, so that a link or another folder put at its
+  // path meanwhile is refused rather than written into; and whether the
+  // caller already holds the folder's lock for the whole run.
+  std::optional<TFileIdentity> ExpectedFolder = std::nullopt;
+  bool FolderLockedByCaller = false;
 };

@@ -7,6 +7,7 @@
 
 namespace MessageTexts {
 inline constexpr std::string_view SAlbumFolderBusy = "Another album is being written in %s";
+inline constexpr std::string_view SAlbumFolderChanged = "%s is no longer the folder this run made or checked";
 inline constexpr std::string_view SNotTheAlbumsFile =
     "It was not written by this album, or it was changed since. Move it out of the album folder or choose "
     "another folder";

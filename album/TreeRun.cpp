@@ -110,6 +110,9 @@ struct TWritten {
   int CoverHeight = 0;
   std::optional<std::int64_t> First;  // the dates of its pictures and its sub-albums'
   std::optional<std::int64_t> Last;
+  // The folder as made or checked under the run's lock: its album is written
+  // into this very folder, nothing put at its path meanwhile.
+  std::optional<TFileIdentity> Folder;
 };
 
 class TTreeWriter {
@@ -126,16 +129,16 @@ public:
   TTreeSummary Write() {
     TTreeSummary summary{0, 0, FTree.SkippedFiles(), FTree.Warnings()};
     if (FTree.Folders().empty()) return summary;
-    {
-      TFolderHandle top(FValues.Folder);
-      if (top.Opened() && !top.LockExclusive())
-        throw EFCreateError(Format(MessageTexts::STreeFolderBusy, {FValues.Folder}), EBUSY);
-      if (!FRun.DryRun) MakeFolders(top);
-      // Children before parents; the top album, which locks the folder
-      // itself, comes last, once this lock is let go.
-      for (std::size_t i = FTree.Folders().size(); i-- > 1;) WriteAlbum(i, summary);
-    }
-    WriteAlbum(0, summary);
+    // One lock on the album folder for the whole run; each album of the tree
+    // is written into the folder it was made or found as, children before
+    // parents, the top album last.
+    TFolderHandle top(FValues.Folder);
+    if (top.Opened() && !top.LockExclusive())
+      throw EFCreateError(Format(MessageTexts::STreeFolderBusy, {FValues.Folder}), EBUSY);
+    struct stat topInfo {};
+    if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
+    if (!FRun.DryRun) MakeFolders(top);
+    for (std::size_t i = FTree.Folders().size(); i-- > 0;) WriteAlbum(i, summary);
     return summary;
   }
 
@@ -154,8 +157,10 @@ private:
       else if (errno != EEXIST)
         throw EFCreateError(Format(MessageTexts::SFCreateError, {AlbumFolder(i)}), errno);
       handles[i] = std::make_unique<TFolderHandle>(parent, name);
-      if (!handles[i]->Opened())
+      struct stat made {};
+      if (!handles[i]->Opened() || fstat(handles[i]->Handle(), &made) != 0)
         throw EFCreateError(Format(MessageTexts::STreeNotAFolder, {AlbumFolder(i)}), handles[i]->Error());
+      FWritten[i].Folder = TFileIdentity::Of(made);
     }
   }
 
@@ -224,6 +229,8 @@ private:
     const TAlbumPlace place = PlaceOf(i);
     TAlbumRun run = FRun;
     run.Web.Place = &place;
+    if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
+    run.FolderLockedByCaller = i == 0;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
     // A dry run has no folder to check a new sub-album against.
     if (!FRun.DryRun || IdentityOf(values.Folder)) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/FolderHandle.h"
 #include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TempFolder.h"
@@ -225,6 +227,55 @@ TEST(SameFolder, ComparesIdentitiesNotPaths) {
   EXPECT_TRUE(SameFolder(temp / "a", temp / "a/../a/."));
   EXPECT_FALSE(SameFolder(temp / "a", temp.Path()));
   EXPECT_FALSE(SameFolder(temp / "missing", temp / "missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// Does something to the album folder as each album of the tree begins.
+class TMeddler : public TTreeProgress {
+public:
+  explicit TMeddler(std::function<void(const std::string&, const std::string&)> act) : FAct(std::move(act)) {}
+  TAlbumProgress* AlbumStarted(const std::string& albumPath, const std::string& folder, std::size_t) override {
+    FAct(albumPath, folder);
+    return nullptr;
+  }
+
+private:
+  std::function<void(const std::string&, const std::string&)> FAct;
+};
+
+TEST_F(TreeRun, HoldsTheAlbumFolderLockedForTheWholeRun) {
+  Add("a/p.png", Png(Red));
+  Add("q.png", Png(Blue));
+  std::vector<std::string> lockedAt;
+  TMeddler meddler([&](const std::string& albumPath, const std::string&) {
+    TFolderHandle other(Album);
+    if (!other.LockExclusive()) lockedAt.push_back("/" + albumPath);
+  });
+  CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Name}, {.Workers = 1}, meddler);
+  EXPECT_EQ(lockedAt, (std::vector<std::string>{"/a", "/"}));
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/index.html"));
+}
+
+// A folder swapped for a link to another place while the tree is written is
+// refused: nothing is written through it.
+TEST_F(TreeRun, ASubAlbumFolderSwappedForALinkIsRefused) {
+  Add("a/p.png", Png(Red));
+  const std::string elsewhere = Temp.MakeFolder("elsewhere");
+  TMeddler meddler([&](const std::string& albumPath, const std::string& folder) {
+    if (albumPath != "a") return;
+    std::filesystem::rename(folder, Temp / "moved");
+    std::filesystem::create_directory_symlink(elsewhere, folder);
+  });
+  try {
+    CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Name}, {.Workers = 1}, meddler);
+    ADD_FAILURE() << "the swapped folder was written into";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), Album + "/a is no longer the folder this run made or checked");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 }  // namespace
