@@ -8,7 +8,8 @@ namespace MessageTexts {
 inline constexpr std::string_view SCliUsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...";
+    "                      [--theme classic|modern] [--sort none|name|date] [--jobs N] [--strict]\n"
+    "                      [--dry-run] [--clean] [--adopt] [--verbose] { [--] PICTURE... | --tree SOURCE }";
 inline constexpr std::string_view SCliHelp =
     "Writes a web photo album into FOLDER: the arrows left.bmp and right.bmp that\n"
     "come with Velumbra, a copy of every PICTURE and one page per picture,\n"

@@ -75,7 +75,8 @@ protected:
 const std::string UsageLine =
     "Usage: velumbra-album --output FOLDER [--title TEXT] [--author TEXT] [--from LIST] [--null]\n"
     "                      [--index [--thumb-size N]] [--max-size N [--quality Q] [--keep-metadata]]\n"
-    "                      [--jobs N] [--strict] [--dry-run] [--clean] [--adopt] [--verbose] [--] PICTURE...\n";
+    "                      [--theme classic|modern] [--sort none|name|date] [--jobs N] [--strict]\n"
+    "                      [--dry-run] [--clean] [--adopt] [--verbose] { [--] PICTURE... | --tree SOURCE }\n";
 const std::string TryHelp = "Try \"velumbra-album --help\" for more information.\n";
 
 // The same arguments with one option before them.
