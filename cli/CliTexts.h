@@ -96,6 +96,9 @@ inline constexpr std::string_view SCliWarning = "warning: %s";
 inline constexpr std::string_view SCliDamagedShown = "%s: %s; it is shown as far as it can be read";
 inline constexpr std::string_view SCliDamagedCopied = "%s: %s; it is copied as it is, without a thumbnail";
 inline constexpr std::string_view SCliDamagedList = "%s damaged pictures (--strict stops at them):";
+inline constexpr std::string_view SCliTooLargeCopied = "%s: %s; it is copied as it is, without a thumbnail";
+inline constexpr std::string_view SCliTooLargeList =
+    "%s pictures too large to decode in memory (--strict stops at them):";
 inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
 inline constexpr std::string_view SCliWebCopyNameTaken =
     "%s was not written by this album and stays; the web copy of %s goes in as %s";
