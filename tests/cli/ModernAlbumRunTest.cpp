@@ -117,4 +117,15 @@ TEST_F(ModernAlbumRun, APictureThatDoesNotDecodeOrIsTooLargeGetsATileWithItsName
   EXPECT_FALSE(TTempFolder::Exists(Temp / "album/index.html"));
 }
 
+TEST_F(ModernAlbumRun, TheHelpSaysItIsMadeForPublishingAndLeavesOutWhatIsNoPicture) {
+  const TProcessResult help = Tool.Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_NE(help.Out.find("--thumb-size and --keep-metadata, copies no arrows; made\n"
+                          "                   for publishing as with --max-size (no picture in it keeps\n"
+                          "                   its location unless --keep-metadata), it leaves out, with\n"
+                          "                   a warning, a file that is no picture by its first bytes\n"),
+            std::string::npos)
+      << help.Out;
+}
+
 }  // namespace
