@@ -144,8 +144,8 @@ TRaster ReduceInterleaved(const heif_image* image, int maxSide, bool alpha) {
 // the decode touches (its own handle on the file, the reader, libheif's
 // context, the memory reserved), shared with that thread, so that a worker
 // that stops may leave it; the thread frees it all once libheif returns. The
-// decode writes no file. Members go in reverse: the image before the memory
-// reserved for it.
+// decode writes no file. The members go in reverse order: the image and
+// libheif's context before the memory reserved for them is given back.
 struct THeifJob {
   explicit THeifJob(int handle) : File(DuplicateHandle(handle)), Source(File.Get()), Heif(Source) {}
 
