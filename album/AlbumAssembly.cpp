@@ -1,6 +1,8 @@
 #include "album/AlbumAssembly.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumPlan.h"
@@ -12,6 +14,7 @@
 #include "album/FileChecks.h"
 #include "album/LeftOvers.h"
 #include "album/WebExtras.h"
+#include "base/StopRequest.h"
 
 namespace {
 
@@ -26,15 +29,39 @@ void TellStaleCopies(const TLeftOvers& leftOvers, const TAlbumPlan& plan, TAlbum
   for (const auto& name : leftOvers.StaleCopies(plan)) progress.StaleCopy(name);
 }
 
+// The modern album leaves out a file that is no picture by its first bytes,
+// saying so; the classic album copies it as it is. The values of the album
+// without them, or none when nothing is left out.
+std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const TWebOptions& web,
+                                               TAlbumProgress& progress) {
+  if (!web.Modern()) return std::nullopt;
+  std::vector<bool> leftOut(values.Pictures.size());
+  bool any = false;
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i) {
+    CheckStop();
+    leftOut[i] = IsNoPicture(values.Pictures[i]);
+    if (!leftOut[i]) continue;
+    progress.Warning(Format(MessageTexts::SNotAPictureLeftOut, {values.Pictures[i]}));
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  TAlbumValues kept{values.Folder, values.Title, values.Author, {}, values.ProgramFolder};
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i)
+    if (!leftOut[i]) kept.Pictures.push_back(values.Pictures[i]);
+  return kept;
+}
+
 }  // namespace
 
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
-void CreateAlbum(const TAlbumValues& values, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(values.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
+void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
+  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
+  const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, report);
+  const TAlbumValues& values = pictures ? *pictures : given;
   folder.ListNames();
   const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));

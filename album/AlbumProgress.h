@@ -48,4 +48,10 @@ public:
   // or web copy is made. `decoded`: they show what could be read; otherwise
   // the picture goes in as it is, without a thumbnail.
   virtual void PictureDamaged(std::string_view /*picture*/, const std::string& /*problem*/, bool /*decoded*/) {}
+  // Without TAlbumRun::Strict: a picture too large to decode in memory, which
+  // is not damaged; it goes in as it is, without a thumbnail. Told once the
+  // thumbnail fails, perhaps after its web copy told it as PictureDamaged.
+  virtual void PictureTooLarge(std::string_view picture, const std::string& problem) {
+    PictureDamaged(picture, problem, false);
+  }
 };

@@ -19,6 +19,9 @@ inline constexpr std::string_view SRecordNotUsed = "The album record %s is not u
 inline constexpr std::string_view SNotAPicture =
     "%s is not a picture of a kind this program knows by its first bytes (JPEG, PNG, GIF, BMP, HEIC, AVIF, WebP, "
     "TIFF); it goes in as it is";
+inline constexpr std::string_view SNotAPictureLeftOut =
+    "%s is not a picture of a kind this program knows by its first bytes (JPEG, PNG, GIF, BMP, HEIC, AVIF, WebP, "
+    "TIFF); the modern album leaves it out";
 inline constexpr std::string_view SOnlySafariShows =
     "%s is a HEIC or TIFF picture: browsers other than Safari will not show its page; --max-size makes a JPEG of it";
 inline constexpr std::string_view SRecordWriteError = "Cannot write the album record %s. %s";

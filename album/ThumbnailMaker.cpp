@@ -16,6 +16,7 @@
 #include "base/FileHandle.h"
 #include "base/NewFile.h"
 #include "base/StopRequest.h"
+#include "imaging/PictureTooLarge.h"
 #include "imaging/Thumbnailer.h"
 
 TThumbnailMaker::TThumbnailMaker(const TAlbumFolder& folder, const TAlbumPlan& plan, const TWebOptions& web,
@@ -50,6 +51,8 @@ TOrderedJobs::TName TThumbnailMaker::Make(std::size_t i, const std::string& path
     if (FStrict) throw;
     // A double thumbnail's picture was told of with its single one.
     if (i >= FPlan.Pictures.size()) return {};
+    if (dynamic_cast<const EPictureTooLarge*>(&error) != nullptr)
+      return [this, path, problem = error.Message()] { FProgress.PictureTooLarge(path, problem); };
     return [this, path, problem = error.Message()] { FProgress.PictureDamaged(path, problem, false); };
   }
   if (!size) return {};

@@ -79,6 +79,17 @@ TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options
   return survey;
 }
 
+bool IsNoPicture(const std::string& path) {
+  const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (picture.Get() < 0 || fstat(picture.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  try {
+    return PictureKindOf(picture.Get()) == TPictureKind::Other;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 TPictureMetadata KeptMetadata(const TPictureSurvey& survey, const TWebOptions& options) {
   TPictureMetadata kept = survey.Metadata;
   if (options.KeepMetadata) return kept;

@@ -52,6 +52,11 @@ TPictureMetadata KeptMetadata(const TPictureSurvey& survey, const TWebOptions& o
 // fails with the open error when its turn comes.
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options);
 
+// A regular file that reads and whose first bytes are no known picture's (a
+// video, a PDF, a text). A file that cannot be opened or read is not known
+// to be none: its copy tells why.
+bool IsNoPicture(const std::string& path);
+
 struct TAlbumPlan;
 // Of an album made for publishing: how many pictures it publishes with a location.
 int PicturesWithLocation(const TAlbumPlan& plan);

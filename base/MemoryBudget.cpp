@@ -20,7 +20,9 @@ TMemoryBudget& TMemoryBudget::Shared() {
   // Without a fixed threshold the allocator raises it with every large block
   // freed, and a worker's arena then keeps a decoded picture's planes.
   static const bool mapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(MappedBytes)) == 1;
-  static TMemoryBudget budget(SharedBudgetBytes);
+  // Never destroyed: a decode left to finish on its own thread gives its
+  // reservation back even while the process exits.
+  static TMemoryBudget& budget = *new TMemoryBudget(SharedBudgetBytes);
   (void)mapped;
   return budget;
 }

@@ -38,7 +38,10 @@ inline constexpr std::string_view SCliHelp =
     "                   each picture (or the text of IMG_1.txt beside IMG_1.jpg),\n"
     "                   links to the neighbours and the index, arrow keys and\n"
     "                   swipes, light and dark; implies --index, admits\n"
-    "                   --thumb-size and --keep-metadata, copies no arrows\n"
+    "                   --thumb-size and --keep-metadata, copies no arrows; made\n"
+    "                   for publishing as with --max-size (no picture in it keeps\n"
+    "                   its location unless --keep-metadata), it leaves out, with\n"
+    "                   a warning, a file that is no picture by its first bytes\n"
     "  --sort S         the order of the pictures: none (as given, the default),\n"
     "                   name (natural order, img2 before img10) or date (when each\n"
     "                   was taken, from its EXIF date or else its modification\n"
@@ -115,6 +118,10 @@ inline constexpr std::string_view SCliDamagedShown = "%s: %s; it is shown as far
 inline constexpr std::string_view SCliDamagedCopied = "%s: %s; it is copied as it is, without a thumbnail";
 inline constexpr std::string_view SCliDamagedList = "%s damaged pictures (--strict stops at them):";
 inline constexpr std::string_view SCliDamagedOne = "1 damaged picture (--strict stops at it):";
+inline constexpr std::string_view SCliTooLargeCopied = "%s: %s; it is copied as it is, without a thumbnail";
+inline constexpr std::string_view SCliTooLargeList =
+    "%s pictures too large to decode in memory (--strict stops at them):";
+inline constexpr std::string_view SCliTooLargeOne = "1 picture too large to decode in memory (--strict stops at it):";
 inline constexpr std::string_view SCliNameTaken = "%s was not written by this album and stays; %s goes in as %s";
 inline constexpr std::string_view SCliWebCopyNameTaken =
     "%s was not written by this album and stays; the web copy of %s goes in as %s";

@@ -154,11 +154,26 @@ void TRunReport::StaleCopy(std::string_view name) {
   std::fprintf(stderr, "velumbra-album: %s\n", AddFullStop(EscapeControls(line)).c_str());
 }
 
+TRunReport::TToldPicture* TRunReport::Told(std::string_view picture) {
+  const auto told = std::find_if(FTold.begin(), FTold.end(), [&](const TToldPicture& p) { return p.Path == picture; });
+  return told != FTold.end() ? &*told : nullptr;
+}
+
 void TRunReport::PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) {
-  if (std::find(FDamaged.begin(), FDamaged.end(), picture) != FDamaged.end()) return;
-  FDamaged.emplace_back(picture);
+  if (Told(picture) != nullptr) return;
+  FTold.push_back({std::string(picture), false});
   Warning(Format(decoded ? MessageTexts::SCliDamagedShown : MessageTexts::SCliDamagedCopied,
                  {std::string(picture), problem}));
+}
+
+// Its web copy may have told it already, with its reason, as damaged.
+void TRunReport::PictureTooLarge(std::string_view picture, const std::string& problem) {
+  if (TToldPicture* told = Told(picture)) {
+    told->TooLarge = true;
+    return;
+  }
+  FTold.push_back({std::string(picture), true});
+  Warning(Format(MessageTexts::SCliTooLargeCopied, {std::string(picture), problem}));
 }
 
 // The system's reason goes after the message unless the message gives it.
@@ -179,12 +194,18 @@ void TRunReport::Finish() {
   if (FProgressLine)
     FProgressLine->Finish(EscapeControls(FFolder),
                           FLocations < 0 ? "" : Format(MessageTexts::SCliLocations, {std::to_string(FLocations)}));
-  if (FDamaged.empty()) return;
-  const std::string heading = FDamaged.size() == 1
-                                  ? std::string(MessageTexts::SCliDamagedOne)
-                                  : Format(MessageTexts::SCliDamagedList, {std::to_string(FDamaged.size())});
-  std::fprintf(stderr, "velumbra-album: %s\n", EscapeControls(heading).c_str());
-  for (const auto& picture : FDamaged) std::fprintf(stderr, "  %s\n", EscapeControls(picture).c_str());
+  ListPictures(MessageTexts::SCliDamagedList, MessageTexts::SCliDamagedOne, false);
+  ListPictures(MessageTexts::SCliTooLargeList, MessageTexts::SCliTooLargeOne, true);
+}
+
+void TRunReport::ListPictures(std::string_view heading, std::string_view headingOfOne, bool tooLarge) const {
+  const auto count =
+      std::count_if(FTold.begin(), FTold.end(), [&](const TToldPicture& p) { return p.TooLarge == tooLarge; });
+  if (count == 0) return;
+  const std::string told = count == 1 ? std::string(headingOfOne) : Format(heading, {std::to_string(count)});
+  std::fprintf(stderr, "velumbra-album: %s\n", EscapeControls(told).c_str());
+  for (const auto& picture : FTold)
+    if (picture.TooLarge == tooLarge) std::fprintf(stderr, "  %s\n", EscapeControls(picture.Path).c_str());
 }
 
 void TRunReport::Abandon() {

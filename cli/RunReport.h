@@ -28,6 +28,7 @@ public:
   void PageWritten(int written, int total) override;
   void StaleCopy(std::string_view name) override;
   void PictureDamaged(std::string_view picture, const std::string& problem, bool decoded) override;
+  void PictureTooLarge(std::string_view picture, const std::string& problem) override;
   void LocationsPublished(int pictures) override;
 
   // The message of a failure, with the file it happened to when there was one
@@ -39,13 +40,21 @@ public:
 
 private:
   std::string InFolder(std::string_view name) const;
+  struct TToldPicture;
+  TToldPicture* Told(std::string_view picture);
+  // The pictures told of as too large, or as damaged, again under the heading.
+  void ListPictures(std::string_view heading, std::string_view headingOfOne, bool tooLarge) const;
 
   std::string FFolder;
   bool FListFiles;
   std::unique_ptr<TProgressLine> FProgressLine;
-  std::string FDoing;                 // what the run does with the file under way; empty between files
-  int FLocations = -1;                // of an album made for the web: its pictures with a location
-  std::vector<std::string> FDamaged;  // the damaged pictures' paths, each once, in the order told
+  std::string FDoing;   // what the run does with the file under way; empty between files
+  int FLocations = -1;  // of an album made for the web: its pictures with a location
+  struct TToldPicture {
+    std::string Path;
+    bool TooLarge = false;  // to decode in memory; damaged otherwise
+  };
+  std::vector<TToldPicture> FTold;  // the pictures told of, each once, in the order told
 };
 
 // The message followed by ": " and the system's reason for the error number,

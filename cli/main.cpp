@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -218,5 +219,13 @@ int main(int argc, char* argv[]) {
   RaiseOpenFileLimit();
   CatchStopSignals();
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  return FinishOutput(Run(commandLine));
+  const int exitCode = FinishOutput(Run(commandLine));
+  // A stopped run may leave a picture's decode to finish on its own thread;
+  // the process ends without the destructors of static objects that the
+  // decode may still use (the libraries' own among them).
+  if (exitCode > ExitSignal) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
 }

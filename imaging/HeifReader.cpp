@@ -1,13 +1,20 @@
 #include "imaging/HeifReader.h"
 
+#include <fcntl.h>
 #include <libheif/heif.h>
+#include <pthread.h>
 
+#include <cerrno>
+#include <chrono>
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/FileHandle.h"
 #include "base/MemoryBudget.h"
 #include "base/StopRequest.h"
 #include "imaging/ImagingTexts.h"
@@ -132,6 +139,53 @@ TRaster ReduceInterleaved(const heif_image* image, int maxSide, bool alpha) {
   return reducer.Take();
 }
 
+// A decode that runs on a thread of its own, since libheif cannot be told to
+// stop: a stop request then need not wait for it. The job holds everything
+// the decode touches (its own handle on the file, the reader, libheif's
+// context, the memory reserved), shared with that thread, so that a worker
+// that stops may leave it; the thread frees it all once libheif returns. The
+// decode writes no file. The members go in reverse order: the image and
+// libheif's context before the memory reserved for them is given back.
+struct THeifJob {
+  explicit THeifJob(int handle) : File(DuplicateHandle(handle)), Source(File.Get()), Heif(Source) {}
+
+  static int DuplicateHandle(int handle) {
+    const int duplicate = fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) {
+      const int error = errno;
+      throw EReadError(std::string(MessageTexts::SReadError), error);
+    }
+    return duplicate;
+  }
+
+  TFileHandle File;
+  TPictureSource Source;
+  TMemoryBudget::TReservation Memory;
+  THeifFile Heif;
+  std::unique_ptr<heif_image, TImageRelease> Image;
+};
+
+std::future<void> DecodeOnItsOwnThread(const std::shared_ptr<THeifJob>& job) {
+  std::promise<void> done;
+  std::future<void> decoded = done.get_future();
+  std::thread([job, done = std::move(done)]() mutable {
+    // Named, so that it shows as what it is among the workers (top -H).
+    pthread_setname_np(pthread_self(), "heif decode");
+    try {
+      job->Image = job->Heif.Decode();
+      done.set_value();
+    } catch (...) {
+      done.set_exception(std::current_exception());
+    }
+  }).detach();
+  return decoded;
+}
+
+// Raises EStopped as soon as a stop is requested, the decode left running.
+void WaitUnlessStopped(const std::future<void>& decoded) {
+  while (decoded.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) CheckStop();
+}
+
 }  // namespace
 
 TPictureSize ReadHeifSize(TPictureSource& source) {
@@ -140,17 +194,17 @@ TPictureSize ReadHeifSize(TPictureSource& source) {
 }
 
 TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request) {
-  THeifFile file(source);
-  const int width = file.Width(), height = file.Height();
+  const auto job = std::make_shared<THeifJob>(source.Handle());
+  const int width = job->Heif.Width(), height = job->Heif.Height();
   CheckPictureSize(width, height);
-  TMemoryBudget::TReservation reservation =
-      ReserveForDecode(DecodeBytes(width, height, file.HasAlpha()), width, height);
-  const auto image = file.Decode();
-  CheckStop();
+  job->Memory = ReserveForDecode(DecodeBytes(width, height, job->Heif.HasAlpha()), width, height);
+  std::future<void> decoded = DecodeOnItsOwnThread(job);
+  WaitUnlessStopped(decoded);
+  decoded.get();
   TDecodedPicture picture;
   picture.StoredWidth = width;
   picture.StoredHeight = height;
-  picture.Raster = ReduceInterleaved(image.get(), request.MaxSide, file.HasAlpha());
-  picture.Memory = std::move(reservation);
+  picture.Raster = ReduceInterleaved(job->Image.get(), request.MaxSide, job->Heif.HasAlpha());
+  picture.Memory = std::move(job->Memory);
   return picture;
 }

@@ -201,17 +201,17 @@ std::optional<std::uint8_t> PassScan(TInput& in, TOutput& out) {
 // first scan, which every metadata segment that counts comes before.
 void WalkJpeg(TInput& in, TOutput& out, TPictureMetadata& found) {
   bool exifSeen = false;
-  std::optional<std::uint8_t> code;
+  int code = -1;  // the marker a scan ended at, read already; -1 for none
   for (;;) {
-    if (!code) {
+    if (code < 0) {
       std::optional<std::uint8_t> byte = in.Byte();
       while (byte && *byte != 0xFF) byte = in.Byte();  // garbage between segments goes
       while (byte && *byte == 0xFF) byte = in.Byte();
       if (!byte) return;
-      code = byte;
+      code = *byte;
     }
-    const std::uint8_t marker = *code;
-    code.reset();
+    const auto marker = static_cast<std::uint8_t>(code);
+    code = -1;
     const std::uint8_t head[2] = {0xFF, marker};
     if (marker == Eoi) {
       out.Add(head, 2);
@@ -236,8 +236,10 @@ void WalkJpeg(TInput& in, TOutput& out, TPictureMetadata& found) {
     out.Add(head, 2);
     out.Add(lengthBytes, 2);
     if (!in.Pass(length - 2, [&](const std::uint8_t* bytes, std::size_t count) { out.Add(bytes, count); })) return;
-    if (marker == Sos) code = PassScan(in, out);
-    if (marker == Sos && !code) return;
+    if (marker != Sos) continue;
+    const std::optional<std::uint8_t> next = PassScan(in, out);
+    if (!next) return;
+    code = *next;
   }
 }
 

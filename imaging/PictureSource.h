@@ -27,6 +27,7 @@ public:
   void Seek(std::uint64_t position);
   // The file's size when the picture was opened.
   std::uint64_t Size() const { return FSize; }
+  int Handle() const { return FHandle; }
 
 private:
   bool Fill();

@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -87,36 +86,6 @@ std::string JpegWithScans(int scans) {
   std::string out = jpeg.substr(0, end);
   for (int i = count; i < scans; ++i) out += jpeg.substr(last, end - last);
   return out + "\xFF\xD9";
-}
-
-void AddChunk(std::string& png, const char* type, const std::string& data) {
-  const auto put32 = [&](std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(value >> shift & 0xFF);
-  };
-  put32(static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  png += body;
-  put32(static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// An interlaced RGBA PNG of side x side whose image data is its first rows:
-// enough for a reader that refuses it before it reads the pixels.
-std::string InterlacedRgbaPngHeader(int side) {
-  std::string png = "\x89PNG\r\n\x1A\n";
-  std::string header;
-  for (const std::uint32_t value : {static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side)})
-    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(value >> shift & 0xFF);
-  header += std::string("\x08\x06\x00\x00\x01", 5);  // 8 bits, RGBA, deflate, no filter, Adam7
-  AddChunk(png, "IHDR", header);
-  const std::string rows(4096, '\0');
-  std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
-  uLongf packedSize = static_cast<uLongf>(packed.size());
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-           static_cast<uLong>(rows.size()));
-  AddChunk(png, "IDAT", packed.substr(0, packedSize));
-  AddChunk(png, "IEND", "");
-  return png;
 }
 
 TEST(DecodeLimits, A10000By10000ProgressiveJpegOfFullColourDecodesAlone) {
