@@ -39,6 +39,14 @@ TCopyForm FormOf(const TPlannedFile& planned) {
   return planned.WebCopy ? TCopyForm::WebCopy : planned.Cleaned ? TCopyForm::Cleaned : TCopyForm::Bytes;
 }
 
+// The kinds whose metadata the cleaner rewrites; a picture of another kind
+// (a HEIC or TIFF whose web copy failed) carries no location a browser
+// would show, and goes in as its bytes.
+bool CleanerRewrites(int source) {
+  const TPictureKind kind = PictureKindOf(source);
+  return kind == TPictureKind::Jpeg || kind == TPictureKind::Png || kind == TPictureKind::Webp;
+}
+
 void WriteCleaned(int source, int destination) {
   WriteWithoutLocation(ReadingAt(source), [destination](const std::uint8_t* bytes, std::size_t count) {
     WriteAll(destination, bytes, count);
@@ -68,7 +76,8 @@ TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile
       // What the encoder wrote is given up unnamed; the picture goes in as
       // it is, without its location when the album is made for the web.
       damage = error.Message();
-      form = FWeb.PublishesForWeb() && !FWeb.KeepMetadata ? TCopyForm::Cleaned : TCopyForm::Bytes;
+      form = FWeb.PublishesForWeb() && !FWeb.KeepMetadata && CleanerRewrites(source.Get()) ? TCopyForm::Cleaned
+                                                                                           : TCopyForm::Bytes;
       copy.reset();
       copy = newCopy();
     }

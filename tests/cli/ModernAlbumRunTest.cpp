@@ -117,6 +117,22 @@ TEST_F(ModernAlbumRun, APictureThatDoesNotDecodeOrIsTooLargeGetsATileWithItsName
   EXPECT_FALSE(TTempFolder::Exists(Temp / "album/index.html"));
 }
 
+// A HEIC that does not decode has no web copy: it goes in as its bytes, never
+// through the metadata cleaner, which reads no HEIC, and the album is written.
+TEST_F(ModernAlbumRun, AHeicThatDoesNotDecodeGoesInAsItsBytes) {
+  const std::string heic = std::string(
+                               "\0\0\0\x18"
+                               "ftypheic\0\0\0\0mif1heic",
+                               24) +
+                           std::string(3000, '\0');
+  Temp.Write("pics/IMG_1.HEIC", heic);
+  const TProcessResult run = Run({"pics/photo.jpg", "pics/IMG_1.HEIC"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Err.find("pics/IMG_1.HEIC: HEIF picture is damaged: "), std::string::npos) << run.Err;
+  EXPECT_EQ(TTempFolder::Read(Temp / "album/IMG_1.jpg"), heic);
+  EXPECT_TRUE(TTempFolder::Exists(Temp / "album/page1.html"));
+}
+
 TEST_F(ModernAlbumRun, TheHelpSaysItIsMadeForPublishingAndLeavesOutWhatIsNoPicture) {
   const TProcessResult help = Tool.Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
