@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Utf8.h"
+
 namespace {
 
 using TBytes = std::span<const std::uint8_t>;
@@ -142,21 +144,7 @@ std::string XmlText(std::string_view text) {
       const bool hex = name[1] == 'x' || name[1] == 'X';
       const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
       if (code == 0 || code > 0x10FFFF) continue;
-      if (code < 0x80) {
-        out += static_cast<char>(code);
-      } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      }
+      AppendUtf8(out, static_cast<std::uint32_t>(code));
     }
   }
   return out;

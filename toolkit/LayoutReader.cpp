@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <vector>
+#include "base/Utf8.h"
 #include "toolkit/ClassRegistry.h"
 #include "toolkit/Component.h"
 #include "toolkit/Control.h"
@@ -34,24 +35,6 @@ std::string Describe(const TToken& token) {
     case TToken::tkBinary: return "{...}";
     case TToken::tkInteger: return std::to_string(token.Integer);
     default: return token.Text.empty() ? std::string(MessageTexts::SLayoutEndOfText) : token.Text;
-  }
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
