@@ -46,7 +46,38 @@ TBoxReducer::TBoxReducer(TPictureSize source, TPictureSize result, int channels)
                                 (static_cast<double>(source.Width) * source.Height))),
       FResult(result.Width, result.Height, channels) {}
 
+// A source pixel adds to its output pixel and, by the rest of its weight, to
+// the next one; with no enlarging, each source pixel's output pixel is its
+// predecessor's or the one after it. So the two pixels being summed are held
+// in registers and stored once each, the sums added in the same order as
+// one addition at a time into the row would, to the last bit.
+void TBoxReducer::ReduceRgbRow(const std::uint8_t* row) {
+  float* out = FReducedRow.data();
+  int current = 0;
+  float r0 = 0, g0 = 0, b0 = 0;  // the output pixel `current`
+  float r1 = 0, g1 = 0, b1 = 0;  // the one after it
+  for (const TSpan& span : FColumns) {
+    if (span.First != current) {
+      out[current * 3] = r0, out[current * 3 + 1] = g0, out[current * 3 + 2] = b0;
+      r0 = r1, g0 = g1, b0 = b1;
+      r1 = g1 = b1 = 0;
+      current = span.First;
+    }
+    const float w = span.Weight, rest = 1.0f - w;
+    const float r = row[0], g = row[1], b = row[2];
+    r0 += r * w, g0 += g * w, b0 += b * w;
+    r1 += r * rest, g1 += g * rest, b1 += b * rest;
+    row += 3;
+  }
+  out[current * 3] = r0, out[current * 3 + 1] = g0, out[current * 3 + 2] = b0;
+  out[current * 3 + 3] = r1, out[current * 3 + 4] = g1, out[current * 3 + 5] = b1;
+}
+
 void TBoxReducer::ReduceRow(const std::uint8_t* row) {
+  if (FChannels == 3 && FColumns.size() >= FReducedRow.size() / 3 - 1) {
+    ReduceRgbRow(row);
+    return;
+  }
   std::fill(FReducedRow.begin(), FReducedRow.end(), 0.0f);
   float* out = FReducedRow.data();
   if (FChannels == 3) {
@@ -79,6 +110,11 @@ void TBoxReducer::AddRow(const std::uint8_t* row) {
   while (FOutputY < span.First) CompleteRow();
   const float w = span.Weight, rest = 1.0f - w;
   const std::size_t count = FReducedRow.size();
+  // Most rows lie wholly inside one output row: they add nothing to the next.
+  if (rest == 0.0f) {
+    for (std::size_t i = 0; i < count; ++i) FCurrent[i] += FReducedRow[i] * w;
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     FCurrent[i] += FReducedRow[i] * w;
     FNext[i] += FReducedRow[i] * rest;

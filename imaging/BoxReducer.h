@@ -39,6 +39,7 @@ private:
   };
   static std::vector<TSpan> Spans(int sourceLength, int resultLength);
   void ReduceRow(const std::uint8_t* row);
+  void ReduceRgbRow(const std::uint8_t* row);
   void CompleteRow();
 
   TPictureSize FSource;
