@@ -10,27 +10,9 @@
 
 #include "base/Exceptions.h"
 #include "tests/imaging/ImagingFixtures.h"
+#include "tests/imaging/MemoryFile.h"
 
 namespace {
-
-// A file in memory holding `bytes`, closed at the end of the scope.
-class TMemoryFile {
-public:
-  explicit TMemoryFile(const std::string& bytes = {}) : FHandle(memfd_create("picture", 0)) {
-    if (!bytes.empty() && write(FHandle, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      throw std::runtime_error("memfd write");
-  }
-  ~TMemoryFile() { close(FHandle); }
-  int Handle() const { return FHandle; }
-  std::string Bytes() const {
-    std::string out(static_cast<std::size_t>(lseek(FHandle, 0, SEEK_END)), '\0');
-    if (pread(FHandle, out.data(), out.size(), 0) != static_cast<ssize_t>(out.size())) throw std::runtime_error("read");
-    return out;
-  }
-
-private:
-  int FHandle;
-};
 
 struct TCorners {
   TRgb TopLeft, TopRight, BottomLeft, BottomRight;

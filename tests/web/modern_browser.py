@@ -31,6 +31,19 @@ VNU = TOOLS / "vnu-jar" / "build" / "dist" / "vnu.jar"
 # (width, height) of the windows: a small phone, a common phone, a desktop.
 WINDOWS = [(320, 640), (390, 844), (1280, 900)]
 
+# Loads axe-core into a page of the album (AXE: its address); shared by the
+# harnesses of the modern album and of a tree.
+INJECT_AXE = r"""function injectAxe(doc) {
+  return new Promise((resolve, reject) => {
+    const script = doc.createElement('script');
+    script.src = AXE;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('axe-core did not load'));
+    doc.head.appendChild(script);
+  });
+}
+"""
+
 HARNESS = r"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>modern album</title></head>
 <body><iframe id="f" style="border:0"></iframe><pre id="result">pending</pre>
@@ -112,15 +125,7 @@ async function moves() {
   await open(ALBUM + 'page0.html', 390, 844);
   report.moves.push({what: 'ArrowLeft', from: 'page0.html', to: await after(press('ArrowLeft'))});
 }
-function injectAxe(doc) {
-  return new Promise((resolve, reject) => {
-    const script = doc.createElement('script');
-    script.src = AXE;
-    script.onload = resolve;
-    script.onerror = () => reject(new Error('axe-core did not load'));
-    doc.head.appendChild(script);
-  });
-}
+__INJECT_AXE__
 async function audit(url, width, height) {
   await open(url, width, height);
   const doc = frame.contentDocument, win = frame.contentWindow;
@@ -148,6 +153,8 @@ function finish(error) {
 }
 </script></body></html>
 """
+HARNESS = HARNESS.replace("__INJECT_AXE__\n", INJECT_AXE)
+
 
 
 def _run_harness(url, workdir, dark, scale=1):

@@ -54,15 +54,7 @@ async function crawl() {
     report.pages.push(page);
   }
 }
-function injectAxe(doc) {
-  return new Promise((resolve, reject) => {
-    const script = doc.createElement('script');
-    script.src = AXE;
-    script.onload = resolve;
-    script.onerror = () => reject(new Error('axe-core did not load'));
-    doc.head.appendChild(script);
-  });
-}
+__INJECT_AXE__
 async function audit() {
   await open(BASE + AUDIT);
   const doc = frame.contentDocument, win = frame.contentWindow;
@@ -79,6 +71,8 @@ function finish(error) {
 }
 </script></body></html>
 """
+HARNESS = HARNESS.replace("__INJECT_AXE__\n", modern_browser.INJECT_AXE)
+
 
 
 def _harness_text(base, axe, audit):
