@@ -1,9 +1,6 @@
 #include "imaging/DecodedPicture.h"
 
-#include <string>
-
-#include "base/Exceptions.h"
-#include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
 
 std::size_t ResultBytes(TPictureSize result, int orientation) {
   const std::size_t bytes = static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height) * 3;
@@ -12,5 +9,5 @@ std::size_t ResultBytes(TPictureSize result, int orientation) {
 
 void CheckPictureSize(int width, int height) {
   if (static_cast<long long>(width) * height > MaxPicturePixels)
-    throw EInvalidGraphic(Format(MessageTexts::SImagePictureTooLarge, {std::to_string(width), std::to_string(height)}));
+    throw EPictureTooLarge::BeyondPixelLimit(width, height);
 }

@@ -40,5 +40,5 @@ std::size_t ResultBytes(TPictureSize result, int orientation);
 // Pictures beyond this many pixels are refused before their pixels are read.
 inline constexpr long long MaxPicturePixels = 1LL << 28;
 
-// Raises EInvalidGraphic for a picture beyond MaxPicturePixels.
+// Raises EPictureTooLarge for a picture beyond MaxPicturePixels.
 void CheckPictureSize(int width, int height);

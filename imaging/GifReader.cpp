@@ -12,6 +12,7 @@
 #include "imaging/BoxReducer.h"
 #include "imaging/DecodedPicture.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/PictureTooLarge.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ TGifFirstImage ReadFirstImage(const TGifFile& gif, long long maxPixels, TMemoryB
   image.ScreenWidth = std::max(gif->SWidth, frame.Left + frame.Width);
   image.ScreenHeight = std::max(gif->SHeight, frame.Top + frame.Height);
   if (static_cast<long long>(image.ScreenWidth) * image.ScreenHeight > maxPixels)
-    throw EInvalidGraphic(Format(MessageTexts::SImagePictureTooLarge,
-                                 {std::to_string(image.ScreenWidth), std::to_string(image.ScreenHeight)}));
+    throw EPictureTooLarge::BeyondPixelLimit(image.ScreenWidth, image.ScreenHeight);
   image.Left = frame.Left, image.Top = frame.Top, image.Width = frame.Width, image.Height = frame.Height;
   for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
     const GifColorType colour = map->Colors[i];

@@ -1,8 +1,10 @@
 #pragma once
 // A picture whose decoding would need more memory than one picture may have
-// (TMemoryBudget::MostForOne). It is refused before anything is allocated; it
-// is not damaged, so the album can tell it apart and go on.
+// (TMemoryBudget::MostForOne), or that has more pixels than any picture may
+// (MaxPicturePixels). It is refused before anything is allocated; it is not
+// damaged, so the album can tell it apart and go on.
 #include <cstddef>
+#include <string_view>
 
 #include "base/Exceptions.h"
 #include "base/MemoryBudget.h"
@@ -10,6 +12,11 @@
 class EPictureTooLarge : public EInvalidGraphic {
 public:
   EPictureTooLarge(int width, int height);
+  // Beyond the pixel limit, whatever memory it would need.
+  static EPictureTooLarge BeyondPixelLimit(int width, int height);
+
+private:
+  EPictureTooLarge(std::string_view text, int width, int height);
 };
 
 // Takes `bytes` from the shared budget for a picture of width x height, or

@@ -91,6 +91,18 @@ TEST(DecodeLimits, AnInterlacedPngBeyondWhatOnePictureMayHaveIsRefusedAsTooLarge
   EXPECT_EQ(destination.Bytes(), "");
 }
 
+TEST(DecodeLimits, APictureBeyondThePixelLimitIsRefusedAsTooLargeNotAsDamaged) {
+  // 17000 x 17000 is some 289 million pixels, read a row at a time.
+  TMemoryFile source(RgbaPngHeader(17000, false)), destination;
+  try {
+    WriteThumbnail(source.Handle(), destination.Handle(), 240);
+    ADD_FAILURE() << "decoded";
+  } catch (const EPictureTooLarge& e) {
+    EXPECT_EQ(e.Message(), "Picture is too large (17000 x 17000 pixels)");
+  }
+  EXPECT_EQ(destination.Bytes(), "");
+}
+
 TEST(DecodeLimits, AProgressiveJpegIsReadInAtMost1000Scans) {
   const struct {
     int Scans;

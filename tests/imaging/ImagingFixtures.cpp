@@ -382,12 +382,13 @@ void AddChunk(std::string& png, const char* type, const std::string& data) {
 
 // An interlaced RGBA PNG of side x side whose image data is its first rows:
 // enough for a reader that refuses it before it reads the pixels.
-std::string InterlacedRgbaPngHeader(int side) {
+std::string RgbaPngHeader(int side, bool interlaced) {
   std::string png = "\x89PNG\r\n\x1A\n";
   std::string header;
   for (const std::uint32_t value : {static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side)})
     for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(value >> shift & 0xFF);
-  header += std::string("\x08\x06\x00\x00\x01", 5);  // 8 bits, RGBA, deflate, no filter, Adam7
+  header += std::string("\x08\x06\x00\x00", 4);  // 8 bits, RGBA, deflate, no filter
+  header += interlaced ? '\x01' : '\x00';        // Adam7 or none
   AddChunk(png, "IHDR", header);
   const std::string rows(4096, '\0');
   std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');

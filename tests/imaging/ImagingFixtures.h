@@ -45,9 +45,10 @@ std::string MakeGif(const std::vector<TRaster>& frames, bool interlaced, const T
 enum class TPngColour { Rgb, Grey, Palette };
 std::string MakePng(const TRaster& pixels, int depth, const std::vector<std::uint8_t>& alpha = {},
                     TPngColour colour = TPngColour::Rgb);
-// An interlaced RGBA PNG of side x side whose image data is its first rows:
-// enough for a reader that refuses it before it reads the pixels.
-std::string InterlacedRgbaPngHeader(int side);
+// An RGBA PNG of side x side whose image data is its first rows: enough for a
+// reader that refuses it before it reads the pixels.
+std::string RgbaPngHeader(int side, bool interlaced);
+inline std::string InterlacedRgbaPngHeader(int side) { return RgbaPngHeader(side, true); }
 
 // An EXIF payload ("Exif\0\0" and TIFF) with the orientation; with `private`,
 // also a GPS position, a body serial number, a maker's note and an embedded
