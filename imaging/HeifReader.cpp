@@ -4,12 +4,14 @@
 #include <libheif/heif.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,19 @@ static heif_reader_grow_status WaitForFileSize(int64_t size, void* user) {
 
 constexpr heif_reader Reader{1, Position, Read, Seek, WaitForFileSize};
 
+// A photo's EXIF and XMP are some kilobytes; more is not worth reading.
+constexpr std::size_t MetadataLimit = 4 * 1024 * 1024;
+
+// A HEIF EXIF block starts with the distance from its end to the TIFF
+// structure, which may follow the signature a JPEG segment has.
+std::vector<std::uint8_t> ExifStructureOf(const std::vector<std::uint8_t>& block) {
+  if (block.size() < 4) return {};
+  const std::uint64_t skip =
+      std::uint64_t{block[0]} << 24 | std::uint64_t{block[1]} << 16 | std::uint64_t{block[2]} << 8 | block[3];
+  if (skip > block.size() - 4) return {};
+  return std::vector<std::uint8_t>(block.begin() + 4 + static_cast<std::ptrdiff_t>(skip), block.end());
+}
+
 struct TContextFree {
   void operator()(heif_context* context) const { heif_context_free(context); }
 };
@@ -88,6 +103,23 @@ public:
   int Width() const { return heif_image_handle_get_width(FHandle.get()); }
   int Height() const { return heif_image_handle_get_height(FHandle.get()); }
   bool HasAlpha() const { return heif_image_handle_has_alpha_channel(FHandle.get()) != 0; }
+
+  // The first metadata block of the type (and content type, when given) as
+  // stored; empty when there is none or it is beyond reason.
+  std::vector<std::uint8_t> Metadata(const char* type, std::string_view contentType = {}) const {
+    const int count = heif_image_handle_get_number_of_metadata_blocks(FHandle.get(), type);
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
+    heif_image_handle_get_list_of_metadata_block_IDs(FHandle.get(), type, ids.data(), count);
+    for (const heif_item_id id : ids) {
+      const char* content = heif_image_handle_get_metadata_content_type(FHandle.get(), id);
+      if (!contentType.empty() && (content == nullptr || content != contentType)) continue;
+      const std::size_t size = heif_image_handle_get_metadata_size(FHandle.get(), id);
+      if (size == 0 || size > MetadataLimit) continue;
+      std::vector<std::uint8_t> block(size);
+      if (heif_image_handle_get_metadata(FHandle.get(), id, block.data()).code == heif_error_Ok) return block;
+    }
+    return {};
+  }
 
   // The whole image, upright, as 8-bit interleaved RGB or RGBA.
   std::unique_ptr<heif_image, TImageRelease> Decode() {
@@ -191,6 +223,18 @@ void WaitUnlessStopped(const std::future<void>& decoded) {
 TPictureSize ReadHeifSize(TPictureSource& source) {
   const THeifFile file(source);
   return {file.Width(), file.Height()};
+}
+
+TEmbeddedFacts ReadHeifFacts(TPictureSource& source) {
+  const THeifFile file(source);
+  TEmbeddedFacts facts;
+  facts.Width = file.Width();
+  facts.Height = file.Height();
+  facts.Upright = true;
+  facts.Exif = ExifStructureOf(file.Metadata("Exif"));
+  const std::vector<std::uint8_t> xmp = file.Metadata("mime", "application/rdf+xml");
+  facts.Xmp.assign(xmp.begin(), xmp.end());
+  return facts;
 }
 
 TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request) {

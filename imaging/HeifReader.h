@@ -6,6 +6,7 @@
 // raises EInvalidGraphic with libheif's description.
 #include "imaging/BoxReducer.h"
 #include "imaging/DecodedPicture.h"
+#include "imaging/EmbeddedFacts.h"
 #include "imaging/PictureSource.h"
 
 TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request);
@@ -13,3 +14,6 @@ TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request);
 // The primary image's size as shown (after its transformations), from the
 // file's boxes alone.
 TPictureSize ReadHeifSize(TPictureSource& source);
+
+// The primary image's size as shown and its EXIF and XMP blocks.
+TEmbeddedFacts ReadHeifFacts(TPictureSource& source);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Utf8.h"
+#include "imaging/Thumbnailer.h"
 
 namespace {
 
@@ -328,14 +329,7 @@ std::string CameraOf(const std::string& make, const std::string& model) {
 
 bool Said(const std::string& text) { return !text.empty(); }
 
-}  // namespace
-
-TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start) {
-  TFound found;
-  if (StartsWith(start, "\xFF\xD8"))
-    ReadJpeg(start, found);
-  else
-    ReadOtherSize(start, found);
+TPictureFacts Finished(const TFound& found) {
   TPictureFacts facts = found.Facts;
   if (facts.Width <= 0 || facts.Height <= 0) facts.Width = facts.Height = 0;  // a JPEG whose height comes later
   if (found.Orientation >= 5 && found.Orientation <= 8) std::swap(facts.Width, facts.Height);
@@ -347,6 +341,44 @@ TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start) {
   return facts;
 }
 
+// A text a file's own tag gives stands where its EXIF said nothing.
+void TakeTag(std::string& found, const std::string& tag) {
+  if (found.empty()) found = tag;
+}
+
+TPictureFacts FactsOfEmbedded(const TEmbeddedFacts& embedded) {
+  TFound found;
+  found.Facts.Width = embedded.Width;
+  found.Facts.Height = embedded.Height;
+  if (!embedded.Exif.empty()) ReadExif(embedded.Exif, found);
+  if (!embedded.Xmp.empty()) ReadXmp(embedded.Xmp, found);
+  TakeTag(found.ExifCaption, Trimmed(embedded.Description));
+  TakeTag(found.Make, Trimmed(embedded.Make));
+  TakeTag(found.Model, Trimmed(embedded.Model));
+  TakeTag(found.Original, Trimmed(embedded.Original));
+  TakeTag(found.Offset, Trimmed(embedded.Offset));
+  if (embedded.Orientation != 1) found.Orientation = embedded.Orientation;
+  if (embedded.Upright) found.Orientation = 1;
+  return Finished(found);
+}
+
+// The kinds whose facts lie in the file's first bytes.
+bool FactsAtTheStart(TBytes start) {
+  return StartsWith(start, "\xFF\xD8") || StartsWith(start, "\x89PNG") || StartsWith(start, "GIF8") ||
+         StartsWith(start, "BM");
+}
+
+}  // namespace
+
+TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start) {
+  TFound found;
+  if (StartsWith(start, "\xFF\xD8"))
+    ReadJpeg(start, found);
+  else
+    ReadOtherSize(start, found);
+  return Finished(found);
+}
+
 TPictureFacts ReadPictureFacts(int file) {
   std::vector<std::uint8_t> start(PictureFactsBytes);
   std::size_t read = 0;
@@ -355,5 +387,8 @@ TPictureFacts ReadPictureFacts(int file) {
     if (got <= 0) break;
     read += static_cast<std::size_t>(got);
   }
-  return PictureFactsOf(std::span(start.data(), read));
+  const std::span<const std::uint8_t> bytes(start.data(), read);
+  if (!FactsAtTheStart(bytes))
+    if (const std::optional<TEmbeddedFacts> embedded = EmbeddedFactsOf(file)) return FactsOfEmbedded(*embedded);
+  return PictureFactsOf(bytes);
 }

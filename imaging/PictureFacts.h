@@ -1,10 +1,13 @@
 #pragma once
 // What a page tells of a picture besides the picture itself: its size as it
 // is shown (upright), its caption, when it was taken and with which camera.
-// Read from the start of the file only: the sizes of JPEG, PNG, GIF and BMP
-// pictures, and a JPEG's EXIF (ImageDescription, DateTimeOriginal with
-// OffsetTimeOriginal, Make and Model, the orientation), XMP (dc:description)
-// and IPTC (Caption-Abstract). Anything missing or unreadable is left empty.
+// The sizes of JPEG, PNG, GIF and BMP pictures and a JPEG's EXIF
+// (ImageDescription, DateTimeOriginal with OffsetTimeOriginal, Make and
+// Model, the orientation), XMP (dc:description) and IPTC (Caption-Abstract)
+// are read from the start of the file. HEIF, AVIF, WebP and TIFF pictures
+// keep theirs elsewhere in the file, where their readers find the same
+// (Thumbnailer.h: EmbeddedFactsOf). Anything missing or unreadable is left
+// empty.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,5 +32,6 @@ std::optional<std::int64_t> TakenSeconds(const TPictureFacts& facts);
 
 TPictureFacts PictureFactsOf(std::span<const std::uint8_t> start);
 
-// Reads the start of an open file by position.
+// Reads an open file by position: its start, and where the kind keeps its
+// metadata elsewhere, there.
 TPictureFacts ReadPictureFacts(int file);

@@ -156,6 +156,22 @@ TPictureSize PictureSizeOf(int source, TPictureKind kind) {
   throw EInvalidGraphicOperation(std::string(MessageTexts::SNoWebCopyOfKind));
 }
 
+std::optional<TEmbeddedFacts> EmbeddedFactsOf(int source) {
+  TPictureSource in(source);
+  try {
+    switch (KindOf(in)) {
+      case TPictureKind::Heif:
+      case TPictureKind::Avif: return ReadHeifFacts(in);
+      case TPictureKind::Webp: return ReadWebpFacts(in);
+      case TPictureKind::Tiff: return ReadTiffFacts(in);
+      default: return std::nullopt;
+    }
+  } catch (const EInvalidGraphic&) {
+  } catch (const EReadError&) {
+  }
+  return TEmbeddedFacts{};
+}
+
 TPictureSize WriteWebCopy(int source, int destination, const TWebCopyOptions& options, std::string* damage) {
   CheckRange(options.MaxSide, MinWebCopySize, MaxWebCopySize, MessageTexts::SWebCopySizeRange);
   if (options.Quality < 1 || options.Quality > 100)

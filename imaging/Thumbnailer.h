@@ -20,6 +20,7 @@
 #include <string>
 
 #include "imaging/BoxReducer.h"
+#include "imaging/EmbeddedFacts.h"
 
 enum class TPictureKind { Jpeg, Bmp, Gif, Png, Heif, Avif, Webp, Tiff, Other };
 
@@ -56,6 +57,10 @@ inline constexpr int MaxWebCopySize = 65500;
 TPictureSize JpegPictureSize(int source);
 // The same for any kind TakesWebCopy, as stored (HEIF: as shown).
 TPictureSize PictureSizeOf(int source, TPictureKind kind);
+// What a HEIF, AVIF, WebP or TIFF picture holds of itself (EmbeddedFacts.h),
+// through its own structure; nullopt for other kinds, and empty facts for a
+// picture of those kinds that cannot be read.
+std::optional<TEmbeddedFacts> EmbeddedFactsOf(int source);
 
 // The web copy's size as written. A picture no larger than MaxSide keeps its
 // size (and is re-encoded all the same).

@@ -105,6 +105,12 @@ private:
 };
 
 // How many rows libtiff decodes at once: a strip, or a row of tiles.
+std::string TextTag(TIFF* tiff, ttag_t tag) {
+  const char* text = nullptr;
+  if (TIFFGetField(tiff, tag, &text) != 1 || text == nullptr) return {};
+  return text;
+}
+
 int RowsPerRead(TIFF* tiff, int height) {
   std::uint32_t rows = 0;
   if (TIFFIsTiled(tiff))
@@ -130,6 +136,28 @@ void CompositeRow(const std::uint32_t* abgr, std::uint8_t* rgb, int width) {
 TPictureSize ReadTiffSize(TPictureSource& source) {
   const TTiffFile file(source);
   return {file.Width(), file.Height()};
+}
+
+TEmbeddedFacts ReadTiffFacts(TPictureSource& source) {
+  const TTiffFile file(source);
+  TEmbeddedFacts facts;
+  facts.Width = file.Width();
+  facts.Height = file.Height();
+  TIFF* tiff = file.Get();
+  std::uint16_t orientation = 1;
+  if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) == 1) facts.Orientation = orientation;
+  facts.Description = TextTag(tiff, TIFFTAG_IMAGEDESCRIPTION);
+  facts.Make = TextTag(tiff, TIFFTAG_MAKE);
+  facts.Model = TextTag(tiff, TIFFTAG_MODEL);
+  std::uint32_t xmpSize = 0;
+  const char* xmp = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_XMLPACKET, &xmpSize, &xmp) == 1 && xmp != nullptr) facts.Xmp.assign(xmp, xmpSize);
+  toff_t exif = 0;
+  if (TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exif) == 1 && exif != 0 && TIFFReadEXIFDirectory(tiff, exif) == 1) {
+    facts.Original = TextTag(tiff, EXIFTAG_DATETIMEORIGINAL);
+    facts.Offset = TextTag(tiff, EXIFTAG_OFFSETTIMEORIGINAL);
+  }
+  return facts;
 }
 
 TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request) {

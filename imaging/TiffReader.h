@@ -6,9 +6,14 @@
 // filter. A damaged file raises EInvalidGraphic with libtiff's description.
 #include "imaging/BoxReducer.h"
 #include "imaging/DecodedPicture.h"
+#include "imaging/EmbeddedFacts.h"
 #include "imaging/PictureSource.h"
 
 TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request);
 
 // The first image's size as stored, from its directory alone.
 TPictureSize ReadTiffSize(TPictureSource& source);
+
+// The first image's size as stored, its orientation, description, make and
+// model, its XMP packet, and the date it was taken from its EXIF directory.
+TEmbeddedFacts ReadTiffFacts(TPictureSource& source);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -20,6 +21,8 @@ namespace {
 // Enough for the header of every form (VP8, VP8L and the extended VP8X).
 constexpr std::size_t HeaderBytes = 64;
 constexpr std::uint8_t ExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+// A photo's EXIF and XMP are some kilobytes; more is not worth reading.
+constexpr std::uint64_t MetadataLimit = 4 * 1024 * 1024;
 
 [[noreturn]] void RaiseDamaged(std::string_view reason) {
   throw EInvalidGraphic(Format(MessageTexts::SWebPDamaged, {std::string(reason)}));
@@ -124,6 +127,36 @@ TPictureSize ReadWebpSize(TPictureSource& source) {
   const std::size_t count = source.Read(header, sizeof header);
   const WebPBitstreamFeatures features = FeaturesOf({header, count});
   return {features.width, features.height};
+}
+
+TEmbeddedFacts ReadWebpFacts(TPictureSource& source) {
+  TEmbeddedFacts facts;
+  const TPictureSize size = ReadWebpSize(source);
+  facts.Width = size.Width;
+  facts.Height = size.Height;
+  // The chunks after the RIFF header, each its kind, its size and its
+  // payload, padded to an even length.
+  for (std::uint64_t at = 12; at + 8 <= source.Size();) {
+    std::uint8_t header[8];
+    source.Seek(at);
+    if (!source.ReadExactly(header, sizeof header)) break;
+    const std::string_view kind(reinterpret_cast<const char*>(header), 4);
+    const std::uint64_t length = std::uint64_t{header[4]} | std::uint64_t{header[5]} << 8 |
+                                 std::uint64_t{header[6]} << 16 | std::uint64_t{header[7]} << 24;
+    if (length > source.Size() - at - 8) break;
+    if ((kind == "EXIF" || kind == "XMP ") && length <= MetadataLimit) {
+      std::vector<std::uint8_t> payload(static_cast<std::size_t>(length));
+      if (!source.ReadExactly(payload.data(), payload.size())) break;
+      if (kind == "XMP ")
+        facts.Xmp.assign(payload.begin(), payload.end());
+      else if (IsExifPayload(payload))
+        facts.Exif.assign(payload.begin() + sizeof ExifSignature, payload.end());
+      else
+        facts.Exif = std::move(payload);
+    }
+    at += 8 + length + (length & 1);
+  }
+  return facts;
 }
 
 TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request) {

@@ -6,9 +6,14 @@
 // held whole. A damaged file raises EInvalidGraphic.
 #include "imaging/BoxReducer.h"
 #include "imaging/DecodedPicture.h"
+#include "imaging/EmbeddedFacts.h"
 #include "imaging/PictureSource.h"
 
 TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request);
 
 // The picture's size, from its header alone.
 TPictureSize ReadWebpSize(TPictureSource& source);
+
+// The picture's size as stored and its EXIF and XMP chunks, wherever in the
+// file they lie; the pixels are not read.
+TEmbeddedFacts ReadWebpFacts(TPictureSource& source);

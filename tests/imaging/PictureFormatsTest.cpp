@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/FileHandle.h"
+#include "imaging/PictureFacts.h"
 #include "imaging/Thumbnailer.h"
 #include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -205,3 +206,49 @@ TEST(PictureKinds, AreFoundByTheirFirstBytes) {
 }
 
 }  // namespace
+
+// The facts a page tells of a picture lie where each format keeps them: a
+// HEIF item, a WebP chunk, a TIFF directory. exiftool writes the same facts
+// into each; the EXIF orientation turns the size of every kind but HEIF,
+// which its own transformations turn.
+TEST(PictureFacts, AreReadWhereEachFormatKeepsThem) {
+  const struct {
+    const char* What;
+    const char* Command;  // writes "out" from in.png, 120 x 80
+    bool Turned;          // its orientation 6 turns the size it is shown at
+  } cases[] = {
+      {"HEIC", "heif-enc -q 90 in.png -o out.heic && mv out.heic out", false},
+      {"AVIF", "avifenc -s 10 in.png out.avif >/dev/null && mv out.avif out", false},
+      {"WebP", "cwebp -quiet -q 90 in.png -o out", true},
+      {"TIFF", "convert in.png -compress lzw tiff:out", true},
+  };
+  const std::string tags =
+      "exiftool -q -overwrite_original -DateTimeOriginal='2025:07:14 09:30:00' -OffsetTimeOriginal=+02:00"
+      " -Make=Canon '-Model=Canon EOS R5' '-ImageDescription=Rome at dusk' -Orientation#=6 out";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempFolder temp;
+    Save(temp / "in.png", MakePng(Quadrants(120, 80, Red, Green, Blue, Yellow), 8));
+    const std::string command = "cd '" + temp.Path() + "' && " + c.Command + " && " + tags;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const TFileHandle file(open((temp / "out").c_str(), O_RDONLY | O_CLOEXEC));
+    const TPictureFacts facts = ReadPictureFacts(file.Get());
+    EXPECT_EQ(facts.Taken, "2025-07-14 09:30 +02:00");
+    EXPECT_EQ(facts.Camera, "Canon EOS R5");
+    EXPECT_EQ(facts.Caption, "Rome at dusk");
+    EXPECT_EQ(facts.Width, c.Turned ? 80 : 120);
+    EXPECT_EQ(facts.Height, c.Turned ? 120 : 80);
+  }
+}
+
+TEST(PictureFacts, OfADamagedHeifAreEmpty) {
+  TTempFolder temp;
+  Save(temp / "out", std::string("\0\0\0\x18"
+                                 "ftypheic\0\0\0\0mif1heic",
+                                 24) +
+                         std::string(100, 'x'));
+  const TFileHandle file(open((temp / "out").c_str(), O_RDONLY | O_CLOEXEC));
+  const TPictureFacts facts = ReadPictureFacts(file.Get());
+  EXPECT_EQ(facts.Width, 0);
+  EXPECT_EQ(facts.Taken, "");
+}
