@@ -156,10 +156,11 @@ TFuzzVerdict CheckThumbnail(const TMemoryFile& source, std::string* refusal) {
   }
 }
 
-// What the modern album's pages tell of the input: never a crash, and no
-// size without both sides.
-TFuzzVerdict CheckFacts(const std::uint8_t* data, std::size_t size) {
-  const TPictureFacts facts = PictureFactsOf(std::span(data, std::min(size, PictureFactsBytes)));
+// What the modern album's pages tell of the input, read as the album reads
+// it (the start of the file, and where HEIF, WebP and TIFF keep their
+// metadata): never a crash, and no size without both sides.
+TFuzzVerdict CheckFacts(const TMemoryFile& source) {
+  const TPictureFacts facts = ReadPictureFacts(source.Handle());
   if (facts.Width < 0 || facts.Height < 0 || (facts.Width == 0) != (facts.Height == 0))
     return "facts of " + std::to_string(facts.Width) + " x " + std::to_string(facts.Height);
   return {};
@@ -194,11 +195,11 @@ TFuzzVerdict CheckPictureBytes(TFuzzPictureFormat format, const std::uint8_t* da
   const std::string& path = file.Hold(data, size);
   if (!entry.NewGraphic) {
     TFuzzVerdict verdict = CheckThumbnail(file, refusal);
-    return verdict.empty() ? CheckFacts(data, size) : verdict;
+    return verdict.empty() ? CheckFacts(file) : verdict;
   }
   TFuzzVerdict verdict = CheckGraphic(entry, path, refusal);
   // The wizard's refusal is the one reported; the thumbnailer's is only checked.
   if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckThumbnail(file, nullptr);
-  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckFacts(data, size);
+  if (verdict.empty() && entry.AlbumReadsIt) verdict = CheckFacts(file);
   return verdict;
 }
