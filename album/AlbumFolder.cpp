@@ -181,14 +181,29 @@ std::optional<TOwnFile> TAlbumFolder::OwnFile(std::string_view name, const struc
       return TOwnFile{{}, MadeAsFolder};
     return std::nullopt;
   }
-  if (!FromPages() || !IsUsersFile(entry)) return std::nullopt;
+  if (!FromPages()) return std::nullopt;
+  return OwnFileByPages(std::string(name), entry);
+}
+
+// On the user's word: the pages this program wrote, the index, the pictures
+// and thumbnails they show, the arrows beside them, and the folder of the
+// thumbnails the index shows. Each thumbnail is made anew: nothing tells what
+// it was made of.
+std::optional<TOwnFile> TAlbumFolder::OwnFileByPages(const std::string& name, const struct stat& entry) const {
   const TEarlierAlbum& earlier = EarlierAlbum();
-  const int page = PageNumberOf(std::string(name));
-  const bool own = page >= 0           ? earlier.HasPage(page, TFileIdentity::Of(entry))
-                   : IsArrowName(name) ? !earlier.Pages().empty()
-                                       : earlier.ShowsPicture(std::string(name));
-  if (!own) return std::nullopt;
-  return TOwnFile{{}, page >= 0 ? MadeAsPage : MadeByCopy};
+  if (name == ThumbnailFolderName)
+    return S_ISDIR(entry.st_mode) && entry.st_uid == RunningUser() && !earlier.Thumbnails().empty()
+               ? std::optional(TOwnFile{{}, MadeAsFolder})
+               : std::nullopt;
+  if (!IsUsersFile(entry)) return std::nullopt;
+  const TFileIdentity file = TFileIdentity::Of(entry);
+  if (const int page = PageNumberOf(name); page >= 0)
+    return earlier.HasPage(page, file) ? std::optional(TOwnFile{{}, MadeAsPage}) : std::nullopt;
+  if (name == IndexFileName) return earlier.HasIndex(file) ? std::optional(TOwnFile{{}, MadeAsIndex}) : std::nullopt;
+  if (IsThumbnailName(name))
+    return earlier.ShowsThumbnail(name) ? std::optional(TOwnFile{{}, MadeAsShownThumbnail}) : std::nullopt;
+  const bool own = IsArrowName(name) ? !earlier.Pages().empty() : earlier.ShowsPicture(name);
+  return own ? std::optional(TOwnFile{{}, MadeByCopy}) : std::nullopt;
 }
 
 void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
@@ -210,6 +225,10 @@ void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
   for (const char* arrow : ArrowNames) visitIfOwn(arrow);
   for (const auto& page : earlier.Pages()) visitIfOwn(PageFileName(page.first));
   for (const auto& picture : earlier.Pictures()) visitIfOwn(picture);
+  visitIfOwn(std::string(IndexFileName));
+  if (!FThumbnails) return;
+  visitIfOwn(std::string(ThumbnailFolderName));
+  for (const auto& thumbnail : earlier.Thumbnails()) visitIfOwn(thumbnail);
 }
 
 int TAlbumFolder::WriteError() const {

@@ -16,10 +16,11 @@
 //     trusted                        | album would write is used as it is,
 //                                    | AlbumPlan.h)
 //   no record, and the user's word   | it belongs to the running user and is
-//     that the album is there        | a page<n>.html this program wrote (its
-//     (TAlbumRun::Adopt)             | generator line), a copy such a page
-//                                    | shows, or an arrow beside such a page
-//                                    | (an index and thumbnails never are)
+//     that the album is there        | a page<n>.html or index.html this
+//     (TAlbumRun::Adopt)             | program wrote (its generator line), a
+//                                    | copy such a page shows, an arrow
+//                                    | beside such a page, a thumbnail the
+//                                    | index shows, or the thumbnails' folder
 //
 // Everything else in the folder is the user's, or another user's: the album
 // never replaces or removes it. The last row holds for one run only: that
@@ -40,6 +41,10 @@
 #include "base/FolderHandle.h"
 
 // What the album knows of one of its own files.
+// A thumbnail an index showed, taken on the user's word: what it was made of
+// is not known, so it is made anew.
+inline constexpr std::string_view MadeAsShownThumbnail = "shown";
+
 struct TOwnFile {
   TFileStamp Source;                     // the picture it was made from; Size -1 when not known, or for a page
   std::string_view Made;                 // how it was made (AlbumRecord.h)
@@ -122,6 +127,7 @@ public:
 
 private:
   const TEarlierAlbum& EarlierAlbum() const;
+  std::optional<TOwnFile> OwnFileByPages(const std::string& name, const struct stat& entry) const;
   const TRecordedFile* RecordedByContent(std::string_view name, const struct stat& entry) const;
   std::optional<TDigestValue> DigestAt(const std::string& name, const struct stat& entry) const;
   void OpenThumbnails();

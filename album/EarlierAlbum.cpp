@@ -8,7 +8,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "album/IndexPage.h"
 #include "album/PageFormat.h"
+#include "album/PageReader.h"
 
 namespace {
 
@@ -54,6 +56,17 @@ bool MayBeRegular(const TFolderHandle& folder, const dirent& entry) {
   return folder.Entry(entry.d_name, info) && S_ISREG(info.st_mode);
 }
 
+// The text of a regular file of the running user's at the name, as large as
+// a page may be.
+bool ReadUsersPage(const TFolderHandle& folder, const std::string& name, struct stat& info, std::string& text) {
+  const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                    info.st_size <= LargestPage && ReadSmallFile(fd, info.st_size, text);
+  close(fd);
+  return read;
+}
+
 }  // namespace
 
 int PageNumberOf(const std::string& name) {
@@ -74,20 +87,27 @@ TEarlierAlbum::TEarlierAlbum(const TFolderHandle& folder) {
     const std::string name = entry->d_name;
     const int number = PageNumberOf(name);
     if (number >= 0 && MayBeRegular(folder, *entry)) ReadPage(folder, name, number);
+    if (name == IndexFileName && MayBeRegular(folder, *entry)) ReadIndex(folder);
   }
 }
 
 void TEarlierAlbum::ReadPage(const TFolderHandle& folder, const std::string& name, int number) {
-  const int fd = openat(folder.Handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
   struct stat info {};
   std::string text;
-  const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                    info.st_size <= LargestPage && ReadSmallFile(fd, info.st_size, text);
-  close(fd);
-  if (!read) return;
-  const auto picture = PictureNameOfPage(text);
+  if (!ReadUsersPage(folder, name, info, text)) return;
+  auto picture = PictureNameOfPage(text);
+  if (!picture) picture = PictureNameOfModernPage(text);
   if (!picture) return;
-  FPictures.insert(*picture);
+  FPictures.insert(std::move(*picture));
   FPages.emplace(number, TFileIdentity::Of(info));
+}
+
+void TEarlierAlbum::ReadIndex(const TFolderHandle& folder) {
+  struct stat info {};
+  std::string text;
+  if (!ReadUsersPage(folder, std::string(IndexFileName), info, text)) return;
+  auto thumbnails = ThumbnailsOfIndex(text);
+  if (!thumbnails) return;
+  FIndex = TFileIdentity::Of(info);
+  for (std::string& thumbnail : *thumbnails) FThumbnails.insert(std::move(thumbnail));
 }

@@ -28,6 +28,11 @@ struct TIndexValues {
 
 inline constexpr std::string_view IndexFileName = "index.html";
 inline constexpr std::string_view ThumbnailFolderName = "thumbs";
+// Whether an album name is one in the thumbnail folder, "thumbs/<name>".
+inline bool IsThumbnailName(std::string_view name) {
+  return name.size() > ThumbnailFolderName.size() && name.starts_with(ThumbnailFolderName) &&
+         name[ThumbnailFolderName.size()] == '/';
+}
 
 // The name of a picture's thumbnail in the thumbs/ folder: the picture's
 // album name with ".jpg" added, so thumbnails are as distinct as the album's

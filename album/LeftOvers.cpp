@@ -14,11 +14,6 @@ bool IsArrowName(const std::string& name) { return name == ArrowNames[0] || name
 
 }  // namespace
 
-bool IsThumbnailName(std::string_view name) {
-  return name.size() > ThumbnailFolderName.size() && name.starts_with(ThumbnailFolderName) &&
-         name[ThumbnailFolderName.size()] == '/';
-}
-
 TLeftOvers::TLeftOvers(const TAlbumFolder& folder, const TAlbumPlan& plan) {
   std::unordered_set<std::string_view> thumbnails;
   for (const auto& thumbnail : plan.Thumbnails) thumbnails.insert(thumbnail.File.Name);

@@ -37,6 +37,3 @@ private:
   bool FThumbnailFolder = false;
   std::vector<std::string> FCopies;
 };
-
-// Whether an album name is one in the thumbnail folder, "thumbs/<name>".
-bool IsThumbnailName(std::string_view name);

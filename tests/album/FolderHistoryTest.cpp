@@ -248,3 +248,44 @@ TEST_F(FolderHistory, WhatTheUserEditedStaysTheUsers) {
 }
 
 }  // namespace
+
+// An upload that leaves out hidden files loses the record: the index and the
+// thumbnails stay the user's until the user's word (Adopt) takes the folder's
+// pages, index and the thumbnails the index shows as the album's, classic or
+// modern. That run writes the record; anything else in the thumbnail folder
+// stays, and the next run goes by the record alone.
+TEST_F(FolderHistory, AnIndexAlbumWhoseRecordWentMissingIsAdoptedWithItsThumbnails) {
+  for (const TAlbumTheme theme : {TAlbumTheme::Classic, TAlbumTheme::Modern}) {
+    SCOPED_TRACE(theme == TAlbumTheme::Modern ? "modern" : "classic");
+    fs::remove_all(Album);
+    fs::create_directory(Album);
+    TAlbumRun run;
+    run.Web.Index = true;
+    run.Web.ThumbnailSize = 32;
+    run.Web.Theme = theme;
+    const auto create = [&](const std::string& title, bool adopt) -> std::string {
+      TStringList buffer;
+      TAlbumRun thisRun = run;
+      thisRun.Adopt = adopt;
+      try {
+        CreateAlbum({Album, title, "Ann", Pictures, Program}, buffer, nullptr, thisRun);
+      } catch (const Exception& e) {
+        return e.Message();
+      }
+      return "";
+    };
+    ASSERT_EQ(create("Old title", false), "");
+    fs::remove(Album + "/.velumbra-record");
+    WriteFile(Album + "/thumbs/mine.txt", "my notes");
+
+    EXPECT_NE(create("New title", false).find("The album record is missing"), std::string::npos);
+    ASSERT_EQ(create("New title", true), "");
+    EXPECT_TRUE(HasTitle(Album, "index.html", "New title"));
+    EXPECT_TRUE(HasTitle(Album, "page1.html", "New title"));
+    EXPECT_EQ(TTempFolder::Read(Album + "/thumbs/mine.txt"), "my notes");
+
+    const auto adopted = Stamps(Album);
+    ASSERT_EQ(create("New title", false), "");
+    EXPECT_EQ(Stamps(Album), adopted) << "the record knows every file";
+  }
+}
