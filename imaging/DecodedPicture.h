@@ -25,7 +25,7 @@ struct TDecodedPicture {
   int Orientation = 1;  // EXIF orientation: how to turn Raster upright
   int StoredWidth = 0;  // of the picture in the file
   int StoredHeight = 0;
-  std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG only)
+  std::vector<TMarker> Markers;  // the segments the request's rule may carry (JPEG; HEIF and WebP as segments)
   bool ProfileFits = true;       // an ICC profile among them fits the raster's colours
   std::string Damage;            // with TolerateDamage: what the decoder found, empty for a whole picture
   // The budget the raster takes until it is written (a web copy at full

@@ -20,6 +20,7 @@
 #include "base/MemoryBudget.h"
 #include "base/StopRequest.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/JpegMarkers.h"
 #include "imaging/PictureTooLarge.h"
 
 namespace {
@@ -103,6 +104,16 @@ public:
   int Width() const { return heif_image_handle_get_width(FHandle.get()); }
   int Height() const { return heif_image_handle_get_height(FHandle.get()); }
   bool HasAlpha() const { return heif_image_handle_has_alpha_channel(FHandle.get()) != 0; }
+
+  // Its ICC colour profile, when it has one beside or instead of an nclx
+  // description (which is no profile to carry).
+  std::vector<std::uint8_t> Profile() const {
+    std::vector<std::uint8_t> profile(heif_image_handle_get_raw_color_profile_size(FHandle.get()));
+    if (profile.empty() || profile.size() > MetadataLimit ||
+        heif_image_handle_get_raw_color_profile(FHandle.get(), profile.data()).code != heif_error_Ok)
+      return {};
+    return profile;
+  }
 
   // The first metadata block of the type (and content type, when given) as
   // stored; empty when there is none or it is beyond reason.
@@ -250,5 +261,9 @@ TDecodedPicture ReadHeif(TPictureSource& source, const TDecodeRequest& request) 
   picture.StoredHeight = height;
   picture.Raster = ReduceInterleaved(job->Image.get(), request.MaxSide, job->Heif.HasAlpha());
   picture.Memory = std::move(job->Memory);
+  // The picture stands upright by its own boxes: the EXIF orientation the
+  // copy carries is set to 1 with the rest of its metadata.
+  picture.Markers = MarkersOfMetadata(job->Heif.Profile(), ExifStructureOf(job->Heif.Metadata("Exif")),
+                                      job->Heif.Metadata("mime", "application/rdf+xml"));
   return picture;
 }

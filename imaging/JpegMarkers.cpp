@@ -1,5 +1,6 @@
 #include "imaging/JpegMarkers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -26,7 +27,45 @@ bool IsIccProfile(const TMarker& marker) {
 }
 bool IsExif(const TMarker& marker) { return marker.Code == App1 && IsExifPayload(marker.Data); }
 
+constexpr std::string_view IccSignature("ICC_PROFILE\0", 12);
+constexpr std::string_view ExifSignature("Exif\0\0", 6);
+constexpr std::string_view XmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
+// A segment holds 65533 bytes; an ICC segment's own header takes 14.
+constexpr std::size_t IccChunk = 65519;
+constexpr std::size_t MostIccSegments = 255;
+constexpr std::size_t SegmentRoom = 65533;
+
+TMarker Segment(int code, std::string_view signature, std::span<const std::uint8_t> payload) {
+  TMarker marker{code, std::vector<std::uint8_t>(signature.begin(), signature.end())};
+  marker.Data.insert(marker.Data.end(), payload.begin(), payload.end());
+  return marker;
+}
+
+void AddIccProfile(std::span<const std::uint8_t> profile, std::vector<TMarker>& markers) {
+  const std::size_t count = (profile.size() + IccChunk - 1) / IccChunk;
+  if (count == 0 || count > MostIccSegments) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    TMarker marker = Segment(App2, IccSignature, {});
+    marker.Data.push_back(static_cast<std::uint8_t>(i + 1));
+    marker.Data.push_back(static_cast<std::uint8_t>(count));
+    const auto chunk = profile.subspan(i * IccChunk, std::min(IccChunk, profile.size() - i * IccChunk));
+    marker.Data.insert(marker.Data.end(), chunk.begin(), chunk.end());
+    markers.push_back(std::move(marker));
+  }
+}
+
 }  // namespace
+
+std::vector<TMarker> MarkersOfMetadata(std::span<const std::uint8_t> profile, std::span<const std::uint8_t> exif,
+                                       std::span<const std::uint8_t> xmp) {
+  std::vector<TMarker> markers;
+  AddIccProfile(profile, markers);
+  if (!exif.empty() && exif.size() + ExifSignature.size() <= SegmentRoom)
+    markers.push_back(Segment(App1, ExifSignature, exif));
+  if (!xmp.empty() && xmp.size() + XmpSignature.size() <= SegmentRoom)
+    markers.push_back(Segment(App1, XmpSignature, xmp));
+  return markers;
+}
 
 std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetadataRule rule,
                                     const TMarkerContext& copy) {

@@ -46,6 +46,13 @@ std::vector<TMarker> MarkersForCopy(const std::vector<TMarker>& original, TMetad
 // `exifSeen` notes the first EXIF segment, the one readers take.
 std::optional<TMarker> MarkerInPlace(const TMarker& marker, bool& exifSeen);
 
+// The segments a JPEG holds the metadata of a picture of another kind in
+// (HEIF, WebP): its ICC colour profile, split into as many segments as it
+// takes; its EXIF, the TIFF structure the file keeps; its XMP packet. None
+// for what is empty; MarkersForCopy then picks as for a JPEG's own.
+std::vector<TMarker> MarkersOfMetadata(std::span<const std::uint8_t> profile, std::span<const std::uint8_t> exif,
+                                       std::span<const std::uint8_t> xmp);
+
 bool IsExifMarker(const TMarker& marker);
 // XMP, also its extension segments.
 bool IsXmpMarker(const TMarker& marker);

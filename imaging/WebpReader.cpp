@@ -14,6 +14,7 @@
 #include "base/StopRequest.h"
 #include "imaging/ExifData.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/JpegMarkers.h"
 #include "imaging/PictureTooLarge.h"
 
 namespace {
@@ -54,21 +55,31 @@ struct TAnimationDelete {
   void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
 };
 
-// The EXIF chunk's orientation; the chunk holds the TIFF structure, mostly
-// without the signature a JPEG segment starts with.
-int OrientationOf(const WebPData& data) {
-  const std::unique_ptr<WebPDemuxer, TDemuxDelete> demux(WebPDemux(&data));
-  if (!demux) return 1;
+// A chunk's payload; empty when the file has none.
+std::vector<std::uint8_t> ChunkOf(WebPDemuxer* demux, const char* kind) {
   WebPChunkIterator chunk{};
-  if (!WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk)) return 1;
-  const std::span<const std::uint8_t> payload(chunk.chunk.bytes, chunk.chunk.size);
-  std::vector<std::uint8_t> exif;
-  exif.reserve(sizeof ExifSignature + payload.size());
-  if (!IsExifPayload(payload))
-    for (const std::uint8_t byte : ExifSignature) exif.push_back(byte);
-  exif.insert(exif.end(), payload.begin(), payload.end());
+  if (!WebPDemuxGetChunk(demux, kind, 1, &chunk)) return {};
+  std::vector<std::uint8_t> payload(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
   WebPDemuxReleaseChunkIterator(&chunk);
-  return ReadExifOrientation(exif);
+  return payload;
+}
+
+// The EXIF chunk holds the TIFF structure, mostly without the signature a
+// JPEG segment starts with.
+std::vector<std::uint8_t> ExifStructureOf(std::vector<std::uint8_t> payload) {
+  if (IsExifPayload(payload)) payload.erase(payload.begin(), payload.begin() + sizeof ExifSignature);
+  return payload;
+}
+
+// The picture's colour profile, EXIF and XMP as a copy may carry them, and
+// the orientation its EXIF gives.
+void TakeMetadata(const WebPData& data, TDecodedPicture& picture) {
+  const std::unique_ptr<WebPDemuxer, TDemuxDelete> demux(WebPDemux(&data));
+  if (!demux) return;
+  picture.Markers = MarkersOfMetadata(ChunkOf(demux.get(), "ICCP"), ExifStructureOf(ChunkOf(demux.get(), "EXIF")),
+                                      ChunkOf(demux.get(), "XMP "));
+  for (const TMarker& marker : picture.Markers)
+    if (IsExifMarker(marker)) picture.Orientation = ReadExifOrientation(marker.Data);
 }
 
 TRaster ReduceRgba(const std::uint8_t* rgba, TPictureSize size, TPictureSize result) {
@@ -176,7 +187,7 @@ TDecodedPicture ReadWebp(TPictureSource& source, const TDecodeRequest& request) 
   TDecodedPicture picture;
   picture.StoredWidth = size.Width;
   picture.StoredHeight = size.Height;
-  picture.Orientation = OrientationOf(data);
+  TakeMetadata(data, picture);
   picture.Raster = features.has_animation ? DecodeFirstFrame(data, size, result) : DecodeStill(bytes, result);
   picture.Memory = std::move(reservation);
   return picture;

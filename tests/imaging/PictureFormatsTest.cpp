@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -251,4 +252,83 @@ TEST(PictureFacts, OfADamagedHeifAreEmpty) {
   const TPictureFacts facts = ReadPictureFacts(file.Get());
   EXPECT_EQ(facts.Width, 0);
   EXPECT_EQ(facts.Taken, "");
+}
+
+namespace {
+
+// A small ICC profile readers take: a monitor RGB header and its white point.
+std::string TestIccProfile() {
+  std::string profile(164, '\0');
+  const auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) profile[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+  };
+  put32(0, 164);
+  put32(128, 1);  // one tag: the white point, at 144
+  profile.replace(132, 4, "wtpt");
+  put32(136, 144);
+  put32(140, 20);
+  profile.replace(144, 4, "XYZ ");
+  put32(152, 0x0000F6D6);
+  put32(156, 0x00010000);
+  put32(160, 0x0000D32D);
+  put32(8, 0x02100000);
+  profile.replace(12, 4, "mntr");
+  profile.replace(16, 4, "RGB ");
+  profile.replace(20, 4, "XYZ ");
+  profile.replace(36, 4, "acsp");
+  put32(68, 0x0000F6D6);
+  put32(72, 0x00010000);
+  put32(76, 0x0000D32D);
+  profile.replace(80, 4, "test");
+  return profile;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    pclose(pipe);
+  }
+  return out;
+}
+
+}  // namespace
+
+// A web copy of a HEIC or a WebP carries its colour profile, and of its
+// metadata what a JPEG's web copy carries: the date and the camera, not the
+// location, its orientation 1 as it stands upright.
+TEST(PictureFormatsWebCopy, CarriesTheProfileAndTheSanitisedExifOfHeifAndWebp) {
+  const struct {
+    const char* What;
+    const char* Command;  // writes "out" from in.png and the profile in.icc, or from in.jpg, which holds it
+  } cases[] = {
+      {"HEIC", "heif-enc -q 90 in.jpg -o out.heic && mv out.heic out"},
+      {"WebP", "cwebp -quiet -q 90 in.png -o in.webp && webpmux -set icc in.icc in.webp -o out >/dev/null"},
+  };
+  const std::string profile = TestIccProfile();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempFolder temp;
+    const TRaster picture = Quadrants(120, 80, Red, Green, Blue, Yellow);
+    Save(temp / "in.png", MakePng(picture, 8));
+    Save(temp / "in.jpg",
+         MakeJpeg(picture, TJpegColour::Rgb, false, {{App2, Bytes(std::string("ICC_PROFILE\0\1\1", 14) + profile)}}));
+    Save(temp / "in.icc", profile);
+    const std::string make = "cd '" + temp.Path() + "' && " + c.Command +
+                             " && exiftool -q -overwrite_original '-DateTimeOriginal=2025:07:14 09:30:00'"
+                             " -Make=Canon -GPSLatitude=41.9 -GPSLatitudeRef=N out";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    {
+      const TFileHandle source(open((temp / "out").c_str(), O_RDONLY | O_CLOEXEC));
+      const TFileHandle copy(open((temp / "copy.jpg").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+      WriteWebCopy(source.Get(), copy.Get(), {2048, 85, false});
+    }
+    const std::string tags =
+        Output("exiftool -s -s -s -DateTimeOriginal -Make -GPSLatitude -Orientation# '" + (temp / "copy.jpg") + "'");
+    EXPECT_EQ(tags, "2025:07:14 09:30:00\nCanon\n1\n");
+    EXPECT_EQ(Output("exiftool -b -ICC_Profile '" + (temp / "copy.jpg") + "'"), profile);
+  }
 }
