@@ -2,14 +2,16 @@
 // The application segments (APP0 to APP15) and comments of a JPEG file, and
 // which of them a thumbnail or a web copy carries.
 //
-// | segment                         | thumbnail | web copy | web copy, keep metadata | in place, no location |
-// |---------------------------------|-----------|----------|-------------------------|-----------------------|
-// | ICC colour profile (APP2)       | kept      | kept     | kept                    | kept                  |
-// | EXIF (APP1)                     | -         | sanitised (ExifData.h), orientation 1 | kept, orientation 1 |
-// sanitised, its own orientation | | XMP (APP1; may hold GPS)        | -         | -        | kept                    |
-// -                     | | IPTC and others (APP3..APP15), comments | - | -        | kept                    | - | |
-// JFIF (APP0)                     | written anew by the encoder                       | kept          | | Adobe (APP14)
-// | -         | -        | -                       | kept                  |
+// clang-format off
+// | segment                        | thumbnail | web copy  | keep metadata | in place, no location |
+// |--------------------------------|-----------|-----------|---------------|-----------------------|
+// | ICC colour profile (APP2)      | kept      | kept      | kept          | kept                  |
+// | EXIF (APP1)                    | -         | sanitised (ExifData.h), orientation 1 | kept, orientation 1 | sanitised, its own orientation |
+// | XMP (APP1; may hold GPS)       | -         | -         | kept          | -                     |
+// | IPTC and others (APP3..APP15), comments | - | -       | kept          | -                     |
+// | JFIF (APP0)                    | written anew by the encoder           | kept                  |
+// | Adobe (APP14)                  | -         | -         | -             | kept                  |
+// clang-format on
 //
 // The Adobe segment describes how the original's colours were encoded (YCCK,
 // or RGB without transform); the copy is encoded anew and would be read with
