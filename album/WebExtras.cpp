@@ -59,6 +59,9 @@ void SurveyMetadata(int picture, const TWebOptions& options, TPictureSurvey& sur
   } catch (const std::exception&) {
     survey.Metadata = {};
   }
+  // A HEIF picture's web copy carries its EXIF and, kept whole, its location.
+  if (survey.Kind == TPictureKind::Heif || survey.Kind == TPictureKind::Avif)
+    if (const auto embedded = EmbeddedFactsOf(picture)) survey.Metadata = MetadataOfEmbedded(*embedded);
   survey.WantsCleaning = !options.KeepMetadata && !survey.WantsWebCopy && survey.Metadata.Location;
 }
 

@@ -521,6 +521,24 @@ TPictureMetadata ReadPictureMetadata(const TReadAt& read) {
   return found;
 }
 
+TPictureMetadata MetadataOfEmbedded(const TEmbeddedFacts& embedded) {
+  TPictureMetadata found;
+  if (!embedded.Exif.empty()) {
+    std::vector<std::uint8_t> payload{'E', 'x', 'i', 'f', 0, 0};
+    payload.insert(payload.end(), embedded.Exif.begin(), embedded.Exif.end());
+    const TExifContents exif = ReadExifContents(payload);
+    found.Location = exif.Location;
+    found.DateTaken = exif.DateTaken;
+    found.Orientation = exif.Orientation;
+    found.Copyright = exif.Copyright;
+    found.Camera = exif.Camera;
+  }
+  const std::span<const std::uint8_t> xmp(reinterpret_cast<const std::uint8_t*>(embedded.Xmp.data()),
+                                          embedded.Xmp.size());
+  found.Location = found.Location || XmpHasLocation(xmp);
+  return found;
+}
+
 void WriteWithoutLocation(const TReadAt& read, const TWriteOut& write) {
   TPictureMetadata found;
   TOutput out(&write);

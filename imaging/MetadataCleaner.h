@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "imaging/EmbeddedFacts.h"
+
 // Reads up to `count` bytes at `offset`; fewer only at the end of the data.
 using TReadAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t* buffer, std::size_t count)>;
 // Takes the next bytes of the result.
@@ -43,6 +45,11 @@ struct TPictureMetadata {
 // Reads the metadata of a JPEG, PNG or WebP picture; anything else, or data
 // that cannot be read, gives Cleanable false.
 TPictureMetadata ReadPictureMetadata(const TReadAt& read);
+
+// What the EXIF and XMP of a picture of another kind hold (HEIF, AVIF:
+// EmbeddedFacts.h), which a web copy with its metadata kept carries; such a
+// picture is not Cleanable.
+TPictureMetadata MetadataOfEmbedded(const TEmbeddedFacts& embedded);
 
 // Writes the picture without its location (the table above). Raises
 // EInvalidGraphic for data that is not a JPEG, PNG or WebP picture. A

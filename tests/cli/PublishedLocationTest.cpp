@@ -107,4 +107,33 @@ TEST_F(PublishedLocation, KeepMetadataKeepsTheLocationAndTheSummaryCountsIt) {
   }
 }
 
+// A HEIC goes in as a JPEG web copy that carries its EXIF as a JPEG's web
+// copy does: without the location, unless --keep-metadata keeps it, and then
+// the summary counts it.
+TEST_F(PublishedLocation, AHeicsWebCopyCarriesItsLocationOnlyWhenAskedAndIsCounted) {
+  WriteLocatedPicture(Temp / "pics/phone.heic");
+  const struct {
+    std::vector<std::string> Options;
+    bool Located;
+    const char* Summary;
+  } cases[] = {
+      {{"--max-size", "1024"}, false, "; 0 published pictures carry a location\r\n"},
+      {{"--max-size", "1024", "--keep-metadata"}, true, "; 1 published pictures carry a location\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Summary);
+    std::vector<std::string> args{"--output", "album"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    args.push_back("pics/phone.heic");
+    TProcessSetup setup;
+    setup.Folder = Temp.Path();
+    const TProcessResult run = Tool.RunOnTerminal(args, setup);
+    ASSERT_EQ(run.ExitCode, 0) << run.Out;
+    EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
+    const std::string tags = ExifToolTags(Temp / "album/phone.jpg");
+    EXPECT_EQ(tags.find("GPSLatitude") != std::string::npos, c.Located) << tags;
+    EXPECT_NE(tags.find("2026:05:01 10:00:00"), std::string::npos) << tags;
+  }
+}
+
 }  // namespace

@@ -25,10 +25,11 @@ std::string Output(const std::string& command) {
 }  // namespace
 
 void WritePlainPicture(const std::string& path) {
-  const bool webp = path.ends_with(".webp");
-  const std::string made = webp ? path + ".png" : path;
+  const bool webp = path.ends_with(".webp"), heic = path.ends_with(".heic");
+  const std::string made = webp || heic ? path + ".png" : path;
   Output("convert -size 64x48 gradient:red-blue -strip " + Quoted(made));
   if (webp) Output("cwebp -quiet -lossless " + Quoted(made) + " -o " + Quoted(path) + " && rm " + Quoted(made));
+  if (heic) Output("heif-enc -q 90 " + Quoted(made) + " -o " + Quoted(path) + " >/dev/null && rm " + Quoted(made));
 }
 
 void WriteLocatedPicture(const std::string& path) {
