@@ -369,7 +369,7 @@ std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWe
   surveys.reserve(values.Pictures.size());
   for (const auto& path : values.Pictures) {
     CheckStop();
-    surveys.push_back(SurveyPicture(path, web));
+    surveys.push_back(SurveyPicture(std::string(path), web));
   }
   return surveys;
 }
@@ -377,15 +377,17 @@ std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWe
 void CollectWarnings(const TAlbumValues& values, const std::vector<TPictureSurvey>& surveys, const TWebOptions& web,
                      TAlbumPlan& plan) {
   for (std::size_t i = 0; i < surveys.size(); ++i)
-    if (std::string warning = SurveyWarning(values.Pictures[i], surveys[i], web); !warning.empty())
+    if (std::string warning = SurveyWarning(std::string(values.Pictures[i]), surveys[i], web); !warning.empty())
       plan.Warnings.push_back(std::move(warning));
 }
 
 }  // namespace
 
-TFileStamp StampOfPath(const std::string& path) {
+TFileStamp StampOfPath(const std::string& path) { return StampOfPath(path.c_str()); }
+
+TFileStamp StampOfPath(const char* path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return TFileStamp::Of(info);
+  if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return TFileStamp::Of(info);
   return {};
 }
 
@@ -404,7 +406,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
   std::vector<TSource> sources;
   sources.reserve(values.Pictures.size());
-  for (const auto& path : values.Pictures) sources.push_back(StampOfPath(path));
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i) sources.push_back(StampOfPath(values.Pictures.CString(i)));
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
@@ -418,8 +420,9 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
     const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
     const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
-    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg));
+    plan.Pictures.push_back(
+        first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
+                  : planner.Place(i, std::string(values.Pictures[i]), sources[i], webCopy, cleaned, asJpeg));
     if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
   plan.Published = web.PublishesForWeb();

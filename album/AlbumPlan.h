@@ -112,6 +112,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);
+TFileStamp StampOfPath(const char* path);
 
 // How a file the run writes may take its name, and the album's file it
 // replaces (nullptr when it takes a free name).
