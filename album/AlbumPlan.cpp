@@ -95,30 +95,36 @@ bool HoldsText(const TAlbumFolder& folder, const std::string& name, const struct
   return file.Get() >= 0 && ReadFully(file.Get(), bytes.data(), bytes.size()) && bytes == text;
 }
 
-// For each listed picture, the first entry of the list that is the same file.
+// For each listed picture, the first entry of the list that is the same file:
+// the entries sorted by file and place, four bytes each.
 class TFirstEntries {
 public:
-  explicit TFirstEntries(const std::vector<TSource>& sources) {
+  explicit TFirstEntries(const std::vector<TSource>& sources) : FSources(sources) {
     FOrder.reserve(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
-      if (sources[i].Known()) FOrder.emplace_back(sources[i].File, i);
-    std::sort(FOrder.begin(), FOrder.end());
+      if (sources[i].Known()) FOrder.push_back(static_cast<std::uint32_t>(i));
+    std::sort(FOrder.begin(), FOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::pair(sources[a].File, a) < std::pair(sources[b].File, b);
+    });
   }
 
   std::size_t Of(const TSource& source, std::size_t index) const {
     if (!source.Known()) return index;
-    return std::lower_bound(FOrder.begin(), FOrder.end(), std::make_pair(source.File, std::size_t{0}))->second;
+    return *std::lower_bound(
+        FOrder.begin(), FOrder.end(), source.File,
+        [&](std::uint32_t entry, const TFileIdentity& file) { return FSources[entry].File < file; });
   }
 
   TFileIdentitySet Files() const {
     std::vector<TFileIdentity> files;
     files.reserve(FOrder.size());
-    for (const auto& entry : FOrder) files.push_back(entry.first);
+    for (const std::uint32_t entry : FOrder) files.push_back(FSources[entry].File);
     return TFileIdentitySet(std::move(files));
   }
 
 private:
-  std::vector<std::pair<TFileIdentity, std::size_t>> FOrder;
+  const std::vector<TSource>& FSources;
+  std::vector<std::uint32_t> FOrder;
 };
 
 class TPicturePlanner {

@@ -35,7 +35,7 @@ void TPicturePaths::push_back(std::string_view path) {
   const std::size_t needed = path.size() + 1;
   if (FUsed + needed > BlockSize) {
     if (FBlocks.size() >= (std::size_t{1} << (32 - PlaceBits))) throw std::length_error("too many picture paths");
-    FBlocks.push_back(std::make_unique<char[]>(std::max(needed, BlockSize)));
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(std::max(needed, BlockSize)));
     FUsed = 0;
   }
   char* at = FBlocks.back().get() + FUsed;
