@@ -224,13 +224,13 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
   const std::string path = programFolder + name;
   const TSource source = StampOfPath(path);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
-  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace, {}};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create};
+  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace};
   if (const auto own = folder.OwnFile(name, entry)) {
-    if (own->Made == MadeByCopy && own->Source.Known() && own->Source == source) return {name, TFileAction::Keep, {}};
-    return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
+    if (own->Made == MadeByCopy && own->Source.Known() && own->Source == source) return {name, TFileAction::Keep};
+    return {.Name = name, .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
   }
-  if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical, {}};
+  if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical};
   throw NotTheAlbumsFile(folder, name);
 }
 
@@ -306,14 +306,14 @@ public:
       if (!own) throw NotTheAlbumsFile(FFolder, name);
       if (source.Known() && own->Made == FMade && own->Source == source) {
         if (const auto size = KeptThumbnailSize(FFolder, name)) {
-          planned.File = {std::move(name), TFileAction::Keep, {}};
+          planned.File = {std::move(name), TFileAction::Keep};
           planned.Size = *size;
           return planned;
         }
       }
-      planned.File = {std::move(name), TFileAction::Replace, TFileIdentity::Of(entry)};
+      planned.File = {.Name = std::move(name), .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
     } else {
-      planned.File = {std::move(name), TFileAction::Create, {}};
+      planned.File = {std::move(name), TFileAction::Create};
     }
     // A picture no thumbnail can be made of gets a tile with its name.
     if (kind == TPictureKind::Other) planned.File.Name.clear();
@@ -362,8 +362,8 @@ void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::ve
 TPlannedFile PlanRecord(const TAlbumFolder& folder) {
   const std::string name(RecordFileName);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}, false};
-  if (IsUsersFile(entry)) return {name, TFileAction::Replace, TFileIdentity::Of(entry), false};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create};
+  if (IsUsersFile(entry)) return {.Name = name, .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
   throw NotTheAlbumsFile(folder, name);
 }
 
@@ -405,7 +405,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   plan.CopiesArrows = !web.Modern();
   for (std::size_t i = 0; i < ArrowNames.size(); ++i)
     plan.Arrows[i] = plan.CopiesArrows ? PlanArrow(values.ProgramFolder, ArrowNames[i], folder)
-                                       : TPlannedFile{ArrowNames[i], TFileAction::InPlace, {}};
+                                       : TPlannedFile{ArrowNames[i], TFileAction::InPlace};
   const int pageCount = static_cast<int>(values.Pictures.size());
   plan.Pages.reserve(values.Pictures.size());
   for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));
@@ -427,7 +427,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
     const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
     plan.Pictures.push_back(
-        first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
+        first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat}
                   : planner.Place(i, std::string(values.Pictures[i]), sources[i], webCopy, cleaned, asJpeg));
     if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }

@@ -46,13 +46,14 @@
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
 
+// 64 bytes: the small fields first, so that they share one word.
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
-  TFileIdentity Replaced;   // with Replace: the album's file that goes
-  bool WebCopy = false;     // a picture that goes in as a web copy
-  bool Cleaned = false;     // a picture that goes in without its location (WebExtras.h)
-  TPictureMetadata Kept{};  // of a picture published for the web: what its copy keeps
+  bool WebCopy = false;      // a picture that goes in as a web copy
+  bool Cleaned = false;      // a picture that goes in without its location (WebExtras.h)
+  TPictureMetadata Kept{};   // of a picture published for the web: what its copy keeps
+  TFileIdentity Replaced{};  // with Replace: the album's file that goes
 };
 
 struct TPlannedThumbnail {
