@@ -325,6 +325,8 @@ void TAlbumRecord::Untrust(std::string problem) {
   FProblem = std::move(problem);
   FLines.clear();
   FNames.clear();
+  FDigests.clear();
+  FSources.clear();
 }
 
 void TAlbumRecord::Read(const TFolderHandle& folder) {
@@ -415,10 +417,15 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
 }
 
 // The named line in the place of its pending one, with its name (and so its
-// order) and the room of its digest.
+// order) and the room of its digest and source.
 void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
   named.NameAt = pending.NameAt;
   named.NameSize = pending.NameSize;
+  if (pending.File.Source.Stamp != nullptr && named.File.Source.Stamp == &FSources.back()) {
+    *const_cast<TFileStamp*>(pending.File.Source.Stamp) = FSources.back();
+    FSources.pop_back();
+    named.File.Source.Stamp = pending.File.Source.Stamp;
+  }
   if (pending.File.Digest != 0 && named.File.Digest == FDigests.size()) {
     FDigests[pending.File.Digest - 1] = FDigests.back();
     FDigests.pop_back();
@@ -440,11 +447,15 @@ bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& 
   }
   if (kind != "named" && kind != "pending") return false;
   line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
-  TFileStamp written;
+  TFileStamp written, source;
   if (!ParseStamp(words, written) || !written.Known() || !ParseTime(words.Next(), line.File.Changed) ||
-      (line.File.Changed == NoTime) != (kind == "pending") || !ParseStamp(words, line.File.Source) ||
+      (line.File.Changed == NoTime) != (kind == "pending") || !ParseStamp(words, source) ||
       !DeviceIndex(written.File.Device, line.File.WrittenDevice))
     return false;
+  if (source.Known()) {
+    FSources.push_back(source);
+    line.File.Source.Stamp = &FSources.back();
+  }
   line.File.WrittenInode = written.File.Inode;
   line.File.WrittenSize = written.Size;
   line.File.WrittenModified = written.Modified;

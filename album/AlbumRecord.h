@@ -75,10 +75,20 @@ inline constexpr std::int64_t NoTime = INT64_MIN;
 
 std::int64_t Nanoseconds(const struct timespec& time);
 
-// What the record holds of a file, in 72 bytes: a large album's record holds
+// The picture a recorded copy was made from, kept apart by the record: a
+// page's line has none, and a large album's record holds as many pages as
+// copies.
+struct TRecordedSource {
+  const TFileStamp* Stamp = nullptr;
+  bool Known() const { return Stamp != nullptr && Stamp->Known(); }
+  operator TFileStamp() const { return Stamp != nullptr ? *Stamp : TFileStamp{}; }  // NOLINT: it is that stamp
+  friend bool operator==(const TRecordedSource& a, const TFileStamp& b) { return TFileStamp(a) == b; }
+};
+
+// What the record holds of a file, in 48 bytes: a large album's record holds
 // a few hundred thousand.
 struct TRecordedFile {
-  TFileStamp Source;  // the picture a copy was made from
+  TRecordedSource Source;  // the picture a copy was made from
   // The file as written (TAlbumRecord::WrittenOf): its device by its number
   // in the record, its inode, size and times.
   std::uint64_t WrittenInode = 0;
@@ -118,6 +128,11 @@ class TAlbumRecord {
 public:
   TAlbumRecord() = default;
   explicit TAlbumRecord(const TFolderHandle& folder);
+  // Its lines point at their sources: moved whole, never copied.
+  TAlbumRecord(const TAlbumRecord&) = delete;
+  TAlbumRecord& operator=(const TAlbumRecord&) = delete;
+  TAlbumRecord(TAlbumRecord&&) = default;
+  TAlbumRecord& operator=(TAlbumRecord&&) = default;
 
   TRecordState State() const { return FState; }
   const std::string& Problem() const { return FProblem; }
@@ -167,7 +182,7 @@ public:
 
 private:
   enum class TLineKind : std::uint8_t { Named, Pending, Gone };
-  // 80 bytes. The names are kept in the order of their lines, so where a
+  // 56 bytes. The names are kept in the order of their lines, so where a
   // name starts also tells which of two lines came first.
   struct TLine {
     TRecordedFile File;
@@ -200,6 +215,7 @@ private:
   std::vector<std::string> FMadeWords{""};  // each made word once
   std::vector<std::uint64_t> FDevices;      // each device the written files are on, once
   std::deque<TDigestValue> FDigests;        // the lines' digests, apart: a copy's line has none
+  std::deque<TFileStamp> FSources;          // the lines' sources, apart: a page's line has none
   // By name; per name the last named line, then a later pending one. In
   // pieces: a large record's lines grow without being moved to a larger
   // place, which would hold them twice for a moment.
