@@ -239,11 +239,14 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 // names tell that text (CheckUnrecordedPages).
 TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false) {
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
+  if (!folder.Entry(name, entry)) return {.Action = TFileAction::Create};
   if (const auto own = folder.OwnFile(name, entry))
-    return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
+    return {.Replaced = TFileIdentity::Of(entry),
+            .Digest = own->Digest,
+            .Size = entry.st_size <= INT32_MAX ? static_cast<std::int32_t>(entry.st_size) : -1,
+            .Action = TFileAction::Replace};
   if (unrecorded && !folder.HasRecord() && !folder.FromPages() && IsUsersFile(entry))
-    return {TFileAction::Identical, TFileIdentity::Of(entry)};
+    return {.Replaced = TFileIdentity::Of(entry), .Action = TFileAction::Identical};
   throw NotTheAlbumsFile(folder, name);
 }
 

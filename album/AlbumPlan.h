@@ -64,13 +64,15 @@ struct TPlannedThumbnail {
   int Box = 0;          // the square it fits in
 };
 
+// 32 bytes, the action last.
 struct TPlannedPage {
-  TFileAction Action = TFileAction::Create;
-  TFileIdentity Replaced;
+  TFileIdentity Replaced{};
   // Of the album's file at the name, when the record holds its digest: a new
-  // text with these bytes is not written again.
+  // text with these bytes is not written again. Size -1 also for a file too
+  // large to be a page.
   const TDigestValue* Digest = nullptr;
-  std::int64_t Size = -1;
+  std::int32_t Size = -1;
+  TFileAction Action = TFileAction::Create;
 };
 
 // A picture that passed over a name because a file not the album's stands there.
