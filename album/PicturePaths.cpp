@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 TPicturePaths::TPicturePaths(const std::vector<std::string>& paths) {
   FStarts.reserve(paths.size());
@@ -21,6 +22,17 @@ TPicturePaths& TPicturePaths::operator=(const TPicturePaths& other) {
   FUsed = BlockSize;
   FStarts.clear();
   Append(other);
+  return *this;
+}
+
+// The list moved from is left empty, ready for paths again.
+TPicturePaths& TPicturePaths::operator=(TPicturePaths&& other) noexcept {
+  if (this == &other) return *this;
+  FBlocks = std::move(other.FBlocks);
+  FStarts = std::move(other.FStarts);
+  FUsed = std::exchange(other.FUsed, BlockSize);
+  other.FBlocks.clear();
+  other.FStarts.clear();
   return *this;
 }
 

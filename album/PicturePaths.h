@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TPicturePaths {
@@ -24,8 +25,8 @@ public:
   }
   TPicturePaths(const TPicturePaths& other);
   TPicturePaths& operator=(const TPicturePaths& other);
-  TPicturePaths(TPicturePaths&&) noexcept = default;
-  TPicturePaths& operator=(TPicturePaths&&) noexcept = default;
+  TPicturePaths(TPicturePaths&& other) noexcept { *this = std::move(other); }
+  TPicturePaths& operator=(TPicturePaths&& other) noexcept;
 
   std::size_t size() const { return FStarts.size(); }
   bool empty() const { return FStarts.empty(); }

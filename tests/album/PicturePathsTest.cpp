@@ -49,6 +49,10 @@ TEST(PicturePaths, ReordersTruncatesAndCopies) {
   EXPECT_EQ(copy.size(), 4u);
   EXPECT_EQ(copy.back(), "");
   EXPECT_FALSE(copy == paths);
+  TPicturePaths moved = std::move(copy);
+  copy.push_back("f.jpg");  // NOLINT: a list moved from is empty and takes paths again
+  EXPECT_EQ(copy.ToVector(), std::vector<std::string>{"f.jpg"});
+  EXPECT_EQ(moved.front(), "d.jpg");
 }
 
 // Sorting the list gives the order sorting the same paths as strings gives.
