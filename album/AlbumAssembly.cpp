@@ -39,9 +39,9 @@ std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const
   bool any = false;
   for (std::size_t i = 0; i < values.Pictures.size(); ++i) {
     CheckStop();
-    leftOut[i] = IsNoPicture(values.Pictures[i]);
+    leftOut[i] = IsNoPicture(std::string(values.Pictures[i]));
     if (!leftOut[i]) continue;
-    progress.Warning(Format(MessageTexts::SNotAPictureLeftOut, {values.Pictures[i]}));
+    progress.Warning(Format(MessageTexts::SNotAPictureLeftOut, {std::string(values.Pictures[i])}));
     any = true;
   }
   if (!any) return std::nullopt;

@@ -92,29 +92,19 @@ void TAlbumFolder::ListNames() const {
   auto list = std::make_unique<TNameList>();
   errno = 0;
   while (const dirent* entry = readdir(entries)) {
-    if (list->Places.size() == MostNames) break;
-    const std::string_view name = entry->d_name;
-    list->Places.push_back({static_cast<std::uint32_t>(list->Names.size()), static_cast<std::uint32_t>(name.size())});
-    list->Names += name;
+    if (list->Hashes.size() == MostNames) break;
+    list->Hashes.push_back(TNameList::HashOf(entry->d_name));
   }
-  const bool whole = errno == 0 && list->Places.size() < MostNames;
+  const bool whole = errno == 0 && list->Hashes.size() < MostNames;
   closedir(entries);
   if (!whole) return;
-  std::sort(list->Places.begin(), list->Places.end(),
-            [&](const auto& a, const auto& b) { return list->NameAt(a) < list->NameAt(b); });
+  std::sort(list->Hashes.begin(), list->Hashes.end());
   FNames = std::move(list);
-}
-
-bool TAlbumFolder::TNameList::Holds(std::string_view name) const {
-  const auto at =
-      std::lower_bound(Places.begin(), Places.end(), name,
-                       [this](const TPlace& place, std::string_view wanted) { return NameAt(place) < wanted; });
-  return at != Places.end() && NameAt(*at) == name;
 }
 
 bool TAlbumFolder::Entry(const std::string& name, struct stat& info) const {
   const std::size_t slash = name.find(PathDelim);
-  if (slash == std::string::npos && FNames && !FNames->Holds(name)) {
+  if (slash == std::string::npos && FNames && !FNames->MayHold(name)) {
     errno = ENOENT;
     return false;
   }

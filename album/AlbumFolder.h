@@ -27,6 +27,8 @@
 // run writes the record, and from then on the record alone decides.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,16 +140,13 @@ private:
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
   mutable std::unique_ptr<TFolderHandle> FThumbnails;
+  // The names as a sorted list of their hashes, 8 bytes a name: a name whose
+  // hash is not there is not in the folder; one whose hash is there is looked
+  // up.
   struct TNameList {
-    struct TPlace {
-      std::uint32_t Start, Size;
-    };
-    std::string Names;           // one after the other, as the folder lists them
-    std::vector<TPlace> Places;  // of each name in Names, in name order
-    std::string_view NameAt(const TPlace& place) const {
-      return std::string_view(Names).substr(place.Start, place.Size);
-    }
-    bool Holds(std::string_view name) const;
+    std::vector<std::uint64_t> Hashes;
+    static std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    bool MayHold(std::string_view name) const { return std::binary_search(Hashes.begin(), Hashes.end(), HashOf(name)); }
   };
   mutable std::unique_ptr<TNameList> FNames;
   // What the content check found for a name, with the status it found it in,

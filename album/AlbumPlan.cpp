@@ -95,30 +95,36 @@ bool HoldsText(const TAlbumFolder& folder, const std::string& name, const struct
   return file.Get() >= 0 && ReadFully(file.Get(), bytes.data(), bytes.size()) && bytes == text;
 }
 
-// For each listed picture, the first entry of the list that is the same file.
+// For each listed picture, the first entry of the list that is the same file:
+// the entries sorted by file and place, four bytes each.
 class TFirstEntries {
 public:
-  explicit TFirstEntries(const std::vector<TSource>& sources) {
+  explicit TFirstEntries(const std::vector<TSource>& sources) : FSources(sources) {
     FOrder.reserve(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
-      if (sources[i].Known()) FOrder.emplace_back(sources[i].File, i);
-    std::sort(FOrder.begin(), FOrder.end());
+      if (sources[i].Known()) FOrder.push_back(static_cast<std::uint32_t>(i));
+    std::sort(FOrder.begin(), FOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::pair(sources[a].File, a) < std::pair(sources[b].File, b);
+    });
   }
 
   std::size_t Of(const TSource& source, std::size_t index) const {
     if (!source.Known()) return index;
-    return std::lower_bound(FOrder.begin(), FOrder.end(), std::make_pair(source.File, std::size_t{0}))->second;
+    return *std::lower_bound(
+        FOrder.begin(), FOrder.end(), source.File,
+        [&](std::uint32_t entry, const TFileIdentity& file) { return FSources[entry].File < file; });
   }
 
   TFileIdentitySet Files() const {
     std::vector<TFileIdentity> files;
     files.reserve(FOrder.size());
-    for (const auto& entry : FOrder) files.push_back(entry.first);
+    for (const std::uint32_t entry : FOrder) files.push_back(FSources[entry].File);
     return TFileIdentitySet(std::move(files));
   }
 
 private:
-  std::vector<std::pair<TFileIdentity, std::size_t>> FOrder;
+  const std::vector<TSource>& FSources;
+  std::vector<std::uint32_t> FOrder;
 };
 
 class TPicturePlanner {
@@ -218,13 +224,13 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
   const std::string path = programFolder + name;
   const TSource source = StampOfPath(path);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}};
-  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace, {}};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create};
+  if (IsSameFile(entry, source)) return {name, TFileAction::InPlace};
   if (const auto own = folder.OwnFile(name, entry)) {
-    if (own->Made == MadeByCopy && own->Source.Known() && own->Source == source) return {name, TFileAction::Keep, {}};
-    return {name, TFileAction::Replace, TFileIdentity::Of(entry)};
+    if (own->Made == MadeByCopy && own->Source.Known() && own->Source == source) return {name, TFileAction::Keep};
+    return {.Name = name, .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
   }
-  if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical, {}};
+  if (HasSameBytes(folder, name, entry, path, source)) return {name, TFileAction::Identical};
   throw NotTheAlbumsFile(folder, name);
 }
 
@@ -233,11 +239,14 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 // names tell that text (CheckUnrecordedPages).
 TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false) {
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
+  if (!folder.Entry(name, entry)) return {.Action = TFileAction::Create};
   if (const auto own = folder.OwnFile(name, entry))
-    return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
+    return {.Replaced = TFileIdentity::Of(entry),
+            .Digest = own->Digest,
+            .Size = entry.st_size <= INT32_MAX ? static_cast<std::int32_t>(entry.st_size) : -1,
+            .Action = TFileAction::Replace};
   if (unrecorded && !folder.HasRecord() && !folder.FromPages() && IsUsersFile(entry))
-    return {TFileAction::Identical, TFileIdentity::Of(entry)};
+    return {.Replaced = TFileIdentity::Of(entry), .Action = TFileAction::Identical};
   throw NotTheAlbumsFile(folder, name);
 }
 
@@ -300,14 +309,14 @@ public:
       if (!own) throw NotTheAlbumsFile(FFolder, name);
       if (source.Known() && own->Made == FMade && own->Source == source) {
         if (const auto size = KeptThumbnailSize(FFolder, name)) {
-          planned.File = {std::move(name), TFileAction::Keep, {}};
+          planned.File = {std::move(name), TFileAction::Keep};
           planned.Size = *size;
           return planned;
         }
       }
-      planned.File = {std::move(name), TFileAction::Replace, TFileIdentity::Of(entry)};
+      planned.File = {.Name = std::move(name), .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
     } else {
-      planned.File = {std::move(name), TFileAction::Create, {}};
+      planned.File = {std::move(name), TFileAction::Create};
     }
     // A picture no thumbnail can be made of gets a tile with its name.
     if (kind == TPictureKind::Other) planned.File.Name.clear();
@@ -356,8 +365,8 @@ void PlanIndex(const TAlbumFolder& folder, const TWebOptions& web, const std::ve
 TPlannedFile PlanRecord(const TAlbumFolder& folder) {
   const std::string name(RecordFileName);
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {name, TFileAction::Create, {}, false};
-  if (IsUsersFile(entry)) return {name, TFileAction::Replace, TFileIdentity::Of(entry), false};
+  if (!folder.Entry(name, entry)) return {name, TFileAction::Create};
+  if (IsUsersFile(entry)) return {.Name = name, .Action = TFileAction::Replace, .Replaced = TFileIdentity::Of(entry)};
   throw NotTheAlbumsFile(folder, name);
 }
 
@@ -369,7 +378,7 @@ std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWe
   surveys.reserve(values.Pictures.size());
   for (const auto& path : values.Pictures) {
     CheckStop();
-    surveys.push_back(SurveyPicture(path, web));
+    surveys.push_back(SurveyPicture(std::string(path), web));
   }
   return surveys;
 }
@@ -377,15 +386,17 @@ std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWe
 void CollectWarnings(const TAlbumValues& values, const std::vector<TPictureSurvey>& surveys, const TWebOptions& web,
                      TAlbumPlan& plan) {
   for (std::size_t i = 0; i < surveys.size(); ++i)
-    if (std::string warning = SurveyWarning(values.Pictures[i], surveys[i], web); !warning.empty())
+    if (std::string warning = SurveyWarning(std::string(values.Pictures[i]), surveys[i], web); !warning.empty())
       plan.Warnings.push_back(std::move(warning));
 }
 
 }  // namespace
 
-TFileStamp StampOfPath(const std::string& path) {
+TFileStamp StampOfPath(const std::string& path) { return StampOfPath(path.c_str()); }
+
+TFileStamp StampOfPath(const char* path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return TFileStamp::Of(info);
+  if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return TFileStamp::Of(info);
   return {};
 }
 
@@ -397,14 +408,14 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   plan.CopiesArrows = !web.Modern();
   for (std::size_t i = 0; i < ArrowNames.size(); ++i)
     plan.Arrows[i] = plan.CopiesArrows ? PlanArrow(values.ProgramFolder, ArrowNames[i], folder)
-                                       : TPlannedFile{ArrowNames[i], TFileAction::InPlace, {}};
+                                       : TPlannedFile{ArrowNames[i], TFileAction::InPlace};
   const int pageCount = static_cast<int>(values.Pictures.size());
   plan.Pages.reserve(values.Pictures.size());
   for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));
 
   std::vector<TSource> sources;
   sources.reserve(values.Pictures.size());
-  for (const auto& path : values.Pictures) sources.push_back(StampOfPath(path));
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i) sources.push_back(StampOfPath(values.Pictures.CString(i)));
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
@@ -418,8 +429,9 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
     const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
     const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
-    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg));
+    plan.Pictures.push_back(
+        first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat}
+                  : planner.Place(i, std::string(values.Pictures[i]), sources[i], webCopy, cleaned, asJpeg));
     if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
   plan.Published = web.PublishesForWeb();

@@ -46,13 +46,14 @@
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
 
+// 64 bytes: the small fields first, so that they share one word.
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
-  TFileIdentity Replaced;   // with Replace: the album's file that goes
-  bool WebCopy = false;     // a picture that goes in as a web copy
-  bool Cleaned = false;     // a picture that goes in without its location (WebExtras.h)
-  TPictureMetadata Kept{};  // of a picture published for the web: what its copy keeps
+  bool WebCopy = false;      // a picture that goes in as a web copy
+  bool Cleaned = false;      // a picture that goes in without its location (WebExtras.h)
+  TPictureMetadata Kept{};   // of a picture published for the web: what its copy keeps
+  TFileIdentity Replaced{};  // with Replace: the album's file that goes
 };
 
 struct TPlannedThumbnail {
@@ -63,13 +64,15 @@ struct TPlannedThumbnail {
   int Box = 0;          // the square it fits in
 };
 
+// 32 bytes, the action last.
 struct TPlannedPage {
-  TFileAction Action = TFileAction::Create;
-  TFileIdentity Replaced;
+  TFileIdentity Replaced{};
   // Of the album's file at the name, when the record holds its digest: a new
-  // text with these bytes is not written again.
+  // text with these bytes is not written again. Size -1 also for a file too
+  // large to be a page.
   const TDigestValue* Digest = nullptr;
-  std::int64_t Size = -1;
+  std::int32_t Size = -1;
+  TFileAction Action = TFileAction::Create;
 };
 
 // A picture that passed over a name because a file not the album's stands there.
@@ -112,6 +115,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);
+TFileStamp StampOfPath(const char* path);
 
 // How a file the run writes may take its name, and the album's file it
 // replaces (nullptr when it takes a free name).

@@ -325,6 +325,8 @@ void TAlbumRecord::Untrust(std::string problem) {
   FProblem = std::move(problem);
   FLines.clear();
   FNames.clear();
+  FDigests.clear();
+  FSources.clear();
 }
 
 void TAlbumRecord::Read(const TFolderHandle& folder) {
@@ -354,6 +356,8 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
     return Untrust(SysErrorMessage(folderError));
   }
   TRecordLines lines(fd, opened.st_size);
+  // A line takes a hundred bytes or more, its name a few of them.
+  FNames.reserve(static_cast<std::size_t>(opened.st_size / 16));
   const bool parsed = Parse(lines, self);
   close(fd);
   if (parsed) KeepLatest();
@@ -403,8 +407,7 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
       pending.erase(before);
     }
     line.NameAt = static_cast<std::uint32_t>(FNames.size());
-    line.NameSize = static_cast<std::uint32_t>(name.size());
-    line.Order = static_cast<std::uint32_t>(FLines.size());
+    line.NameSize = static_cast<std::uint16_t>(name.size());
     FNames += name;
     if (line.Kind == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
     FLines.push_back(line);
@@ -413,12 +416,16 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
   return true;
 }
 
-// The named line in the place of its pending one, with its name, its order
-// and the room of its digest.
+// The named line in the place of its pending one, with its name (and so its
+// order) and the room of its digest and source.
 void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
   named.NameAt = pending.NameAt;
   named.NameSize = pending.NameSize;
-  named.Order = pending.Order;
+  if (pending.File.Source.Stamp != nullptr && named.File.Source.Stamp == &FSources.back()) {
+    *const_cast<TFileStamp*>(pending.File.Source.Stamp) = FSources.back();
+    FSources.pop_back();
+    named.File.Source.Stamp = pending.File.Source.Stamp;
+  }
   if (pending.File.Digest != 0 && named.File.Digest == FDigests.size()) {
     FDigests[pending.File.Digest - 1] = FDigests.back();
     FDigests.pop_back();
@@ -428,6 +435,10 @@ void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
 }
 
 bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& name) {
+  return ParseFields(text, line, name) && name.size() <= UINT16_MAX;  // the record writes no name over 4096 bytes
+}
+
+bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& name) {
   TWords words(text);
   const std::string_view kind = words.Next();
   if (kind == "gone") {
@@ -436,10 +447,18 @@ bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& na
   }
   if (kind != "named" && kind != "pending") return false;
   line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
-  if (!ParseStamp(words, line.File.Written) || !line.File.Written.Known() ||
-      !ParseTime(words.Next(), line.File.Changed) || (line.File.Changed == NoTime) != (kind == "pending") ||
-      !ParseStamp(words, line.File.Source))
+  TFileStamp written, source;
+  if (!ParseStamp(words, written) || !written.Known() || !ParseTime(words.Next(), line.File.Changed) ||
+      (line.File.Changed == NoTime) != (kind == "pending") || !ParseStamp(words, source) ||
+      !DeviceIndex(written.File.Device, line.File.WrittenDevice))
     return false;
+  if (source.Known()) {
+    FSources.push_back(source);
+    line.File.Source.Stamp = &FSources.back();
+  }
+  line.File.WrittenInode = written.File.Inode;
+  line.File.WrittenSize = written.Size;
+  line.File.WrittenModified = written.Modified;
   const std::string_view made = words.Next();
   if (!IsMadeWord(made)) return false;
   line.File.Made = MadeIndex(made);
@@ -462,6 +481,16 @@ std::uint16_t TAlbumRecord::MadeIndex(std::string_view word) {
   return static_cast<std::uint16_t>(FMadeWords.size() - 1);
 }
 
+// The written files are on one device, or a few: a line holds its number.
+bool TAlbumRecord::DeviceIndex(std::uint64_t device, std::uint16_t& index) {
+  for (std::size_t i = 0; i < FDevices.size(); ++i)
+    if (FDevices[i] == device) return index = static_cast<std::uint16_t>(i), true;
+  if (FDevices.size() > UINT16_MAX) return false;
+  index = static_cast<std::uint16_t>(FDevices.size());
+  FDevices.push_back(device);
+  return true;
+}
+
 // Orders the lines by name and keeps, for each name, what decides: the last
 // complete line unless a later "gone" took it back, and a pending line after it.
 void TAlbumRecord::KeepLatest() {
@@ -469,7 +498,7 @@ void TAlbumRecord::KeepLatest() {
   // buffer as large as the lines.
   std::sort(FLines.begin(), FLines.end(), [this](const TLine& a, const TLine& b) {
     const int names = NameOf(a).compare(NameOf(b));
-    return names != 0 ? names < 0 : a.Order < b.Order;
+    return names != 0 ? names < 0 : a.NameAt < b.NameAt;
   });
   // In place: what a name keeps is never more than its lines, so the kept
   // lines are written over those already read.
@@ -510,14 +539,15 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
   TFileStamp now = TFileStamp::Of(entry);
   for (auto line = first; line != last; ++line) {
     if (folder != (MadeOf(line->File) == MadeAsFolder)) continue;
-    if (FByNameOnly) now.File = line->File.Written.File;
+    const TFileStamp written = WrittenOf(line->File);
+    if (FByNameOnly) now.File = written.File;
     // A folder's size and times change with every file put into it: it is
     // known by which file it is and its birth time (UseBirthTime).
     if (folder) {
-      if (line->File.Written.File == now.File && line->File.Written.Modified == now.Modified) return &line->File;
+      if (written.File == now.File && written.Modified == now.Modified) return &line->File;
       continue;
     }
-    if (line->File.Written != now) continue;
+    if (written != now) continue;
     if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
   }
   return nullptr;
@@ -532,10 +562,10 @@ const TRecordedFile* TAlbumRecord::MatchByContent(std::string_view name, const s
   std::optional<std::optional<TDigestValue>> digest;
   for (auto line = first; line != last; ++line) {
     const TRecordedFile& file = line->File;
-    if (MadeOf(file) == MadeAsFolder || file.Written.Size != now.Size) continue;
+    if (MadeOf(file) == MadeAsFolder || file.WrittenSize != now.Size) continue;
     const TDigestValue* recorded = DigestOf(file);
     if (recorded == nullptr) {
-      if (MadeOf(file) == MadeByCopy && file.Written.Modified == now.Modified) return &file;
+      if (MadeOf(file) == MadeByCopy && file.WrittenModified == now.Modified) return &file;
       continue;
     }
     if (!digest) digest = digestOf();

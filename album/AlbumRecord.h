@@ -75,12 +75,29 @@ inline constexpr std::int64_t NoTime = INT64_MIN;
 
 std::int64_t Nanoseconds(const struct timespec& time);
 
+// The picture a recorded copy was made from, kept apart by the record: a
+// page's line has none, and a large album's record holds as many pages as
+// copies.
+struct TRecordedSource {
+  const TFileStamp* Stamp = nullptr;
+  bool Known() const { return Stamp != nullptr && Stamp->Known(); }
+  operator TFileStamp() const { return Stamp != nullptr ? *Stamp : TFileStamp{}; }  // NOLINT: it is that stamp
+  friend bool operator==(const TRecordedSource& a, const TFileStamp& b) { return TFileStamp(a) == b; }
+};
+
+// What the record holds of a file, in 48 bytes: a large album's record holds
+// a few hundred thousand.
 struct TRecordedFile {
-  TFileStamp Written;
+  TRecordedSource Source;  // the picture a copy was made from
+  // The file as written (TAlbumRecord::WrittenOf): its device by its number
+  // in the record, its inode, size and times.
+  std::uint64_t WrittenInode = 0;
+  std::int64_t WrittenSize = -1;
+  std::int64_t WrittenModified = 0;
   std::int64_t Changed = NoTime;  // NoTime while pending
-  TFileStamp Source;              // the picture a copy was made from
-  std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
   std::uint32_t Digest = 0;       // of a generated file's bytes: TAlbumRecord::DigestOf; 0 for none
+  std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
+  std::uint16_t WrittenDevice = 0;
   bool Pending() const { return Changed == NoTime; }
 };
 
@@ -111,6 +128,11 @@ class TAlbumRecord {
 public:
   TAlbumRecord() = default;
   explicit TAlbumRecord(const TFolderHandle& folder);
+  // Its lines point at their sources: moved whole, never copied.
+  TAlbumRecord(const TAlbumRecord&) = delete;
+  TAlbumRecord& operator=(const TAlbumRecord&) = delete;
+  TAlbumRecord(TAlbumRecord&&) = default;
+  TAlbumRecord& operator=(TAlbumRecord&&) = default;
 
   TRecordState State() const { return FState; }
   const std::string& Problem() const { return FProblem; }
@@ -138,6 +160,9 @@ public:
   const TDigestValue* DigestOf(const TRecordedFile& file) const {
     return file.Digest != 0 ? &FDigests[file.Digest - 1] : nullptr;
   }
+  TFileStamp WrittenOf(const TRecordedFile& file) const {
+    return {{FDevices[file.WrittenDevice], file.WrittenInode}, file.WrittenSize, file.WrittenModified};
+  }
 
   // Every recorded name once, in name order.
   template <typename F>
@@ -157,19 +182,22 @@ public:
 
 private:
   enum class TLineKind : std::uint8_t { Named, Pending, Gone };
+  // 56 bytes. The names are kept in the order of their lines, so where a
+  // name starts also tells which of two lines came first.
   struct TLine {
-    TLineKind Kind;
-    std::uint32_t NameAt;
-    std::uint32_t NameSize;
-    std::uint32_t Order;  // in the record
     TRecordedFile File;
+    std::uint32_t NameAt;
+    std::uint16_t NameSize;
+    TLineKind Kind;
   };
 
   void Read(const TFolderHandle& folder);
   bool Parse(TRecordLines& lines, const struct stat& folder);
   bool ParseLine(std::string_view text, TLine& line, std::string& name);
+  bool ParseFields(std::string_view text, TLine& line, std::string& name);
   void TakePlaceOf(TLine& pending, TLine& named);
   std::uint16_t MadeIndex(std::string_view word);
+  bool DeviceIndex(std::uint64_t device, std::uint16_t& index);
   void Untrust(std::string problem);
   void KeepLatest();
   std::pair<std::deque<TLine>::const_iterator, std::deque<TLine>::const_iterator> LinesOf(std::string_view name) const;
@@ -185,7 +213,9 @@ private:
   struct stat FEntry {};
   std::string FNames;                       // every name, one after the other
   std::vector<std::string> FMadeWords{""};  // each made word once
-  std::vector<TDigestValue> FDigests;       // the lines' digests, apart: a copy's line has none
+  std::vector<std::uint64_t> FDevices;      // each device the written files are on, once
+  std::deque<TDigestValue> FDigests;        // the lines' digests, apart: a copy's line has none
+  std::deque<TFileStamp> FSources;          // the lines' sources, apart: a page's line has none
   // By name; per name the last named line, then a later pending one. In
   // pieces: a large record's lines grow without being moved to a larger
   // place, which would hold them twice for a moment.

@@ -88,7 +88,7 @@ void TAlbumSteps::VisitThumbnails(const TVisit& visit) const {
   for (std::size_t i = 0; i < FPlan.Thumbnails.size(); ++i) {
     const TPlannedFile& planned = FPlan.Thumbnails[i].File;
     if (!HasThumbnail(FPlan.Thumbnails[i])) continue;
-    const std::string& picture = FValues.Pictures[i % FValues.Pictures.size()];
+    const std::string_view picture = FValues.Pictures[i % FValues.Pictures.size()];
     TAlbumStep thumbnail{{TFileKind::Thumbnail, picture, planned.Name, planned.Action}, i, &planned};
     thumbnail.AfterEarlier = told == 0;
     thumbnail.Tally = {TTally::Thumbnail, ++told, total};

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "album/PicturePaths.h"
+
 // The design of the pages: the classic page format, which the wizard writes
 // too, or the modern pages and index for today's screens.
 enum class TAlbumTheme { Classic, Modern };
@@ -59,9 +61,9 @@ struct TWebOptions {
 };
 
 struct TAlbumValues {
-  std::string Folder;                 // the album folder, as given
-  std::string Title;                  // any text, possibly empty
-  std::string Author;                 // any text, possibly empty
-  std::vector<std::string> Pictures;  // picture paths in album order
-  std::string ProgramFolder;          // holds left.bmp and right.bmp; ends in "/"
+  std::string Folder;         // the album folder, as given
+  std::string Title;          // any text, possibly empty
+  std::string Author;         // any text, possibly empty
+  TPicturePaths Pictures;     // picture paths in album order
+  std::string ProgramFolder;  // holds left.bmp and right.bmp; ends in "/"
 };

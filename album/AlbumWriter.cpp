@@ -88,7 +88,7 @@ TModernIndexValues ModernIndexValues(const TAlbumSteps& steps, const TIndexValue
     CheckStop();
     const auto found = doubled.find(plan.Pictures[i].Name);
     index.Tiles.push_back({classic.Tiles[i], found != doubled.end() && found->second,
-                           ReadModernFacts(steps.Values().Pictures[i], false, 0).Picture.Caption});
+                           ReadModernFacts(std::string(steps.Values().Pictures[i]), false, 0).Picture.Caption});
   }
   return index;
 }

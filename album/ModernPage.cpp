@@ -132,5 +132,5 @@ TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan&
           values.Title,
           values.Author,
           picture->Name,
-          ReadModernFacts(values.Pictures[i], picture->WebCopy, plan.Web.MaxSize)};
+          ReadModernFacts(std::string(values.Pictures[i]), picture->WebCopy, plan.Web.MaxSize)};
 }

@@ -8,33 +8,31 @@
 
 namespace {
 
-int CompareNames(const std::string& a, const std::string& b) {
+int CompareNames(std::string_view a, std::string_view b) {
   if (const int order = CompareNaturally(ExtractFileName(a), ExtractFileName(b)); order != 0) return order;
   return CompareNaturally(a, b);
 }
 
-void SortByName(std::vector<std::string>& paths) {
-  std::stable_sort(paths.begin(), paths.end(),
-                   [](const std::string& a, const std::string& b) { return CompareNames(a, b) < 0; });
-}
-
-// Each picture's moment is asked once; the paths are then put in the order
-// of a sorted list of their places.
-void SortByDate(std::vector<std::string>& paths, const TTakenAt& takenAt) {
-  std::vector<std::optional<std::int64_t>> taken;
-  taken.reserve(paths.size());
-  for (const std::string& path : paths) taken.push_back(takenAt(path));
+// The places of the paths in their new order; for Date, each picture's
+// moment is asked once.
+template <typename TPaths>
+std::vector<std::size_t> SortedPlaces(const TPaths& paths, TPictureOrder order, const TTakenAt& takenAt) {
   std::vector<std::size_t> places(paths.size());
   std::iota(places.begin(), places.end(), std::size_t{0});
+  if (order == TPictureOrder::Name) {
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return CompareNames(paths[a], paths[b]) < 0; });
+    return places;
+  }
+  std::vector<std::optional<std::int64_t>> taken;
+  taken.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) taken.push_back(takenAt(std::string(paths[i])));
   std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
     if (taken[a].has_value() != taken[b].has_value()) return taken[a].has_value();
     if (taken[a] != taken[b]) return *taken[a] < *taken[b];
     return CompareNames(paths[a], paths[b]) < 0;
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(paths.size());
-  for (const std::size_t place : places) sorted.push_back(std::move(paths[place]));
-  paths = std::move(sorted);
+  return places;
 }
 
 }  // namespace
@@ -47,9 +45,14 @@ std::optional<TPictureOrder> PictureOrderNamed(std::string_view word) {
 }
 
 void SortPictures(std::vector<std::string>& paths, TPictureOrder order, const TTakenAt& takenAt) {
-  switch (order) {
-    case TPictureOrder::AsGiven: return;
-    case TPictureOrder::Name: SortByName(paths); return;
-    case TPictureOrder::Date: SortByDate(paths, takenAt); return;
-  }
+  if (order == TPictureOrder::AsGiven) return;
+  std::vector<std::string> sorted;
+  sorted.reserve(paths.size());
+  for (const std::size_t place : SortedPlaces(paths, order, takenAt)) sorted.push_back(std::move(paths[place]));
+  paths = std::move(sorted);
+}
+
+void SortPictures(TPicturePaths& paths, TPictureOrder order, const TTakenAt& takenAt) {
+  if (order == TPictureOrder::AsGiven) return;
+  paths.Reorder(SortedPlaces(paths, order, takenAt));
 }

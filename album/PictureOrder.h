@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "album/PicturePaths.h"
+
 enum class TPictureOrder { AsGiven, Name, Date };
 
 // The word of --sort ("none", "name", "date"); nullopt for another word.
@@ -22,3 +24,4 @@ using TTakenAt = std::function<std::optional<std::int64_t>(const std::string& pa
 
 // Sorts the paths; takenAt is asked once a picture and only for Date.
 void SortPictures(std::vector<std::string>& paths, TPictureOrder order, const TTakenAt& takenAt);
+void SortPictures(TPicturePaths& paths, TPictureOrder order, const TTakenAt& takenAt);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,17 +28,37 @@ inline uid_t RunningUser() {
   return user;
 }
 
-// A fixed set of files, kept sorted: 16 bytes a file, so that the pictures of
-// a very large album fit in little memory.
+// A fixed set of files: for each device its inodes, sorted, so that the
+// pictures of a very large album take 8 bytes a file.
 class TFileIdentitySet {
 public:
   TFileIdentitySet() = default;
-  explicit TFileIdentitySet(std::vector<TFileIdentity> files) : FFiles(std::move(files)) {
-    std::sort(FFiles.begin(), FFiles.end());
-    FFiles.erase(std::unique(FFiles.begin(), FFiles.end()), FFiles.end());
+  explicit TFileIdentitySet(std::vector<TFileIdentity> files) {
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    FInodes.reserve(files.size());
+    for (const TFileIdentity& file : files) {
+      if (FDevices.empty() || FDevices.back().Device != file.Device) FDevices.push_back({file.Device, FInodes.size()});
+      FInodes.push_back(file.Inode);
+    }
   }
-  bool contains(const TFileIdentity& file) const { return std::binary_search(FFiles.begin(), FFiles.end(), file); }
+
+  bool contains(const TFileIdentity& file) const {
+    for (std::size_t i = 0; i < FDevices.size(); ++i) {
+      if (FDevices[i].Device != file.Device) continue;
+      const auto first = FInodes.begin() + static_cast<std::ptrdiff_t>(FDevices[i].First);
+      const auto last = i + 1 < FDevices.size() ? FInodes.begin() + static_cast<std::ptrdiff_t>(FDevices[i + 1].First)
+                                                : FInodes.end();
+      return std::binary_search(first, last, file.Inode);
+    }
+    return false;
+  }
 
 private:
-  std::vector<TFileIdentity> FFiles;
+  struct TDevice {
+    std::uint64_t Device;
+    std::size_t First;  // its first inode in FInodes
+  };
+  std::vector<TDevice> FDevices;  // in device order
+  std::vector<std::uint64_t> FInodes;
 };

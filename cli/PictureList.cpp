@@ -24,7 +24,7 @@ int OpenList(const std::string& list) {
 // never held twice.
 class TListSplitter {
 public:
-  TListSplitter(TListSeparator separator, std::vector<std::string>& pictures)
+  TListSplitter(TListSeparator separator, TPicturePaths& pictures)
       : FSeparator(separator), FPictures(pictures), FFirst(pictures.size()) {}
 
   bool Take(const char* bytes, std::size_t count) {
@@ -48,17 +48,17 @@ public:
   }
 
   void Finish() { EndEntry(); }
-  void Abandon() { FPictures.resize(FFirst); }
+  void Abandon() { FPictures.TruncateTo(FFirst); }
 
 private:
-  // The path is copied at its own length; the entry's buffer serves the next.
+  // The path is copied into the list's text; the entry's buffer serves the next.
   void EndEntry() {
-    if (!FEntry.empty()) FPictures.emplace_back(FEntry);
+    if (!FEntry.empty()) FPictures.push_back(FEntry);
     FEntry.clear();
   }
 
   TListSeparator FSeparator;
-  std::vector<std::string>& FPictures;
+  TPicturePaths& FPictures;
   std::size_t FFirst;
   std::string FEntry;
   bool FAfterCR = false;
@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-bool ReadPictureList(const std::string& list, TListSeparator separator, std::vector<std::string>& pictures) {
+bool ReadPictureList(const std::string& list, TListSeparator separator, TPicturePaths& pictures) {
   const int fd = OpenList(list);
   TListSplitter splitter(separator, pictures);
   char chunk[65536];

@@ -4,11 +4,12 @@
 // are skipped. A NUL byte in a list of lines cannot be part of a path: the list
 // was meant for --null, and reading it as lines would join two names into one.
 #include <string>
-#include <vector>
+
+#include "album/PicturePaths.h"
 
 enum class TListSeparator { LineBreak, Nul };
 
 // Appends the list's paths to pictures. The list is a file name, or "-" for
 // standard input. Raises EFOpenError or EReadError when the list cannot be
 // read; returns false, with nothing appended, when a list of lines holds a NUL.
-bool ReadPictureList(const std::string& list, TListSeparator separator, std::vector<std::string>& pictures);
+bool ReadPictureList(const std::string& list, TListSeparator separator, TPicturePaths& pictures);

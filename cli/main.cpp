@@ -76,7 +76,7 @@ int ListFailure(const std::string& list, const std::string& message) {
 
 // Reads the --from lists after the pictures given as arguments. Returns the
 // exit code of a failure, or -1 when every list was read.
-int AddListedPictures(const TCommandLine& commandLine, std::vector<std::string>& pictures) {
+int AddListedPictures(const TCommandLine& commandLine, TPicturePaths& pictures) {
   const auto separator = commandLine.NullSeparated ? TListSeparator::Nul : TListSeparator::LineBreak;
   for (const auto& list : commandLine.Lists) {
     try {
