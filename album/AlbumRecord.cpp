@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "album/KnownPictures.h"
 #include "base/FileHandles.h"
 
 namespace {
@@ -306,6 +307,16 @@ void TAlbumRecord::AppendPendingLine(std::string& lines, std::string_view name, 
   AppendFileLine(lines, "pending", name, written, NoTime, source, made, digest);
 }
 
+void TAlbumRecord::AppendPictureLine(std::string& lines, const TKnownPicture& picture) {
+  TLineText line;
+  line.Put("picture ");
+  line.PutStamp(picture.Stamp);
+  line.Put(' ');
+  line.AppendTo(lines);
+  TKnownPictures::AppendWords(lines, picture);
+  lines += '\n';
+}
+
 void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
   TLineText line;
   line.Put("gone ");
@@ -325,6 +336,7 @@ void TAlbumRecord::Untrust(std::string problem) {
   FProblem = std::move(problem);
   FLines.clear();
   FNames.clear();
+  FPictures.reset();
 }
 
 void TAlbumRecord::Read(const TFolderHandle& folder) {
@@ -379,12 +391,17 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
   // The pending lines that are their name's latest line, by name: those the
   // files' named lines take the place of.
   std::unordered_map<std::string, std::uint32_t> pending;
+  FPictures = std::make_shared<TKnownPictures>();
   while (lines.Next(text)) {
     ++lineNumber;
     if (text.empty()) continue;  // room made for lines to come
     // A part followed by nothing but room for lines is a write that did not
     // finish; one followed by more lines is damage.
     if (unreadable != 0) return Untrust("it is damaged at line " + std::to_string(unreadable)), false;
+    if (text.starts_with("picture ")) {
+      if (!ParsePictureLine(text)) unreadable = lineNumber;
+      continue;
+    }
     TLine line{};
     if (!ParseLine(text, line, name)) {
       unreadable = lineNumber;
@@ -410,7 +427,15 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
     FLines.push_back(line);
   }
   if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
+  FPictures->Seal();
   return true;
+}
+
+bool TAlbumRecord::ParsePictureLine(std::string_view text) {
+  TWords words(text);
+  words.Next();
+  TFileStamp stamp;
+  return ParseStamp(words, stamp) && stamp.Known() && FPictures->AddWords(stamp, words.Rest());
 }
 
 // The named line in the place of its pending one, with its name, its order

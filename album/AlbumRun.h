@@ -6,6 +6,8 @@
 #include "album/AlbumValues.h"
 #include "base/FileIdentity.h"
 
+class TKnownPictures;
+
 struct TAlbumRun {
   // Makes every check the run can make without writing and reports every
   // file as the run would treat it; writes nothing.
@@ -39,4 +41,7 @@ struct TAlbumRun {
   // caller already holds the folder's lock for the whole run.
   std::optional<TFileIdentity> ExpectedFolder = std::nullopt;
   bool FolderLockedByCaller = false;
+  // What the caller knows of pictures by their stamps (KnownPictures.h), as
+  // a tree's walk read them: a modern album reads none of those again.
+  const TKnownPictures* Known = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "base/FileHandle.h"
 #include "imaging/BoxReducer.h"
 
@@ -59,11 +61,16 @@ std::string SidecarPath(const std::string& picturePath) {
 }
 
 TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int maxSize) {
-  TModernFacts facts;
+  TPictureFacts picture;
   {
-    const TFileHandle picture(OpenRegular(picturePath));
-    if (picture.Get() >= 0) facts.Picture = ReadPictureFacts(picture.Get());
+    const TFileHandle file(OpenRegular(picturePath));
+    if (file.Get() >= 0) picture = ReadPictureFacts(file.Get());
   }
+  return ModernFactsOf(std::move(picture), picturePath, webCopy, maxSize);
+}
+
+TModernFacts ModernFactsOf(TPictureFacts picture, const std::string& picturePath, bool webCopy, int maxSize) {
+  TModernFacts facts{std::move(picture), {}};
   TPictureFacts& shown = facts.Picture;
   if (webCopy && maxSize > 0 && shown.Width > 0) {
     const TPictureSize fitted = FitInBox(shown.Width, shown.Height, maxSize, maxSize);

@@ -20,3 +20,6 @@ std::string SidecarPath(const std::string& picturePath);
 // Reads the picture's start and its sidecar; a web copy is shown at most
 // `maxSize` on its long side. What cannot be read is left empty.
 TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int maxSize);
+// The same from the picture's facts as read before (KnownPictures.h): only
+// the sidecar is read.
+TModernFacts ModernFactsOf(TPictureFacts picture, const std::string& picturePath, bool webCopy, int maxSize);

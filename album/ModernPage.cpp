@@ -1,5 +1,6 @@
 #include "album/ModernPage.h"
 
+#include "album/AlbumPictures.h"
 #include "album/AlbumPlan.h"
 #include "album/IndexPage.h"
 #include "album/ModernStyle.h"
@@ -120,6 +121,13 @@ void AddModernPageLines(TStrings& lines, const TModernPageValues& page, const TA
   lines.Add("</html>");
 }
 
+TModernFacts PictureFacts(const TAlbumValues& values, const TAlbumPlan& plan, std::size_t i, bool webCopy) {
+  const std::string& path = values.Pictures[i];
+  if (plan.Facts == nullptr) return ReadModernFacts(path, webCopy, plan.Web.MaxSize);
+  std::optional<TKnownPicture> known = plan.Facts->Known(i);
+  return ModernFactsOf(known ? std::move(known->Facts) : TPictureFacts{}, path, webCopy, plan.Web.MaxSize);
+}
+
 TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan& plan, int n) {
   const auto i = static_cast<std::size_t>(n);
   const TPlannedFile* picture = &plan.Pictures[i];
@@ -132,5 +140,5 @@ TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan&
           values.Title,
           values.Author,
           picture->Name,
-          ReadModernFacts(values.Pictures[i], picture->WebCopy, plan.Web.MaxSize)};
+          PictureFacts(values, plan, i, picture->WebCopy)};
 }

@@ -106,15 +106,17 @@ void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found,
     FWarnings.push_back({path, errno});
     return;
   }
-  for (const auto& [name, type] : entries)
-    if (!IsHidden(name)) ReadEntry(handle, path, name, type, found, depth);
+  // The files first, then the folders.
+  for (auto& entry : entries) entry.second = TypeOf(handle, entry.first.c_str(), entry.second);
+  for (const bool folders : {false, true})
+    for (const auto& [name, type] : entries)
+      if (!IsHidden(name) && (type == DT_DIR) == folders) ReadEntry(handle, path, name, type, found, depth);
 }
 
 void TSourceTree::ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type,
                             TFound& found, int depth) {
-  type = TypeOf(handle, name.c_str(), type);
   if (type == DT_REG) {
-    if (FIsPicture(handle, name))
+    if (FIsPicture(handle, name, path))
       found.Pictures.push_back(name);
     else
       ++FSkippedFiles;

@@ -34,9 +34,10 @@ struct TTreeWarning {
   int Error = 0;     // why it could not be read (errno)
 };
 
-// Whether the named regular file in the open folder is a picture the album
-// can show.
-using TPictureTest = std::function<bool(int folderHandle, const std::string& name)>;
+// Whether the named regular file in the open folder, at that path below the
+// source, is a picture the album can show. A folder's files are asked of
+// one after another, before its sub-folders are read.
+using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath)>;
 
 class TSourceTree {
 public:

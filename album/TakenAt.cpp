@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "album/KnownPictures.h"
 #include "imaging/PictureFacts.h"
 
 namespace {
@@ -30,4 +31,11 @@ std::optional<std::int64_t> PictureTakenAt(const std::string& path) {
 
 std::optional<std::int64_t> PictureTakenAt(int folderHandle, const std::string& name) {
   return TakenAtOfOpen(openat(folderHandle, name.c_str(), ReadFlags | O_NOFOLLOW));
+}
+
+std::int64_t TakenAtOf(const TKnownPicture& picture) {
+  if (const auto taken = TakenSeconds(picture.Facts)) return *taken;
+  // Seconds rounded down, as the system gives them.
+  const std::int64_t modified = picture.Stamp.Modified;
+  return modified / 1'000'000'000 - (modified % 1'000'000'000 < 0 ? 1 : 0);
 }

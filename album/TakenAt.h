@@ -9,3 +9,7 @@
 std::optional<std::int64_t> PictureTakenAt(const std::string& path);
 // The same for a file in an open folder.
 std::optional<std::int64_t> PictureTakenAt(int folderHandle, const std::string& name);
+
+// The same from what the album knows of the picture (KnownPictures.h).
+struct TKnownPicture;
+std::int64_t TakenAtOf(const TKnownPicture& picture);

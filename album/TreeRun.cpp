@@ -11,7 +11,9 @@
 #include <unordered_map>
 
 #include "album/AlbumAssembly.h"
+#include "album/AlbumRecord.h"
 #include "album/IndexPage.h"
+#include "album/KnownPictures.h"
 #include "album/PageText.h"
 #include "album/TakenAt.h"
 #include "album/TreeTexts.h"
@@ -37,11 +39,14 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path) {
   return TFileIdentity::Of(info);
 }
 
-// A picture is what the picture layer knows by its first bytes.
-bool IsPicture(int folderHandle, const std::string& name) {
+// A file of the source as the album reads it, once: its kind by its first
+// bytes and all else the album asks of it.
+std::optional<TKnownPicture> ReadPicture(int folderHandle, const std::string& name) {
   const int file = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (file < 0) return false;
-  const bool picture = PictureKindOf(file) != TPictureKind::Other;
+  if (file < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<TKnownPicture> picture;
+  if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) picture = ReadKnownPicture(file, info);
   close(file);
   return picture;
 }
@@ -122,8 +127,12 @@ public:
         FRun(run),
         FProgress(progress),
         FTree(values.Source, IdentityOf(values.Folder),
-              [](int handle, const std::string& name) { return IsPicture(handle, name); }) {
+              [this](int handle, const std::string& name, const std::string& folderPath) {
+                return IsPicture(handle, name, folderPath);
+              }) {
     FWritten.resize(FTree.Folders().size());
+    FRecorded.reset();
+    FKnown.Seal();
   }
 
   TTreeSummary Write() {
@@ -166,6 +175,39 @@ private:
 
   std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
 
+  // A picture is what the picture layer knows by its first bytes; one the
+  // record of its folder's album knows by its stamp is not read again. What
+  // is known of each file is kept for its album's run.
+  bool IsPicture(int handle, const std::string& name, const std::string& folderPath) {
+    struct stat info {};
+    if (fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::optional<TKnownPicture> known;
+    if (const TKnownPictures* recorded = RecordedIn(folderPath)) known = recorded->Find(TFileStamp::Of(info));
+    if (!known) known = ReadPicture(handle, name);
+    if (!known) return false;
+    FKnown.Add(*known);
+    return known->Kind != TPictureKind::Other;
+  }
+
+  // What the record of the album at the folder's place knows, read once for
+  // the folder's files. A folder renamed or numbered finds none there, and
+  // its pictures are read.
+  const TKnownPictures* RecordedIn(const std::string& folderPath) {
+    if (!FRecorded || FRecordedPath != folderPath) {
+      const TFolderHandle album(Joined(FValues.Folder, folderPath));
+      FRecorded = std::make_unique<TAlbumRecord>(album);
+      FRecordedPath = folderPath;
+    }
+    return FRecorded->Pictures();
+  }
+
+  std::optional<std::int64_t> TakenAt(const std::string& path) const {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      if (const auto known = FKnown.Find(TFileStamp::Of(info))) return TakenAtOf(*known);
+    return PictureTakenAt(path);
+  }
+
   std::vector<std::string> SortedPictures(std::size_t i) {
     const std::string folder = Joined(FValues.Source, FTree.SourcePath(i));
     std::vector<std::string> paths;
@@ -173,7 +215,7 @@ private:
     std::unordered_map<std::string, std::optional<std::int64_t>> taken;
     for (const std::string& name : FTree.Folders()[i].Pictures) {
       paths.push_back(Joined(folder, name));
-      const auto moment = PictureTakenAt(paths.back());
+      const auto moment = TakenAt(paths.back());
       taken.emplace(paths.back(), moment);
       NoteDate(FWritten[i], moment);
     }
@@ -231,6 +273,7 @@ private:
     run.Web.Place = &place;
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
+    run.Known = &FKnown;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
     // A dry run has no folder to check a new sub-album against.
     if (!FRun.DryRun || IdentityOf(values.Folder)) {
@@ -275,6 +318,11 @@ private:
   const TTreeValues& FValues;
   const TAlbumRun& FRun;
   TTreeProgress& FProgress;
+  // What the walk learned of the source's files, by their stamps, and the
+  // record it last read.
+  TKnownPictures FKnown;
+  std::unique_ptr<TAlbumRecord> FRecorded;
+  std::string FRecordedPath;
   TSourceTree FTree;
   std::vector<TWritten> FWritten;
 };
