@@ -7,6 +7,7 @@
 #include "base/FileIdentity.h"
 
 class TKnownPictures;
+class TSharedWorkers;
 
 struct TAlbumRun {
   // Makes every check the run can make without writing and reports every
@@ -44,4 +45,7 @@ struct TAlbumRun {
   // What the caller knows of pictures by their stamps (KnownPictures.h), as
   // a tree's walk read them: a modern album reads none of those again.
   const TKnownPictures* Known = nullptr;
+  // Workers the caller keeps for several albums (SharedWorkers.h); nullptr:
+  // the run starts its own when it first has a file to make.
+  TSharedWorkers* SharedWorkers = nullptr;
 };

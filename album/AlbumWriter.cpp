@@ -121,7 +121,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FTexts(folder, steps.Plan(), FNamer),
       FCleanUp(folder, *FRecord, progress),
-      FJobs(progress, WorkersFor(run)) {
+      FJobs(progress, WorkersFor(run), run.SharedWorkers) {
   assert(!run.DryRun);
 }
 

@@ -3,6 +3,7 @@
 // DateTimeOriginal (with its offset when the picture has one), else the
 // file's modification time; nullopt for a file that cannot be read.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,3 +14,6 @@ std::optional<std::int64_t> PictureTakenAt(int folderHandle, const std::string& 
 // The same from what the album knows of the picture (KnownPictures.h).
 struct TKnownPicture;
 std::int64_t TakenAtOf(const TKnownPicture& picture);
+// When the pictures of the album in that folder were taken: what its
+// record knows of each by its stamp, else read as above.
+std::function<std::optional<std::int64_t>(const std::string& path)> TakenAtKnownIn(const std::string& albumFolder);

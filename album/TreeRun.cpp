@@ -15,6 +15,7 @@
 #include "album/IndexPage.h"
 #include "album/KnownPictures.h"
 #include "album/PageText.h"
+#include "album/SharedWorkers.h"
 #include "album/TakenAt.h"
 #include "album/TreeTexts.h"
 #include "base/Exceptions.h"
@@ -274,6 +275,7 @@ private:
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
     run.Known = &FKnown;
+    run.SharedWorkers = &FWorkers;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
     // A dry run has no folder to check a new sub-album against.
     if (!FRun.DryRun || IdentityOf(values.Folder)) {
@@ -325,6 +327,8 @@ private:
   std::string FRecordedPath;
   TSourceTree FTree;
   std::vector<TWritten> FWritten;
+  // One pool for every album, started when the first has a file to make.
+  TSharedWorkers FWorkers;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -176,6 +177,37 @@ TEST_F(TreeRun, AnUnchangedRerunWritesNothing) {
   const auto before = Stamps(Album);
   Run();
   EXPECT_EQ(Stamps(Album), before);
+}
+
+// The record keeps what was read of each picture under its stamp. Here the
+// picture's bytes change under the very same stamp (same file, size and
+// modification time): a run that read it would show the new date.
+TEST_F(TreeRun, ARerunReadsNoPictureWhoseStampIsUnchangedAndReadsAChangedOne) {
+  Add("Rome/a.jpg", JpegTaken("2026:07:14 09:30:00"));
+  Run();
+  const std::string path = Temp / "src/Rome/a.jpg";
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const std::string other = JpegTaken("2025:01:02 03:04:05");
+  ASSERT_EQ(other.size(), static_cast<std::size_t>(before.st_size));
+  {
+    FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(other.data(), 1, other.size(), file), other.size());
+    std::fclose(file);
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  const auto written = Stamps(Album);
+  Run();
+  EXPECT_EQ(Stamps(Album), written);
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2026-07-14 09:30"));
+  EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2026-07-14</span>"));
+
+  SetTime(path, before.st_mtim.tv_sec + 60);
+  Run();
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2025-01-02 03:04"));
+  EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2025-01-02</span>"));
 }
 
 TEST_F(TreeRun, APictureMovedBetweenFoldersMovesBetweenTheirIndexes) {
