@@ -59,7 +59,8 @@ std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
+  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller,
+                            run.DryRun && run.FolderToBeMade);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);

@@ -42,6 +42,9 @@ struct TAlbumRun {
   // caller already holds the folder's lock for the whole run.
   std::optional<TFileIdentity> ExpectedFolder = std::nullopt;
   bool FolderLockedByCaller = false;
+  // In a dry run: the folder is not there yet, and the caller's run would
+  // make it; the album is planned and told as in an empty folder.
+  bool FolderToBeMade = false;
   // What the caller knows of pictures by their stamps (KnownPictures.h), as
   // a tree's walk read them: a modern album reads none of those again.
   const TKnownPictures* Known = nullptr;

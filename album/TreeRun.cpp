@@ -277,13 +277,14 @@ private:
     run.Known = &FKnown;
     run.SharedWorkers = &FWorkers;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
-    // A dry run has no folder to check a new sub-album against.
-    if (!FRun.DryRun || IdentityOf(values.Folder)) {
-      TStringList pageBuffer;
-      CreateAlbum(values, pageBuffer, &watch, run);
-    } else {
+    // A dry run tells a new sub-album's folder, and then its files as in an
+    // empty folder.
+    if (FRun.DryRun && !IdentityOf(values.Folder)) {
       FProgress.FolderMade(values.Folder);
+      run.FolderToBeMade = true;
     }
+    TStringList pageBuffer;
+    CreateAlbum(values, pageBuffer, &watch, run);
     FProgress.AlbumDone();
     NoteCover(i, watch.Cover());
     if (FWritten[i].Cover.empty()) BorrowCover(i);

@@ -16,6 +16,7 @@
 #include "base/FolderHandle.h"
 #include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -243,6 +244,32 @@ TEST_F(TreeRun, ADryRunWritesNothing) {
   const TTreeSummary summary = Run(TPictureOrder::Date, true);
   EXPECT_EQ(summary.Albums, 2u);
   EXPECT_TRUE(std::filesystem::is_empty(Album));
+}
+
+// Each album's files as the run tells them, and the folders it makes.
+class TListing : public TTreeProgress {
+public:
+  TAlbumProgress* AlbumStarted(const std::string& path, const std::string&, std::size_t) override {
+    return &Albums[path];
+  }
+  void FolderMade(const std::string& folder) override { Folders.push_back(folder); }
+
+  std::map<std::string, TRecordingProgress> Albums;
+  std::vector<std::string> Folders;
+};
+
+TEST_F(TreeRun, ADryRunListsANewSubAlbumFileByFile) {
+  Add("Rome/a.png", Png(Green));
+  Run();
+  Add("Rome/Ostia/b.png", Png(Blue));
+  TListing listing;
+  CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Date}, {.DryRun = true}, listing);
+  EXPECT_EQ(listing.Folders, (std::vector<std::string>{Album + "/Rome/Ostia"}));
+  EXPECT_EQ(listing.Albums["Rome/Ostia"].Files,
+            (std::vector<std::string>{"create b.png", "create thumbs", "create thumbs/b.png.jpg",
+                                      "create thumbs/b.png@2x.jpeg", "create page0.html", "create index.html"}));
+  EXPECT_EQ(listing.Albums["Rome"].Files.front(), "keep a.png");
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/Rome/Ostia"));
 }
 
 TEST_F(TreeRun, OtherFilesAreCountedAsSkipped) {
