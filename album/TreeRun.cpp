@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "album/AlbumAssembly.h"
 #include "album/AlbumRecord.h"
@@ -149,6 +150,7 @@ public:
     if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
     if (!FRun.DryRun) MakeFolders(top);
     for (std::size_t i = FTree.Folders().size(); i-- > 0;) WriteAlbum(i, summary);
+    if (FRun.Clean) CleanGoneAlbums();
     return summary;
   }
 
@@ -175,6 +177,13 @@ private:
   }
 
   std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
+
+  // Once every album of the tree is written, under the run's lock.
+  void CleanGoneAlbums() {
+    std::unordered_set<std::string> albums;
+    for (std::size_t i = 0; i < FTree.Folders().size(); ++i) albums.insert(FTree.AlbumPath(i));
+    for (const TGoneAlbum& gone : ::CleanGoneAlbums(FValues.Folder, albums, FRun.DryRun)) FProgress.AlbumGone(gone);
+  }
 
   // A picture is what the picture layer knows by its first bytes; one the
   // record of its folder's album knows by its stamp is not read again. What

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -253,9 +254,15 @@ public:
     return &Albums[path];
   }
   void FolderMade(const std::string& folder) override { Folders.push_back(folder); }
+  void AlbumGone(const TGoneAlbum& album) override {
+    std::string told =
+        album.Folder.substr(album.Folder.rfind("web/") + 4) + (album.Staying.empty() ? " goes" : " stays:");
+    for (const std::string& name : album.Staying) told += " " + name;
+    Gone.push_back(told);
+  }
 
   std::map<std::string, TRecordingProgress> Albums;
-  std::vector<std::string> Folders;
+  std::vector<std::string> Folders, Gone;
 };
 
 TEST_F(TreeRun, ADryRunListsANewSubAlbumFileByFile) {
@@ -271,6 +278,70 @@ TEST_F(TreeRun, ADryRunListsANewSubAlbumFileByFile) {
   EXPECT_EQ(listing.Albums["Rome"].Files.front(), "keep a.png");
   EXPECT_FALSE(TTempFolder::Exists(Album + "/Rome/Ostia"));
 }
+
+// The albums of Rome and Rome/Ostia, whose source folder went, with what the
+// user put in the album folder.
+struct TCleanCase {
+  const char* What;
+  std::vector<std::string> Planted;  // below the album folder
+  bool Clean, DryRun;
+  std::vector<std::string> Gone;  // as told
+  bool RomeStays;
+};
+
+class TreeCleanCases : public TreeRun, public ::testing::WithParamInterface<TCleanCase> {};
+
+TEST_P(TreeCleanCases, TheAlbumOfAFolderGoneGoesOnlyWhereAllItHoldsIsItsOwn) {
+  const TCleanCase& c = GetParam();
+  Add("Rome/a.png", Png(Green));
+  Add("Rome/Ostia/b.png", Png(Blue));
+  Add("Paris/c.png", Png(Red));
+  Run();
+  std::filesystem::remove_all(Temp / "src/Rome");
+  for (const std::string& planted : c.Planted) {
+    Temp.MakeFolder(std::filesystem::path("web/" + planted).parent_path().string());
+    Temp.Write("web/" + planted, "the user's");
+  }
+  TListing listing;
+  CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Date},
+                  {.DryRun = c.DryRun, .Clean = c.Clean}, listing);
+  EXPECT_EQ(listing.Gone, c.Gone);
+  EXPECT_EQ(TTempFolder::Exists(Album + "/Rome/page0.html"), c.RomeStays);
+  for (const std::string& planted : c.Planted) EXPECT_TRUE(TTempFolder::Exists(Album + "/" + planted)) << planted;
+  EXPECT_EQ(Holds(Page("index.html"), "Rome"), c.DryRun);
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/Paris/page0.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TreeCleanCases,
+    ::testing::Values(
+        TCleanCase{
+            "all its own: it goes, its sub-album first", {}, true, false, {"Rome/Ostia goes", "Rome goes"}, false},
+        TCleanCase{"a file of the user's keeps it whole, told",
+                   {"Rome/notes.txt"},
+                   true,
+                   false,
+                   {"Rome/Ostia goes", "Rome stays: notes.txt"},
+                   true},
+        TCleanCase{"a sub-album that stays keeps its parent",
+                   {"Rome/Ostia/thumbs/mine.jpg"},
+                   true,
+                   false,
+                   {"Rome/Ostia stays: thumbs/mine.jpg", "Rome stays: Ostia/"},
+                   true},
+        TCleanCase{"a folder without a record is the user's",
+                   {"mine/x.txt"},
+                   true,
+                   false,
+                   {"Rome/Ostia goes", "Rome goes"},
+                   false},
+        TCleanCase{"without --clean nothing goes", {}, false, false, {}, true},
+        TCleanCase{"a dry run tells and removes nothing", {}, true, true, {"Rome/Ostia goes", "Rome goes"}, true}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST_F(TreeRun, OtherFilesAreCountedAsSkipped) {
   Add("Rome/a.png", Png(Green));
