@@ -44,6 +44,7 @@ TAlbumPictures::TAlbumPictures(const std::vector<std::string>& paths, const TKno
     FEntries.push_back(known ? static_cast<std::int32_t>(FPictures.Count()) : -1);
     if (known) FPictures.Add(*known);
   }
+  FNoSidecar.resize(FStamps.size());
 }
 
 std::optional<TKnownPicture> TAlbumPictures::Known(std::size_t i) const {

@@ -24,6 +24,9 @@ public:
   // The pictures marked are no longer listed; the others keep their order.
   void LeaveOut(const std::vector<bool>& leftOut);
   void NoteThumbnail(std::size_t i, int box, const std::optional<TPictureSize>& size);
+  // Whether listed picture i was found to have no sidecar (ModernFacts.h) in this run.
+  bool SidecarAbsent(std::size_t i) const { return FNoSidecar[FListed[i]]; }
+  void NoteSidecarAbsent(std::size_t i) { FNoSidecar[FListed[i]] = true; }
 
   // Whether the record lacks any of these facts, or tells another.
   bool DiffersFrom(const TKnownPictures* recorded) const;
@@ -35,5 +38,6 @@ private:
   std::vector<TFileStamp> FStamps;     // of every path given
   std::vector<std::int32_t> FEntries;  // of every path given: its facts in FPictures, or -1
   std::vector<std::uint32_t> FListed;  // listed picture i: its path among those given
+  std::vector<bool> FNoSidecar;        // of every path given
   TKnownPictures FPictures;
 };

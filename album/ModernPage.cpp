@@ -125,7 +125,13 @@ TModernFacts PictureFacts(const TAlbumValues& values, const TAlbumPlan& plan, st
   const std::string& path = values.Pictures[i];
   if (plan.Facts == nullptr) return ReadModernFacts(path, webCopy, plan.Web.MaxSize);
   std::optional<TKnownPicture> known = plan.Facts->Known(i);
-  return ModernFactsOf(known ? std::move(known->Facts) : TPictureFacts{}, path, webCopy, plan.Web.MaxSize);
+  TPictureFacts picture = known ? std::move(known->Facts) : TPictureFacts{};
+  // The page and the index look for the sidecar; once it is known absent, no more.
+  if (plan.Facts->SidecarAbsent(i)) return ModernFactsWithoutSidecar(std::move(picture), webCopy, plan.Web.MaxSize);
+  bool found = true;
+  TModernFacts facts = ModernFactsOf(std::move(picture), path, webCopy, plan.Web.MaxSize, &found);
+  if (!found) plan.Facts->NoteSidecarAbsent(i);
+  return facts;
 }
 
 TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan& plan, int n) {

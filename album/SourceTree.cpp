@@ -81,7 +81,7 @@ bool ListFolder(int handle, std::vector<std::pair<std::string, unsigned char>>& 
 
 struct TSourceTree::TFound {
   std::string Name;
-  std::vector<std::string> Pictures;
+  std::vector<std::pair<std::string, TFileStamp>> Pictures;
   std::vector<TFound> Folders;
 };
 
@@ -116,8 +116,10 @@ void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found,
 void TSourceTree::ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type,
                             TFound& found, int depth) {
   if (type == DT_REG) {
-    if (FIsPicture(handle, name, path))
-      found.Pictures.push_back(name);
+    struct stat info {};
+    if (fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        FIsPicture(handle, name, path, info))
+      found.Pictures.push_back({name, TFileStamp::Of(info)});
     else
       ++FSkippedFiles;
     return;
@@ -154,7 +156,8 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
   FFolders.push_back({});
   FFolders[index].SourceName = found.Name;
   FFolders[index].Parent = parent;
-  std::sort(found.Pictures.begin(), found.Pictures.end(), TNaturalLess{});
+  std::sort(found.Pictures.begin(), found.Pictures.end(),
+            [](const auto& a, const auto& b) { return CompareNaturally(a.first, b.first) < 0; });
   std::sort(found.Folders.begin(), found.Folders.end(),
             [](const TFound& a, const TFound& b) { return CompareNaturally(a.Name, b.Name) < 0; });
   std::size_t below = found.Pictures.size();
@@ -168,7 +171,12 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
     FFolders[index].SubAlbums.push_back(subIndex);
     below += subPictures;
   }
-  FFolders[index].Pictures = std::move(found.Pictures);
+  FFolders[index].Pictures.reserve(found.Pictures.size());
+  FFolders[index].Stamps.reserve(found.Pictures.size());
+  for (auto& [name, stamp] : found.Pictures) {
+    FFolders[index].Pictures.push_back(std::move(name));
+    FFolders[index].Stamps.push_back(stamp);
+  }
   FFolders[index].PicturesBelow = below;
   return below;
 }

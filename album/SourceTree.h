@@ -7,12 +7,15 @@
 // that hold ".nomedia", folders that are albums themselves (they hold an
 // album record) and the album folder when it lies inside the source. A folder
 // that cannot be read is a warning naming it; the rest of the tree is read.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "album/AlbumRecord.h"
 #include "base/FileIdentity.h"
 
 struct TTreeFolder {
@@ -25,6 +28,7 @@ struct TTreeFolder {
   std::string AlbumName;
   std::size_t Parent = NoParent;
   std::vector<std::string> Pictures;   // file names in the folder
+  std::vector<TFileStamp> Stamps;      // of each picture, as the tree was read
   std::vector<std::size_t> SubAlbums;  // indexes in TSourceTree::Folders()
   std::size_t PicturesBelow = 0;       // its own and those of every sub-album
 };
@@ -35,9 +39,10 @@ struct TTreeWarning {
 };
 
 // Whether the named regular file in the open folder, at that path below the
-// source, is a picture the album can show. A folder's files are asked of
-// one after another, before its sub-folders are read.
-using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath)>;
+// source, with that status, is a picture the album can show. A folder's files
+// are asked of one after another, before its sub-folders are read.
+using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath,
+                                        const struct stat& info)>;
 
 class TSourceTree {
 public:

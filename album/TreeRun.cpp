@@ -129,8 +129,8 @@ public:
         FRun(run),
         FProgress(progress),
         FTree(values.Source, IdentityOf(values.Folder),
-              [this](int handle, const std::string& name, const std::string& folderPath) {
-                return IsPicture(handle, name, folderPath);
+              [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
+                return IsPicture(handle, name, folderPath, info);
               }) {
     FWritten.resize(FTree.Folders().size());
     FRecorded.reset();
@@ -188,9 +188,7 @@ private:
   // A picture is what the picture layer knows by its first bytes; one the
   // record of its folder's album knows by its stamp is not read again. What
   // is known of each file is kept for its album's run.
-  bool IsPicture(int handle, const std::string& name, const std::string& folderPath) {
-    struct stat info {};
-    if (fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return false;
+  bool IsPicture(int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
     std::optional<TKnownPicture> known;
     if (const TKnownPictures* recorded = RecordedIn(folderPath)) known = recorded->Find(TFileStamp::Of(info));
     if (!known) known = ReadPicture(handle, name);
@@ -211,10 +209,9 @@ private:
     return FRecorded->Pictures();
   }
 
-  std::optional<std::int64_t> TakenAt(const std::string& path) const {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-      if (const auto known = FKnown.Find(TFileStamp::Of(info))) return TakenAtOf(*known);
+  // As the walk found it; read anew only for a picture it could not read.
+  std::optional<std::int64_t> TakenAt(const std::string& path, const TFileStamp& stamp) const {
+    if (const auto known = FKnown.Find(stamp)) return TakenAtOf(*known);
     return PictureTakenAt(path);
   }
 
@@ -223,9 +220,10 @@ private:
     std::vector<std::string> paths;
     paths.reserve(FTree.Folders()[i].Pictures.size());
     std::unordered_map<std::string, std::optional<std::int64_t>> taken;
-    for (const std::string& name : FTree.Folders()[i].Pictures) {
-      paths.push_back(Joined(folder, name));
-      const auto moment = TakenAt(paths.back());
+    const TTreeFolder& found = FTree.Folders()[i];
+    for (std::size_t k = 0; k < found.Pictures.size(); ++k) {
+      paths.push_back(Joined(folder, found.Pictures[k]));
+      const auto moment = TakenAt(paths.back(), found.Stamps[k]);
       taken.emplace(paths.back(), moment);
       NoteDate(FWritten[i], moment);
     }
