@@ -21,8 +21,8 @@ namespace {
 std::string Joined(const std::string& path, const std::string& name) { return path.empty() ? name : path + "/" + name; }
 
 // The names in an open folder but "." and "..", read through a duplicate of
-// its handle.
-std::vector<std::string> NamesIn(int handle) {
+// its handle; with `foldersOnly`, those the listing does not tell are no folder.
+std::vector<std::string> NamesIn(int handle, bool foldersOnly = false) {
   std::vector<std::string> names;
   const int listing = dup(handle);
   DIR* folder = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -32,6 +32,7 @@ std::vector<std::string> NamesIn(int handle) {
   }
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
+    if (foldersOnly && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
     if (name != "." && name != "..") names.push_back(name);
   }
   closedir(folder);
@@ -56,7 +57,7 @@ public:
   // The sub-folders of an album the tree writes: its own albums are looked
   // into, gone ones cleaned; a folder without a record is the user's.
   void Visit(const TFolderHandle& folder, const std::string& path) {
-    for (const std::string& name : NamesIn(folder.Handle())) {
+    for (const std::string& name : NamesIn(folder.Handle(), true)) {
       CheckStop();
       if (name.starts_with('.') || !IsFolder(folder, name)) continue;
       const std::string below = Joined(path, name);
