@@ -68,6 +68,7 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
   // or the record knows it as it stands.
   std::optional<TAlbumPictures> facts;
   if (run.Web.Modern()) facts.emplace(given.Pictures, run.Known, folder.Record().Pictures());
+  if (facts && run.KnownBeside != nullptr) facts->KeepBeside(*run.KnownBeside);
   TAlbumPictures* known = facts ? &*facts : nullptr;
   const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, known, report);
   const TAlbumValues& values = pictures ? *pictures : given;

@@ -53,6 +53,10 @@ std::optional<TKnownPicture> TAlbumPictures::Known(std::size_t i) const {
   return FPictures.At(static_cast<std::size_t>(entry));
 }
 
+void TAlbumPictures::KeepBeside(const TKnownPictures& others) {
+  for (std::size_t i = 0; i < others.Count(); ++i) FPictures.Add(others.At(i));
+}
+
 void TAlbumPictures::LeaveOut(const std::vector<bool>& leftOut) {
   std::vector<std::uint32_t> kept;
   kept.reserve(FListed.size());

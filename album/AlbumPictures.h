@@ -21,6 +21,8 @@ public:
   // file), and its facts, none when it does not read.
   const TFileStamp& Stamp(std::size_t i) const { return FStamps[FListed[i]]; }
   std::optional<TKnownPicture> Known(std::size_t i) const;
+  // Kept in the record too, beside the listed pictures.
+  void KeepBeside(const TKnownPictures& others);
   // The pictures marked are no longer listed; the others keep their order.
   void LeaveOut(const std::vector<bool>& leftOut);
   void NoteThumbnail(std::size_t i, int box, const std::optional<TPictureSize>& size);

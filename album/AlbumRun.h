@@ -48,6 +48,10 @@ struct TAlbumRun {
   // What the caller knows of pictures by their stamps (KnownPictures.h), as
   // a tree's walk read them: a modern album reads none of those again.
   const TKnownPictures* Known = nullptr;
+  // What is known of files beside the pictures that are none (a tree's
+  // folder's videos and texts): the record keeps it too, so that the next
+  // walk of the tree need not read them.
+  const TKnownPictures* KnownBeside = nullptr;
   // Workers the caller keeps for several albums (SharedWorkers.h); nullptr:
   // the run starts its own when it first has a file to make.
   TSharedWorkers* SharedWorkers = nullptr;

@@ -82,6 +82,7 @@ bool ListFolder(int handle, std::vector<std::pair<std::string, unsigned char>>& 
 struct TSourceTree::TFound {
   std::string Name;
   std::vector<std::pair<std::string, TFileStamp>> Pictures;
+  std::vector<TFileStamp> Others;
   std::vector<TFound> Folders;
 };
 
@@ -117,11 +118,13 @@ void TSourceTree::ReadEntry(int handle, const std::string& path, const std::stri
                             TFound& found, int depth) {
   if (type == DT_REG) {
     struct stat info {};
-    if (fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-        FIsPicture(handle, name, path, info))
+    const bool regular = fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+    if (regular && FIsPicture(handle, name, path, info)) {
       found.Pictures.push_back({name, TFileStamp::Of(info)});
-    else
-      ++FSkippedFiles;
+      return;
+    }
+    ++FSkippedFiles;
+    if (regular) found.Others.push_back(TFileStamp::Of(info));
     return;
   }
   if (type != DT_DIR) {
@@ -171,6 +174,7 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
     FFolders[index].SubAlbums.push_back(subIndex);
     below += subPictures;
   }
+  FFolders[index].Others = std::move(found.Others);
   FFolders[index].Pictures.reserve(found.Pictures.size());
   FFolders[index].Stamps.reserve(found.Pictures.size());
   for (auto& [name, stamp] : found.Pictures) {

@@ -29,6 +29,7 @@ struct TTreeFolder {
   std::size_t Parent = NoParent;
   std::vector<std::string> Pictures;   // file names in the folder
   std::vector<TFileStamp> Stamps;      // of each picture, as the tree was read
+  std::vector<TFileStamp> Others;      // of the folder's files that are no pictures
   std::vector<std::size_t> SubAlbums;  // indexes in TSourceTree::Folders()
   std::size_t PicturesBelow = 0;       // its own and those of every sub-album
 };

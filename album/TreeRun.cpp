@@ -282,6 +282,10 @@ private:
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
     run.Known = &FKnown;
+    TKnownPictures others;
+    for (const TFileStamp& stamp : folder.Others)
+      if (const auto known = FKnown.Find(stamp)) others.Add(*known);
+    run.KnownBeside = &others;
     run.SharedWorkers = &FWorkers;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
     // A dry run tells a new sub-album's folder, and then its files as in an

@@ -92,6 +92,21 @@ protected:
 
   std::string Page(const std::string& path) const { return TTempFolder::Read(Album + "/" + path); }
 
+  // New bytes of the same size in the same file, its modification time put
+  // back to the nanosecond: the file's stamp is what it was.
+  void ReplaceKeepingStamp(const std::string& path, const std::string& bytes) {
+    const std::string full = Temp / path;
+    struct stat before {};
+    ASSERT_EQ(stat(full.c_str(), &before), 0);
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(before.st_size));
+    FILE* file = std::fopen(full.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, full.c_str(), times, 0), 0);
+  }
+
   static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
   TTempFolder Temp;
@@ -181,35 +196,27 @@ TEST_F(TreeRun, AnUnchangedRerunWritesNothing) {
   EXPECT_EQ(Stamps(Album), before);
 }
 
-// The record keeps what was read of each picture under its stamp. Here the
-// picture's bytes change under the very same stamp (same file, size and
-// modification time): a run that read it would show the new date.
+// The record keeps what was read of each file under its stamp. Here a
+// picture and a file that is none change their bytes under the very same
+// stamp (same file, size and modification time): a run that read them would
+// show the new date and take the other file for a picture.
 TEST_F(TreeRun, ARerunReadsNoPictureWhoseStampIsUnchangedAndReadsAChangedOne) {
   Add("Rome/a.jpg", JpegTaken("2026:07:14 09:30:00"));
-  Run();
-  const std::string path = Temp / "src/Rome/a.jpg";
-  struct stat before {};
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
-  const std::string other = JpegTaken("2025:01:02 03:04:05");
-  ASSERT_EQ(other.size(), static_cast<std::size_t>(before.st_size));
-  {
-    FILE* file = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(other.data(), 1, other.size(), file), other.size());
-    std::fclose(file);
-  }
-  const timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  const std::string png = Png(Blue);
+  Add("Rome/clip.bin", std::string(png.size(), 'x'));
+  EXPECT_EQ(Run().SkippedFiles, 1u);
+  ReplaceKeepingStamp("src/Rome/a.jpg", JpegTaken("2025:01:02 03:04:05"));
+  ReplaceKeepingStamp("src/Rome/clip.bin", png);
   const auto written = Stamps(Album);
-  Run();
+  EXPECT_EQ(Run().SkippedFiles, 1u);
   EXPECT_EQ(Stamps(Album), written);
   EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2026-07-14 09:30"));
   EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2026-07-14</span>"));
 
-  SetTime(path, before.st_mtim.tv_sec + 60);
-  Run();
+  for (const char* name : {"src/Rome/a.jpg", "src/Rome/clip.bin"}) SetTime(Temp / name, 1767225600);
+  EXPECT_EQ(Run().SkippedFiles, 0u);
   EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2025-01-02 03:04"));
-  EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2025-01-02</span>"));
+  EXPECT_TRUE(Holds(Page("index.html"), "2 photos &#183; 2025-01-02 &#8211; 2026-01-01</span>"));
 }
 
 TEST_F(TreeRun, APictureMovedBetweenFoldersMovesBetweenTheirIndexes) {
