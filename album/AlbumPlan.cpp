@@ -290,6 +290,8 @@ public:
   TThumbnailPlanner(const TAlbumFolder& folder, int box, bool doubled)
       : FFolder(folder), FBox(box), FDoubled(doubled), FMade(ThumbnailMadeWord(box)) {}
 
+  int Box() const { return FBox; }
+
   // `known`: the size the run knows the kept thumbnail to have.
   TPlannedThumbnail Place(const std::string& pictureName, const TSource& source, TPictureKind kind,
                           std::optional<TPictureSize> known) const {
@@ -322,9 +324,6 @@ private:
   int FBox;
   bool FDoubled;
   std::string FMade;
-
-public:
-  int Box() const { return FBox; }
 };
 
 // The size the run knows picture i's thumbnail in that box to have.

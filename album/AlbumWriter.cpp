@@ -10,7 +10,6 @@
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
 #include "album/IndexPage.h"
-#include "album/ModernFacts.h"
 #include "album/ModernIndex.h"
 #include "album/ModernPage.h"
 #include "album/PageFormat.h"
