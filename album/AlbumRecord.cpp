@@ -181,6 +181,14 @@ bool ParseStamp(TWords& words, TFileStamp& stamp) {
          stamp.Modified != NoTime;
 }
 
+// A file's line as a look at the pictures passes over it: its first word and
+// its number of words (a name holds no space, it is escaped).
+bool LooksLikeFileLine(std::string_view text) {
+  const auto spaces = std::count(text.begin(), text.end(), ' ');
+  return ((text.starts_with("named ") || text.starts_with("pending ")) && spaces == 12) ||
+         (text.starts_with("gone ") && spaces == 1);
+}
+
 bool IsMadeWord(std::string_view word) {
   if (word.empty() || word.size() > 64) return false;
   for (const char c : word)
@@ -325,7 +333,7 @@ void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
   line.AppendTo(lines);
 }
 
-TAlbumRecord::TAlbumRecord(const TFolderHandle& folder) {
+TAlbumRecord::TAlbumRecord(const TFolderHandle& folder, bool picturesOnly) : FPicturesOnly(picturesOnly) {
   if (!folder.Opened()) return;
   FByNameOnly = NumbersFilesAnew(folder.Handle());
   Read(folder);
@@ -400,6 +408,10 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
     if (unreadable != 0) return Untrust("it is damaged at line " + std::to_string(unreadable)), false;
     if (text.starts_with("picture ")) {
       if (!ParsePictureLine(text)) unreadable = lineNumber;
+      continue;
+    }
+    if (FPicturesOnly) {
+      if (!LooksLikeFileLine(text)) unreadable = lineNumber;
       continue;
     }
     TLine line{};

@@ -117,7 +117,9 @@ enum class TRecordState {
 class TAlbumRecord {
 public:
   TAlbumRecord() = default;
-  explicit TAlbumRecord(const TFolderHandle& folder);
+  // `picturesOnly`: for a look at what it knows of pictures alone; the
+  // files' lines are passed over by their first word, and no file matches.
+  explicit TAlbumRecord(const TFolderHandle& folder, bool picturesOnly = false);
 
   TRecordState State() const { return FState; }
   const std::string& Problem() const { return FProblem; }
@@ -192,6 +194,7 @@ private:
 
   TRecordState FState = TRecordState::Absent;
   bool FByNameOnly = false;
+  bool FPicturesOnly = false;
   std::string FProblem;
   bool FExists = false;
   struct stat FEntry {};

@@ -45,7 +45,7 @@ std::int64_t TakenAtOf(const TKnownPicture& picture) {
 }
 
 std::function<std::optional<std::int64_t>(const std::string& path)> TakenAtKnownIn(const std::string& albumFolder) {
-  const auto record = std::make_shared<TAlbumRecord>(TFolderHandle(albumFolder));
+  const auto record = std::make_shared<TAlbumRecord>(TFolderHandle(albumFolder), true);
   return [record](const std::string& path) -> std::optional<std::int64_t> {
     struct stat info {};
     if (const TKnownPictures* known = record->Pictures();

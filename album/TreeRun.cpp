@@ -203,7 +203,7 @@ private:
   const TKnownPictures* RecordedIn(const std::string& folderPath) {
     if (!FRecorded || FRecordedPath != folderPath) {
       const TFolderHandle album(Joined(FValues.Folder, folderPath));
-      FRecorded = std::make_unique<TAlbumRecord>(album);
+      FRecorded = std::make_unique<TAlbumRecord>(album, true);
       FRecordedPath = folderPath;
     }
     return FRecorded->Pictures();
