@@ -183,7 +183,9 @@ std::optional<TKnownPicture> ReadKnownPicture(int file, const struct stat& info)
     return std::nullopt;
   }
   if (picture.Kind == TPictureKind::Other) return picture;
-  if (TakesWebCopy(picture.Kind)) {
+  // A picture that browsers do not show goes in as a web copy whatever its
+  // size (WebExtras.h): its size is not read.
+  if (TakesWebCopy(picture.Kind) && BrowsersShow(picture.Kind)) {
     try {
       picture.Size = PictureSizeOf(file, picture.Kind);
     } catch (const std::exception&) {

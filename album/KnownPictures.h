@@ -41,8 +41,9 @@ struct TKnownThumbnail {
 struct TKnownPicture {
   TFileStamp Stamp;
   TPictureKind Kind = TPictureKind::Other;
-  // As stored, of a kind a web copy can be made of; none when its header
-  // does not read (a web copy of it then fails, naming it).
+  // As stored, of a kind a web copy can be made of and that browsers show;
+  // none when its header does not read (a web copy of it then fails, naming
+  // it).
   std::optional<TPictureSize> Size;
   TPictureMetadata Metadata{};
   TPictureFacts Facts;
