@@ -72,6 +72,7 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
   TAlbumPictures* known = facts ? &*facts : nullptr;
   const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, known, report);
   const TAlbumValues& values = pictures ? *pictures : given;
+  if (facts && run.FilesBeside != nullptr) facts->NoSidecarsBut(values.Pictures, *run.FilesBeside);
   folder.ListNames();
   const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, known);
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "album/ModernFacts.h"
 #include "base/FileHandle.h"
+#include "base/Paths.h"
 #include "base/StopRequest.h"
 
 namespace {
@@ -51,6 +53,14 @@ std::optional<TKnownPicture> TAlbumPictures::Known(std::size_t i) const {
   const std::int32_t entry = FEntries[FListed[i]];
   if (entry < 0) return std::nullopt;
   return FPictures.At(static_cast<std::size_t>(entry));
+}
+
+void TAlbumPictures::NoSidecarsBut(const std::vector<std::string>& paths,
+                                   const std::unordered_set<std::string>& filesBeside) {
+  for (std::size_t i = 0; i < FListed.size(); ++i) {
+    const std::string sidecar = SidecarPath(paths[i]);
+    if (sidecar.empty() || !filesBeside.contains(ExtractFileName(sidecar))) FNoSidecar[FListed[i]] = true;
+  }
 }
 
 void TAlbumPictures::KeepBeside(const TKnownPictures& others) {

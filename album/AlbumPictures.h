@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "album/KnownPictures.h"
@@ -21,6 +22,9 @@ public:
   // file), and its facts, none when it does not read.
   const TFileStamp& Stamp(std::size_t i) const { return FStamps[FListed[i]]; }
   std::optional<TKnownPicture> Known(std::size_t i) const;
+  // Every listed picture (at those paths) whose sidecar is not among the
+  // names of the files beside it is taken as without one.
+  void NoSidecarsBut(const std::vector<std::string>& paths, const std::unordered_set<std::string>& filesBeside);
   // Kept in the record too, beside the listed pictures.
   void KeepBeside(const TKnownPictures& others);
   // The pictures marked are no longer listed; the others keep their order.

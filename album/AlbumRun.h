@@ -2,6 +2,8 @@
 // How a run goes (AlbumAssembly.h): checked only, cleaned up after, with
 // the web extras, on how many cores.
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "album/AlbumValues.h"
 #include "base/FileIdentity.h"
@@ -52,6 +54,10 @@ struct TAlbumRun {
   // folder's videos and texts): the record keeps it too, so that the next
   // walk of the tree need not read them.
   const TKnownPictures* KnownBeside = nullptr;
+  // The names of every file in the pictures' folder when the caller has just
+  // read it (a tree's walk): a sidecar (ModernFacts.h) not among them is not
+  // looked for.
+  const std::unordered_set<std::string>* FilesBeside = nullptr;
   // Workers the caller keeps for several albums (SharedWorkers.h); nullptr:
   // the run starts its own when it first has a file to make.
   TSharedWorkers* SharedWorkers = nullptr;

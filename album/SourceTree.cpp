@@ -82,7 +82,7 @@ bool ListFolder(int handle, std::vector<std::pair<std::string, unsigned char>>& 
 struct TSourceTree::TFound {
   std::string Name;
   std::vector<std::pair<std::string, TFileStamp>> Pictures;
-  std::vector<TFileStamp> Others;
+  std::vector<std::pair<std::string, TFileStamp>> Others;
   std::vector<TFound> Folders;
 };
 
@@ -124,7 +124,7 @@ void TSourceTree::ReadEntry(int handle, const std::string& path, const std::stri
       return;
     }
     ++FSkippedFiles;
-    if (regular) found.Others.push_back(TFileStamp::Of(info));
+    if (regular) found.Others.push_back({name, TFileStamp::Of(info)});
     return;
   }
   if (type != DT_DIR) {
@@ -174,7 +174,10 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
     FFolders[index].SubAlbums.push_back(subIndex);
     below += subPictures;
   }
-  FFolders[index].Others = std::move(found.Others);
+  for (auto& [name, stamp] : found.Others) {
+    FFolders[index].OtherNames.push_back(std::move(name));
+    FFolders[index].Others.push_back(stamp);
+  }
   FFolders[index].Pictures.reserve(found.Pictures.size());
   FFolders[index].Stamps.reserve(found.Pictures.size());
   for (auto& [name, stamp] : found.Pictures) {

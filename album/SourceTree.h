@@ -27,11 +27,12 @@ struct TTreeFolder {
   // a sibling's name that differs only in letter case.
   std::string AlbumName;
   std::size_t Parent = NoParent;
-  std::vector<std::string> Pictures;   // file names in the folder
-  std::vector<TFileStamp> Stamps;      // of each picture, as the tree was read
-  std::vector<TFileStamp> Others;      // of the folder's files that are no pictures
-  std::vector<std::size_t> SubAlbums;  // indexes in TSourceTree::Folders()
-  std::size_t PicturesBelow = 0;       // its own and those of every sub-album
+  std::vector<std::string> Pictures;    // file names in the folder
+  std::vector<TFileStamp> Stamps;       // of each picture, as the tree was read
+  std::vector<TFileStamp> Others;       // of the folder's files that are no pictures
+  std::vector<std::string> OtherNames;  // and their names, in the same order
+  std::vector<std::size_t> SubAlbums;   // indexes in TSourceTree::Folders()
+  std::size_t PicturesBelow = 0;        // its own and those of every sub-album
 };
 
 struct TTreeWarning {

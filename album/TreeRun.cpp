@@ -286,6 +286,9 @@ private:
     for (const TFileStamp& stamp : folder.Others)
       if (const auto known = FKnown.Find(stamp)) others.Add(*known);
     run.KnownBeside = &others;
+    std::unordered_set<std::string> filesBeside(folder.OtherNames.begin(), folder.OtherNames.end());
+    filesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
+    run.FilesBeside = &filesBeside;
     run.SharedWorkers = &FWorkers;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
     // A dry run tells a new sub-album's folder, and then its files as in an

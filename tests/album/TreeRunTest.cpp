@@ -204,17 +204,19 @@ TEST_F(TreeRun, ARerunReadsNoPictureWhoseStampIsUnchangedAndReadsAChangedOne) {
   Add("Rome/a.jpg", JpegTaken("2026:07:14 09:30:00"));
   const std::string png = Png(Blue);
   Add("Rome/clip.bin", std::string(png.size(), 'x'));
-  EXPECT_EQ(Run().SkippedFiles, 1u);
+  Add("Rome/a.txt", "Colosseum\n");
+  EXPECT_EQ(Run().SkippedFiles, 2u);
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "<p class=\"caption\">Colosseum</p>"));
   ReplaceKeepingStamp("src/Rome/a.jpg", JpegTaken("2025:01:02 03:04:05"));
   ReplaceKeepingStamp("src/Rome/clip.bin", png);
   const auto written = Stamps(Album);
-  EXPECT_EQ(Run().SkippedFiles, 1u);
+  EXPECT_EQ(Run().SkippedFiles, 2u);
   EXPECT_EQ(Stamps(Album), written);
   EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2026-07-14 09:30"));
   EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2026-07-14</span>"));
 
   for (const char* name : {"src/Rome/a.jpg", "src/Rome/clip.bin"}) SetTime(Temp / name, 1767225600);
-  EXPECT_EQ(Run().SkippedFiles, 0u);
+  EXPECT_EQ(Run().SkippedFiles, 1u);
   EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2025-01-02 03:04"));
   EXPECT_TRUE(Holds(Page("index.html"), "2 photos &#183; 2025-01-02 &#8211; 2026-01-01</span>"));
 }
