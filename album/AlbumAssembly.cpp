@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "album/AlbumFolder.h"
+#include "album/AlbumPictures.h"
 #include "album/AlbumPlan.h"
 #include "album/AlbumRecord.h"
 #include "album/AlbumSteps.h"
@@ -33,18 +34,20 @@ void TellStaleCopies(const TLeftOvers& leftOvers, const TAlbumPlan& plan, TAlbum
 // saying so; the classic album copies it as it is. The values of the album
 // without them, or none when nothing is left out.
 std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const TWebOptions& web,
-                                               TAlbumProgress& progress) {
-  if (!web.Modern()) return std::nullopt;
+                                               TAlbumPictures* facts, TAlbumProgress& progress) {
+  if (!web.Modern() || facts == nullptr) return std::nullopt;
   std::vector<bool> leftOut(values.Pictures.size());
   bool any = false;
   for (std::size_t i = 0; i < values.Pictures.size(); ++i) {
-    CheckStop();
-    leftOut[i] = IsNoPicture(std::string(values.Pictures[i]));
+    // A file that does not read is not known to be none: its copy tells why.
+    const std::optional<TKnownPicture> known = facts->Known(i);
+    leftOut[i] = known && known->Kind == TPictureKind::Other;
     if (!leftOut[i]) continue;
     progress.Warning(Format(MessageTexts::SNotAPictureLeftOut, {std::string(values.Pictures[i])}));
     any = true;
   }
   if (!any) return std::nullopt;
+  facts->LeaveOut(leftOut);
   TAlbumValues kept{values.Folder, values.Title, values.Author, {}, values.ProgramFolder};
   for (std::size_t i = 0; i < values.Pictures.size(); ++i)
     if (!leftOut[i]) kept.Pictures.push_back(values.Pictures[i]);
@@ -56,14 +59,22 @@ std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
+  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller,
+                            run.DryRun && run.FolderToBeMade);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
-  const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, report);
+  // A modern album reads each picture once, and not at all when the caller
+  // or the record knows it as it stands.
+  std::optional<TAlbumPictures> facts;
+  if (run.Web.Modern()) facts.emplace(given.Pictures, run.Known, folder.Record().Pictures());
+  if (facts && run.KnownBeside != nullptr) facts->KeepBeside(*run.KnownBeside);
+  TAlbumPictures* known = facts ? &*facts : nullptr;
+  const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, known, report);
   const TAlbumValues& values = pictures ? *pictures : given;
+  if (facts && run.FilesBeside != nullptr) facts->NoSidecarsBut(values.Pictures, *run.FilesBeside);
   folder.ListNames();
-  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
+  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, known);
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);

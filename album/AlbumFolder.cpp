@@ -56,8 +56,9 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
 }  // namespace
 
 TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TFileIdentity> expected,
-                           bool lockedByCaller)
+                           bool lockedByCaller, bool toBeMade)
     : FPath(path), FAdopt(adopt), FHandle(path) {
+  FToBeMade = toBeMade && !FHandle.Opened() && FHandle.Error() == ENOENT;
   struct stat opened {};
   if (FHandle.Opened() && expected && (fstat(FHandle.Handle(), &opened) != 0 || TFileIdentity::Of(opened) != *expected))
     throw EFCreateError(Format(MessageTexts::SAlbumFolderChanged, {ExpandFileName(path)}), ESTALE);
@@ -222,7 +223,7 @@ void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
 }
 
 int TAlbumFolder::WriteError() const {
-  if (!FHandle.Opened()) return FHandle.Error();
+  if (!FHandle.Opened()) return FToBeMade ? 0 : FHandle.Error();
   return faccessat(FHandle.Handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 

@@ -62,9 +62,12 @@ public:
   // `adopt`: the user's word that the folder's own pages are the album's
   // when it has no record to go by.
   // A folder other than the expected one (when given) is refused; one whose
-  // lock the caller holds is not locked again.
+  // lock the caller holds is not locked again. `toBeMade`: for a dry run, a
+  // folder that is not there yet and that the caller's run would make; it
+  // counts as an empty folder that can be written.
   explicit TAlbumFolder(const std::string& path, bool adopt = false,
-                        std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false);
+                        std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false,
+                        bool toBeMade = false);
 
   const TFolderHandle& Handle() const { return FHandle; }
   // The entry at an album name, a link not followed: a name in the folder, or
@@ -136,6 +139,7 @@ private:
 
   std::string FPath;
   bool FAdopt;
+  bool FToBeMade = false;
   TFolderHandle FHandle;
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;

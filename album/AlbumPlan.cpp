@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "album/AlbumPictures.h"
 #include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
 #include "album/ModernPage.h"
@@ -298,7 +299,11 @@ public:
   TThumbnailPlanner(const TAlbumFolder& folder, int box, bool doubled)
       : FFolder(folder), FBox(box), FDoubled(doubled), FMade(ThumbnailMadeWord(box)) {}
 
-  TPlannedThumbnail Place(const std::string& pictureName, const TSource& source, TPictureKind kind) const {
+  int Box() const { return FBox; }
+
+  // `known`: the size the run knows the kept thumbnail to have.
+  TPlannedThumbnail Place(const std::string& pictureName, const TSource& source, TPictureKind kind,
+                          std::optional<TPictureSize> known) const {
     TPlannedThumbnail planned;
     planned.Box = FBox;
     std::string name = FDoubled ? std::string(ThumbnailFolderName) + "/" + DoubleThumbnailFileName(pictureName)
@@ -308,7 +313,7 @@ public:
       const auto own = FFolder.OwnFile(name, entry);
       if (!own) throw NotTheAlbumsFile(FFolder, name);
       if (source.Known() && own->Made == FMade && own->Source == source) {
-        if (const auto size = KeptThumbnailSize(FFolder, name)) {
+        if (const auto size = known ? known : KeptThumbnailSize(FFolder, name)) {
           planned.File = {std::move(name), TFileAction::Keep};
           planned.Size = *size;
           return planned;
@@ -330,6 +335,13 @@ private:
   std::string FMade;
 };
 
+// The size the run knows picture i's thumbnail in that box to have.
+std::optional<TPictureSize> KnownThumbnailSize(const TAlbumPlan& plan, std::size_t i, int box) {
+  if (plan.Facts == nullptr) return std::nullopt;
+  const std::optional<TKnownPicture> known = plan.Facts->Known(i);
+  return known ? known->ThumbnailSize(box) : std::nullopt;
+}
+
 void PlanThumbnails(const TThumbnailPlanner& planner, const std::vector<TSource>& sources,
                     const std::vector<TPictureSurvey>& surveys, TAlbumPlan& plan) {
   const std::size_t start = plan.Thumbnails.size();
@@ -339,7 +351,8 @@ void PlanThumbnails(const TThumbnailPlanner& planner, const std::vector<TSource>
     const TPlannedFile& picture = plan.Pictures[i];
     if (picture.Action != TFileAction::Repeat) {
       firstEntries.emplace(picture.Name, i);
-      plan.Thumbnails.push_back(planner.Place(picture.Name, sources[i], surveys[i].Kind));
+      plan.Thumbnails.push_back(
+          planner.Place(picture.Name, sources[i], surveys[i].Kind, KnownThumbnailSize(plan, i, planner.Box())));
       continue;
     }
     // A repeated picture shows the thumbnail of its first entry, or none.
@@ -372,13 +385,15 @@ TPlannedFile PlanRecord(const TAlbumFolder& folder) {
 
 // What the web options need to know of each picture, read before anything is
 // planned; nothing without them.
-std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWebOptions& web) {
+std::vector<TPictureSurvey> SurveyPictures(const TAlbumValues& values, const TWebOptions& web,
+                                           const TAlbumPictures* facts) {
   std::vector<TPictureSurvey> surveys;
   if (!web.Any()) return surveys;
   surveys.reserve(values.Pictures.size());
-  for (const auto& path : values.Pictures) {
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i) {
     CheckStop();
-    surveys.push_back(SurveyPicture(std::string(path), web));
+    surveys.push_back(facts != nullptr ? SurveyOf(facts->Known(i), web)
+                                       : SurveyPicture(std::string(values.Pictures[i]), web));
   }
   return surveys;
 }
@@ -400,9 +415,11 @@ TFileStamp StampOfPath(const char* path) {
   return {};
 }
 
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web) {
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web,
+                     TAlbumPictures* facts) {
   TAlbumPlan plan;
   plan.Web = web;
+  plan.Facts = facts;
   plan.Record = PlanRecord(folder);
   // The modern pages show no arrows: nothing at their names is looked at.
   plan.CopiesArrows = !web.Modern();
@@ -415,10 +432,11 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
   std::vector<TSource> sources;
   sources.reserve(values.Pictures.size());
-  for (std::size_t i = 0; i < values.Pictures.size(); ++i) sources.push_back(StampOfPath(values.Pictures.CString(i)));
+  for (std::size_t i = 0; i < values.Pictures.size(); ++i)
+    sources.push_back(facts != nullptr ? facts->Stamp(i) : StampOfPath(values.Pictures.CString(i)));
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
-  const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
+  const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web, facts);
   CollectWarnings(values, surveys, web, plan);
 
   TPicturePlanner planner(folder, plan, pageCount, web);

@@ -46,6 +46,8 @@
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
 
+class TAlbumPictures;
+
 // 64 bytes: the small fields first, so that they share one word.
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
@@ -107,11 +109,17 @@ struct TAlbumPlan {
   TWebOptions Web;
   bool CopiesArrows = true;
   bool DoubleThumbnails() const { return Thumbnails.size() > Pictures.size(); }
+  // What the run knows of each listed picture (AlbumPictures.h), or nullptr:
+  // the pictures are then read where the plan and the pages need them. The
+  // writer notes the thumbnails in it.
+  TAlbumPictures* Facts = nullptr;
 };
 
 // Raises EFCreateError, before anything is written, for a page, arrow or
-// record name held by a file that is not the album's.
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {});
+// record name held by a file that is not the album's. With `facts`, the
+// pictures' stamps and surveys and the kept thumbnails' sizes come from them.
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {},
+                     TAlbumPictures* facts = nullptr);
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);

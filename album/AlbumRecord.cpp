@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "album/KnownPictures.h"
 #include "base/FileHandles.h"
 
 namespace {
@@ -180,6 +181,14 @@ bool ParseStamp(TWords& words, TFileStamp& stamp) {
          stamp.Modified != NoTime;
 }
 
+// A file's line as a look at the pictures passes over it: its first word and
+// its number of words (a name holds no space, it is escaped).
+bool LooksLikeFileLine(std::string_view text) {
+  const auto spaces = std::count(text.begin(), text.end(), ' ');
+  return ((text.starts_with("named ") || text.starts_with("pending ")) && spaces == 12) ||
+         (text.starts_with("gone ") && spaces == 1);
+}
+
 bool IsMadeWord(std::string_view word) {
   if (word.empty() || word.size() > 64) return false;
   for (const char c : word)
@@ -306,6 +315,16 @@ void TAlbumRecord::AppendPendingLine(std::string& lines, std::string_view name, 
   AppendFileLine(lines, "pending", name, written, NoTime, source, made, digest);
 }
 
+void TAlbumRecord::AppendPictureLine(std::string& lines, const TKnownPicture& picture) {
+  TLineText line;
+  line.Put("picture ");
+  line.PutStamp(picture.Stamp);
+  line.Put(' ');
+  line.AppendTo(lines);
+  TKnownPictures::AppendWords(lines, picture);
+  lines += '\n';
+}
+
 void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
   TLineText line;
   line.Put("gone ");
@@ -314,7 +333,7 @@ void TAlbumRecord::AppendGoneLine(std::string& lines, std::string_view name) {
   line.AppendTo(lines);
 }
 
-TAlbumRecord::TAlbumRecord(const TFolderHandle& folder) {
+TAlbumRecord::TAlbumRecord(const TFolderHandle& folder, bool picturesOnly) : FPicturesOnly(picturesOnly) {
   if (!folder.Opened()) return;
   FByNameOnly = NumbersFilesAnew(folder.Handle());
   Read(folder);
@@ -327,6 +346,7 @@ void TAlbumRecord::Untrust(std::string problem) {
   FNames.clear();
   FDigests.clear();
   FSources.clear();
+  FPictures.reset();
 }
 
 void TAlbumRecord::Read(const TFolderHandle& folder) {
@@ -383,12 +403,21 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
   // The pending lines that are their name's latest line, by name: those the
   // files' named lines take the place of.
   std::unordered_map<std::string, std::uint32_t> pending;
+  FPictures = std::make_shared<TKnownPictures>();
   while (lines.Next(text)) {
     ++lineNumber;
     if (text.empty()) continue;  // room made for lines to come
     // A part followed by nothing but room for lines is a write that did not
     // finish; one followed by more lines is damage.
     if (unreadable != 0) return Untrust("it is damaged at line " + std::to_string(unreadable)), false;
+    if (text.starts_with("picture ")) {
+      if (!ParsePictureLine(text)) unreadable = lineNumber;
+      continue;
+    }
+    if (FPicturesOnly) {
+      if (!LooksLikeFileLine(text)) unreadable = lineNumber;
+      continue;
+    }
     TLine line{};
     if (!ParseLine(text, line, name)) {
       unreadable = lineNumber;
@@ -413,7 +442,15 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
     FLines.push_back(line);
   }
   if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
+  FPictures->Seal();
   return true;
+}
+
+bool TAlbumRecord::ParsePictureLine(std::string_view text) {
+  TWords words(text);
+  words.Next();
+  TFileStamp stamp;
+  return ParseStamp(words, stamp) && stamp.Known() && FPictures->AddWords(stamp, words.Rest());
 }
 
 // The named line in the place of its pending one, with its name (and so its

@@ -13,6 +13,7 @@
 //   velumbra-record 2 <folder device> <folder inode>
 //   <state> <dev> <inode> <size> <mtime> <ctime> <src dev> <src inode> <src size> <src mtime> <made> <digest> <name>
 //   gone <name>
+//   picture <dev> <inode> <size> <mtime> <what the album knows of it>
 //
 // <state> is "named" for a file under its album name, or "pending" for a
 // complete file written just before it takes the name (its change time is
@@ -26,7 +27,10 @@
 // ("thumb:240", "web:2048:85"; WebExtras.h). <digest> is the SHA-256 of a
 // file the album generated (a page, the index, a thumbnail, a web copy), in
 // hexadecimal, and "-" for a byte copy, whose bytes the kernel copied without
-// passing them through the program, and for a folder. A name is a name in the album
+// passing them through the program, and for a folder. A picture line tells
+// what a modern album read of one of its pictures, the picture known by its
+// stamp (KnownPictures.h); a record that is not trusted tells nothing of its
+// pictures either. A name is a name in the album
 // folder or, for the files in a folder of the album's, "thumbs/<name>".
 // Times are seconds and nanoseconds,
 // "1765912345.123456789"; a name's bytes below "!", "%" and DEL are written
@@ -48,6 +52,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +120,9 @@ inline constexpr std::string_view MadeAsFolder = "folder";
 // in place of its modification time.
 void UseBirthTime(int at, const char* name, int flags, struct stat& folder);
 
-class TRecordLines;  // AlbumRecord.cpp
+class TRecordLines;    // AlbumRecord.cpp
+class TKnownPictures;  // KnownPictures.h
+struct TKnownPicture;
 
 enum class TRecordState {
   Absent,     // no record: an album from before the record, or none at all
@@ -127,7 +134,9 @@ enum class TRecordState {
 class TAlbumRecord {
 public:
   TAlbumRecord() = default;
-  explicit TAlbumRecord(const TFolderHandle& folder);
+  // `picturesOnly`: for a look at what it knows of pictures alone; the
+  // files' lines are passed over by their first word, and no file matches.
+  explicit TAlbumRecord(const TFolderHandle& folder, bool picturesOnly = false);
   // Its lines point at their sources: moved whole, never copied.
   TAlbumRecord(const TAlbumRecord&) = delete;
   TAlbumRecord& operator=(const TAlbumRecord&) = delete;
@@ -155,6 +164,9 @@ public:
   // A folder of the album's by name, for a record written for another folder:
   // the folder was copied with the album.
   bool HasFolder(std::string_view name) const;
+  // What the record knows of pictures, by their stamps; nullptr when the
+  // record is not one to go by.
+  const TKnownPictures* Pictures() const { return Usable() ? FPictures.get() : nullptr; }
 
   std::string_view MadeOf(const TRecordedFile& file) const { return FMadeWords[file.Made]; }
   const TDigestValue* DigestOf(const TRecordedFile& file) const {
@@ -179,6 +191,7 @@ public:
   static void AppendPendingLine(std::string& lines, std::string_view name, const struct stat& written,
                                 const TFileStamp& source, std::string_view made, const TDigestValue* digest);
   static void AppendGoneLine(std::string& lines, std::string_view name);
+  static void AppendPictureLine(std::string& lines, const TKnownPicture& picture);
 
 private:
   enum class TLineKind : std::uint8_t { Named, Pending, Gone };
@@ -195,6 +208,7 @@ private:
   bool Parse(TRecordLines& lines, const struct stat& folder);
   bool ParseLine(std::string_view text, TLine& line, std::string& name);
   bool ParseFields(std::string_view text, TLine& line, std::string& name);
+  bool ParsePictureLine(std::string_view text);
   void TakePlaceOf(TLine& pending, TLine& named);
   std::uint16_t MadeIndex(std::string_view word);
   bool DeviceIndex(std::uint64_t device, std::uint16_t& index);
@@ -208,6 +222,7 @@ private:
 
   TRecordState FState = TRecordState::Absent;
   bool FByNameOnly = false;
+  bool FPicturesOnly = false;
   std::string FProblem;
   bool FExists = false;
   struct stat FEntry {};
@@ -220,4 +235,6 @@ private:
   // pieces: a large record's lines grow without being moved to a larger
   // place, which would hold them twice for a moment.
   std::deque<TLine> FLines;
+  // The picture lines, held apart from the files' lines.
+  std::shared_ptr<TKnownPictures> FPictures;
 };

@@ -2,9 +2,14 @@
 // How a run goes (AlbumAssembly.h): checked only, cleaned up after, with
 // the web extras, on how many cores.
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "album/AlbumValues.h"
 #include "base/FileIdentity.h"
+
+class TKnownPictures;
+class TSharedWorkers;
 
 struct TAlbumRun {
   // Makes every check the run can make without writing and reports every
@@ -39,4 +44,21 @@ struct TAlbumRun {
   // caller already holds the folder's lock for the whole run.
   std::optional<TFileIdentity> ExpectedFolder = std::nullopt;
   bool FolderLockedByCaller = false;
+  // In a dry run: the folder is not there yet, and the caller's run would
+  // make it; the album is planned and told as in an empty folder.
+  bool FolderToBeMade = false;
+  // What the caller knows of pictures by their stamps (KnownPictures.h), as
+  // a tree's walk read them: a modern album reads none of those again.
+  const TKnownPictures* Known = nullptr;
+  // What is known of files beside the pictures that are none (a tree's
+  // folder's videos and texts): the record keeps it too, so that the next
+  // walk of the tree need not read them.
+  const TKnownPictures* KnownBeside = nullptr;
+  // The names of every file in the pictures' folder when the caller has just
+  // read it (a tree's walk): a sidecar (ModernFacts.h) not among them is not
+  // looked for.
+  const std::unordered_set<std::string>* FilesBeside = nullptr;
+  // Workers the caller keeps for several albums (SharedWorkers.h); nullptr:
+  // the run starts its own when it first has a file to make.
+  TSharedWorkers* SharedWorkers = nullptr;
 };

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "album/AlbumPictures.h"
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
 #include "album/IndexPage.h"
-#include "album/ModernFacts.h"
 #include "album/ModernIndex.h"
+#include "album/ModernPage.h"
 #include "album/PageFormat.h"
 #include "base/Digest.h"
 #include "base/StopRequest.h"
@@ -41,6 +42,7 @@ std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const
   // The thumbnail folder may take a third line, made anew under its name (FUSE).
   if (plan.Index) room += TRecordWriter::LineRoom(IndexFileName) + 2 * TRecordWriter::LineRoom(ThumbnailFolderName);
   for (const auto& stale : leftOvers.Files()) room += TRecordWriter::LineRoom(stale.Name);
+  if (plan.Facts != nullptr) room += plan.Facts->LineRoom();
   if (leftOvers.ThumbnailFolder()) room += TRecordWriter::LineRoom(ThumbnailFolderName);
   return room;
 }
@@ -88,9 +90,19 @@ TModernIndexValues ModernIndexValues(const TAlbumSteps& steps, const TIndexValue
     CheckStop();
     const auto found = doubled.find(plan.Pictures[i].Name);
     index.Tiles.push_back({classic.Tiles[i], found != doubled.end() && found->second,
-                           ReadModernFacts(std::string(steps.Values().Pictures[i]), false, 0).Picture.Caption});
+                           PictureFacts(steps.Values(), plan, i, false).Picture.Caption});
   }
   return index;
+}
+
+// Each picture's thumbnails as made or kept, in the boxes they fit.
+void NoteThumbnails(TAlbumPictures& facts, const TAlbumPlan& plan,
+                    const std::vector<std::optional<TPictureSize>>& sizes) {
+  const std::size_t count = plan.Pictures.size();
+  for (std::size_t k = 0; count > 0 && k < plan.Thumbnails.size() && k < sizes.size(); ++k) {
+    const std::size_t i = k % count;
+    if (plan.Pictures[i].Action != TFileAction::Repeat) facts.NoteThumbnail(i, plan.Thumbnails[k].Box, sizes[k]);
+  }
 }
 
 }  // namespace
@@ -108,7 +120,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FTexts(folder, steps.Plan(), FNamer),
       FCleanUp(folder, *FRecord, progress),
-      FJobs(progress, WorkersFor(run)) {
+      FJobs(progress, WorkersFor(run), run.SharedWorkers) {
   assert(!run.DryRun);
 }
 
@@ -117,6 +129,7 @@ void TAlbumWriter::Write(TStrings& pageBuffer) {
     FSteps.ForEach([&](const TAlbumStep& step) { Add(step, pageBuffer); });
     FJobs.Finish();
     FRecord->Finish();
+    RecordFacts();
   } catch (...) {
     if (const TAlbumFile* failed = FJobs.Failed(); failed != nullptr && failed->Kind == TFileKind::Page)
       FSteps.FillPage(pageBuffer, PageNumberOf(std::string(failed->Name)));
@@ -127,6 +140,21 @@ void TAlbumWriter::Write(TStrings& pageBuffer) {
 void TAlbumWriter::CleanUp() {
   FCleanUp.Remove(FLeftOvers);
   FRecord->Finish();
+  RecordFacts();
+}
+
+// What the run knows of its pictures goes into the record for the next run
+// once: when the record was made anew, which left it out, or when the record
+// does not tell it all. A run that changes nothing leaves the record be.
+void TAlbumWriter::RecordFacts() {
+  TAlbumPictures* facts = FSteps.Plan().Facts;
+  if (facts == nullptr || FFactsRecorded) return;
+  NoteThumbnails(*facts, FSteps.Plan(), FThumbnails.Sizes());
+  if (!FRecord->Started() && !facts->DiffersFrom(FFolder.Record().Pictures())) return;
+  std::string lines;
+  facts->AppendLines(lines);
+  FRecord->Append(lines);
+  FFactsRecorded = true;
 }
 
 void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {

@@ -40,6 +40,7 @@ private:
   void AddThumbnail(const TAlbumStep& step);
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);
   void WriteIndex(const TAlbumStep& step);
+  void RecordFacts();
   TOrderedJobs::TTold Told(const TAlbumStep& step);
 
   const TAlbumFolder& FFolder;
@@ -53,5 +54,6 @@ private:
   TThumbnailMaker FThumbnails;
   const TTextMaker FTexts;
   const TCleanUp FCleanUp;
+  bool FFactsRecorded = false;
   TOrderedJobs FJobs;  // last: its workers stop before the record and the rest go
 };

@@ -32,6 +32,7 @@ void TFileChecks::FailCopy(const TAlbumFile& file, int error, TAlbumProgress& pr
 void TFileChecks::CheckCopy(const TAlbumStep& step) const {
   assert(step.Planned != nullptr && Writes(step.Planned->Action));
   const TFileHandle source(OpenCopySource(std::string(step.File.Source)));
+  if (!FFolder.Handle().Opened()) return;  // a folder still to be made holds nothing in the way
   const TPlannedFile& planned = *step.Planned;
   if (const int refusal = TNewFile::Refusal(FFolder.Handle(), planned.Name, NameUseOf(planned), &FSteps.Plan().Sources))
     throw CreateError(FFolder, planned.Name, refusal);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <utility>
+
 #include "base/FileHandle.h"
 #include "imaging/BoxReducer.h"
 
@@ -23,8 +26,9 @@ int OpenRegular(const std::string& path) {
   return file;
 }
 
-std::string ReadSidecar(const std::string& path) {
+std::string ReadSidecar(const std::string& path, bool* found) {
   const TFileHandle file(OpenRegular(path));
+  if (found != nullptr) *found = file.Get() >= 0 || errno != ENOENT;
   if (file.Get() < 0) return {};
   std::string text(SidecarLimit, '\0');
   const ssize_t got = pread(file.Get(), text.data(), text.size(), 0);
@@ -59,17 +63,30 @@ std::string SidecarPath(const std::string& picturePath) {
 }
 
 TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int maxSize) {
-  TModernFacts facts;
+  TPictureFacts picture;
   {
-    const TFileHandle picture(OpenRegular(picturePath));
-    if (picture.Get() >= 0) facts.Picture = ReadPictureFacts(picture.Get());
+    const TFileHandle file(OpenRegular(picturePath));
+    if (file.Get() >= 0) picture = ReadPictureFacts(file.Get());
   }
+  return ModernFactsOf(std::move(picture), picturePath, webCopy, maxSize);
+}
+
+TModernFacts ModernFactsWithoutSidecar(TPictureFacts picture, bool webCopy, int maxSize) {
+  TModernFacts facts{std::move(picture), {}};
   TPictureFacts& shown = facts.Picture;
   if (webCopy && maxSize > 0 && shown.Width > 0) {
     const TPictureSize fitted = FitInBox(shown.Width, shown.Height, maxSize, maxSize);
     shown.Width = fitted.Width;
     shown.Height = fitted.Height;
   }
-  if (const std::string sidecar = SidecarPath(picturePath); !sidecar.empty()) ApplySidecar(ReadSidecar(sidecar), facts);
+  return facts;
+}
+
+TModernFacts ModernFactsOf(TPictureFacts picture, const std::string& picturePath, bool webCopy, int maxSize,
+                           bool* sidecarFound) {
+  TModernFacts facts = ModernFactsWithoutSidecar(std::move(picture), webCopy, maxSize);
+  if (sidecarFound != nullptr) *sidecarFound = false;
+  if (const std::string sidecar = SidecarPath(picturePath); !sidecar.empty())
+    ApplySidecar(ReadSidecar(sidecar, sidecarFound), facts);
   return facts;
 }

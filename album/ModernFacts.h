@@ -20,3 +20,9 @@ std::string SidecarPath(const std::string& picturePath);
 // Reads the picture's start and its sidecar; a web copy is shown at most
 // `maxSize` on its long side. What cannot be read is left empty.
 TModernFacts ReadModernFacts(const std::string& picturePath, bool webCopy, int maxSize);
+// The same from the picture's facts as read before (KnownPictures.h): only
+// the sidecar is read. `sidecarFound` is told false when there is none.
+TModernFacts ModernFactsOf(TPictureFacts picture, const std::string& picturePath, bool webCopy, int maxSize,
+                           bool* sidecarFound = nullptr);
+// The picture's facts as they are, without a sidecar (one known to be absent).
+TModernFacts ModernFactsWithoutSidecar(TPictureFacts picture, bool webCopy, int maxSize);

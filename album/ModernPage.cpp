@@ -1,5 +1,6 @@
 #include "album/ModernPage.h"
 
+#include "album/AlbumPictures.h"
 #include "album/AlbumPlan.h"
 #include "album/IndexPage.h"
 #include "album/ModernStyle.h"
@@ -120,6 +121,19 @@ void AddModernPageLines(TStrings& lines, const TModernPageValues& page, const TA
   lines.Add("</html>");
 }
 
+TModernFacts PictureFacts(const TAlbumValues& values, const TAlbumPlan& plan, std::size_t i, bool webCopy) {
+  const std::string path(values.Pictures[i]);
+  if (plan.Facts == nullptr) return ReadModernFacts(path, webCopy, plan.Web.MaxSize);
+  std::optional<TKnownPicture> known = plan.Facts->Known(i);
+  TPictureFacts picture = known ? std::move(known->Facts) : TPictureFacts{};
+  // The page and the index look for the sidecar; once it is known absent, no more.
+  if (plan.Facts->SidecarAbsent(i)) return ModernFactsWithoutSidecar(std::move(picture), webCopy, plan.Web.MaxSize);
+  bool found = true;
+  TModernFacts facts = ModernFactsOf(std::move(picture), path, webCopy, plan.Web.MaxSize, &found);
+  if (!found) plan.Facts->NoteSidecarAbsent(i);
+  return facts;
+}
+
 TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan& plan, int n) {
   const auto i = static_cast<std::size_t>(n);
   const TPlannedFile* picture = &plan.Pictures[i];
@@ -132,5 +146,5 @@ TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan&
           values.Title,
           values.Author,
           picture->Name,
-          ReadModernFacts(std::string(values.Pictures[i]), picture->WebCopy, plan.Web.MaxSize)};
+          PictureFacts(values, plan, i, picture->WebCopy)};
 }

@@ -47,3 +47,6 @@ struct TAlbumValues;
 struct TAlbumPlan;
 // Page n of a planned modern album, with its picture's facts read.
 TModernPageValues ModernPageValues(const TAlbumValues& values, const TAlbumPlan& plan, int n);
+// What listed picture i's page tells of it: from the run's facts where the
+// plan has them (AlbumPictures.h), and its sidecar.
+TModernFacts PictureFacts(const TAlbumValues& values, const TAlbumPlan& plan, std::size_t i, bool webCopy);

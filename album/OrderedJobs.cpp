@@ -26,24 +26,32 @@ TFilesInFlight SizedFor(unsigned workers) {
   return FilesInFlightFor(workers, DescriptorsPerFile, FreeDescriptors(RunReserve));
 }
 
-// A system that cannot start a single thread makes the files one after
-// another.
-std::unique_ptr<TWorkerPool> PoolOf(unsigned workers) {
-  if (workers == 0) return nullptr;
-  try {
-    return std::make_unique<TWorkerPool>(workers);
-  } catch (const std::system_error&) {
-    return nullptr;
+}  // namespace
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared)
+    : FProgress(progress), FSized(SizedFor(workers)), FWorkers(shared != nullptr ? shared : &FOwnWorkers) {}
+
+// Workers of its own are stopped with it, dropping what has not started.
+TOrderedJobs::~TOrderedJobs() {
+  if (FPool == nullptr || FWorkers == &FOwnWorkers) return;
+  for (const TQueued& queued : FQueued) {
+    if (!queued.HasJob) continue;
+    try {
+      FPool->Wait(queued.Job);
+    } catch (...) {  // the run failed already; this file is given up
+    }
   }
 }
 
-}  // namespace
-
-TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : TOrderedJobs(progress, SizedFor(workers)) {}
-
-TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized)
-    : FProgress(progress), FPool(PoolOf(sized.Workers)) {
-  FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
+// A system that cannot start a single thread makes the files one after
+// another.
+TWorkerPool* TOrderedJobs::Pool() {
+  if (FPool == nullptr && FSized.Workers > 0) {
+    FPool = FWorkers->Pool(FSized.Workers);
+    if (FPool != nullptr) FWindow = std::min(FSized.Ahead, FilesAheadPerWorker * FPool->Workers());
+    FSized.Workers = FPool != nullptr ? FSized.Workers : 0;
+  }
+  return FPool;
 }
 
 void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {
@@ -55,7 +63,7 @@ void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::stri
     queued.OwnName = std::move(ownName);
     queued.File.Name = queued.OwnName;
   }
-  if (make && FPool) {
+  if (make && Pool()) {
     queued.HasJob = true;
     queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
   } else if (make) {

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "album/AlbumProgress.h"
+#include "album/SharedWorkers.h"
 #include "base/OpenFiles.h"
 #include "base/WorkerPool.h"
 
@@ -37,7 +38,11 @@ public:
   using TTold = std::function<void()>;
 
   // `workers` 0: no threads; fewer than asked where open files are short.
-  TOrderedJobs(TAlbumProgress& progress, unsigned workers);
+  // The threads start with the first file to make, or are those of
+  // `shared` (a tree's albums share one pool).
+  TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared = nullptr);
+  // Waits for the files still being made: their work refers to this.
+  ~TOrderedJobs();
   TOrderedJobs(const TOrderedJobs&) = delete;
   TOrderedJobs& operator=(const TOrderedJobs&) = delete;
 
@@ -51,7 +56,7 @@ public:
   const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 
 private:
-  TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized);
+  TWorkerPool* Pool();
 
   struct TQueued {
     TAlbumFile File;
@@ -67,6 +72,9 @@ private:
   TAlbumProgress& FProgress;
   std::size_t FWindow = 0;  // files made ahead at most
   std::optional<TAlbumFile> FFailed;
-  std::deque<TQueued> FQueued;         // references stay valid as it grows and shrinks at its ends
-  std::unique_ptr<TWorkerPool> FPool;  // last, so it stops before the rest goes
+  std::deque<TQueued> FQueued;  // references stay valid as it grows and shrinks at its ends
+  TFilesInFlight FSized;
+  TSharedWorkers FOwnWorkers;  // last, so they stop before the rest goes
+  TSharedWorkers* FWorkers;
+  TWorkerPool* FPool = nullptr;
 };

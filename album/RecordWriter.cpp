@@ -147,6 +147,13 @@ void TRecordWriter::Gone(std::string_view name) {
   Flush();
 }
 
+void TRecordWriter::Append(const std::string& lines) {
+  assert(OnOwnThread());
+  Open();
+  FWaiting += lines;
+  Flush();
+}
+
 void TRecordWriter::Flush() {
   if (FWaiting.empty()) return;
   Add(FWaiting);

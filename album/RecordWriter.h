@@ -48,6 +48,8 @@ public:
   void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
              const TDigestValue* digest = nullptr);
   void Gone(std::string_view name);
+  // Lines that tell no file (what the album knows of its pictures), whole.
+  void Append(const std::string& lines);
   // A pending line from any thread, written by the next BeforeNaming.
   void Announce(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
                 const TDigestValue* digest = nullptr);
@@ -58,6 +60,8 @@ public:
   // At the end of a run that went well: starts the record when the earlier
   // one does not tell the files as they stand.
   void Finish();
+  // Whether the run started the record anew.
+  bool Started() const { return FStarted; }
 
   // The most bytes the lines of one file of that name take.
   static std::size_t LineRoom(std::string_view name);

@@ -81,7 +81,8 @@ bool ListFolder(int handle, std::vector<std::pair<std::string, unsigned char>>& 
 
 struct TSourceTree::TFound {
   std::string Name;
-  std::vector<std::string> Pictures;
+  std::vector<std::pair<std::string, TFileStamp>> Pictures;
+  std::vector<std::pair<std::string, TFileStamp>> Others;
   std::vector<TFound> Folders;
 };
 
@@ -106,18 +107,24 @@ void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found,
     FWarnings.push_back({path, errno});
     return;
   }
-  for (const auto& [name, type] : entries)
-    if (!IsHidden(name)) ReadEntry(handle, path, name, type, found, depth);
+  // The files first, then the folders.
+  for (auto& entry : entries) entry.second = TypeOf(handle, entry.first.c_str(), entry.second);
+  for (const bool folders : {false, true})
+    for (const auto& [name, type] : entries)
+      if (!IsHidden(name) && (type == DT_DIR) == folders) ReadEntry(handle, path, name, type, found, depth);
 }
 
 void TSourceTree::ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type,
                             TFound& found, int depth) {
-  type = TypeOf(handle, name.c_str(), type);
   if (type == DT_REG) {
-    if (FIsPicture(handle, name))
-      found.Pictures.push_back(name);
-    else
-      ++FSkippedFiles;
+    struct stat info {};
+    const bool regular = fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+    if (regular && FIsPicture(handle, name, path, info)) {
+      found.Pictures.push_back({name, TFileStamp::Of(info)});
+      return;
+    }
+    ++FSkippedFiles;
+    if (regular) found.Others.push_back({name, TFileStamp::Of(info)});
     return;
   }
   if (type != DT_DIR) {
@@ -152,7 +159,8 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
   FFolders.push_back({});
   FFolders[index].SourceName = found.Name;
   FFolders[index].Parent = parent;
-  std::sort(found.Pictures.begin(), found.Pictures.end(), TNaturalLess{});
+  std::sort(found.Pictures.begin(), found.Pictures.end(),
+            [](const auto& a, const auto& b) { return CompareNaturally(a.first, b.first) < 0; });
   std::sort(found.Folders.begin(), found.Folders.end(),
             [](const TFound& a, const TFound& b) { return CompareNaturally(a.Name, b.Name) < 0; });
   std::size_t below = found.Pictures.size();
@@ -166,7 +174,16 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
     FFolders[index].SubAlbums.push_back(subIndex);
     below += subPictures;
   }
-  FFolders[index].Pictures = std::move(found.Pictures);
+  for (auto& [name, stamp] : found.Others) {
+    FFolders[index].OtherNames.push_back(std::move(name));
+    FFolders[index].Others.push_back(stamp);
+  }
+  FFolders[index].Pictures.reserve(found.Pictures.size());
+  FFolders[index].Stamps.reserve(found.Pictures.size());
+  for (auto& [name, stamp] : found.Pictures) {
+    FFolders[index].Pictures.push_back(std::move(name));
+    FFolders[index].Stamps.push_back(stamp);
+  }
   FFolders[index].PicturesBelow = below;
   return below;
 }

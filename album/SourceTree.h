@@ -7,12 +7,15 @@
 // that hold ".nomedia", folders that are albums themselves (they hold an
 // album record) and the album folder when it lies inside the source. A folder
 // that cannot be read is a warning naming it; the rest of the tree is read.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "album/AlbumRecord.h"
 #include "base/FileIdentity.h"
 
 struct TTreeFolder {
@@ -24,9 +27,12 @@ struct TTreeFolder {
   // a sibling's name that differs only in letter case.
   std::string AlbumName;
   std::size_t Parent = NoParent;
-  std::vector<std::string> Pictures;   // file names in the folder
-  std::vector<std::size_t> SubAlbums;  // indexes in TSourceTree::Folders()
-  std::size_t PicturesBelow = 0;       // its own and those of every sub-album
+  std::vector<std::string> Pictures;    // file names in the folder
+  std::vector<TFileStamp> Stamps;       // of each picture, as the tree was read
+  std::vector<TFileStamp> Others;       // of the folder's files that are no pictures
+  std::vector<std::string> OtherNames;  // and their names, in the same order
+  std::vector<std::size_t> SubAlbums;   // indexes in TSourceTree::Folders()
+  std::size_t PicturesBelow = 0;        // its own and those of every sub-album
 };
 
 struct TTreeWarning {
@@ -34,9 +40,11 @@ struct TTreeWarning {
   int Error = 0;     // why it could not be read (errno)
 };
 
-// Whether the named regular file in the open folder is a picture the album
-// can show.
-using TPictureTest = std::function<bool(int folderHandle, const std::string& name)>;
+// Whether the named regular file in the open folder, at that path below the
+// source, with that status, is a picture the album can show. A folder's files
+// are asked of one after another, before its sub-folders are read.
+using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath,
+                                        const struct stat& info)>;
 
 class TSourceTree {
 public:

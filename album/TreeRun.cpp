@@ -9,10 +9,14 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "album/AlbumAssembly.h"
+#include "album/AlbumRecord.h"
 #include "album/IndexPage.h"
+#include "album/KnownPictures.h"
 #include "album/PageText.h"
+#include "album/SharedWorkers.h"
 #include "album/TakenAt.h"
 #include "album/TreeTexts.h"
 #include "base/Exceptions.h"
@@ -37,11 +41,14 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path) {
   return TFileIdentity::Of(info);
 }
 
-// A picture is what the picture layer knows by its first bytes.
-bool IsPicture(int folderHandle, const std::string& name) {
+// A file of the source as the album reads it, once: its kind by its first
+// bytes and all else the album asks of it.
+std::optional<TKnownPicture> ReadPicture(int folderHandle, const std::string& name) {
   const int file = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (file < 0) return false;
-  const bool picture = PictureKindOf(file) != TPictureKind::Other;
+  if (file < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<TKnownPicture> picture;
+  if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) picture = ReadKnownPicture(file, info);
   close(file);
   return picture;
 }
@@ -122,8 +129,12 @@ public:
         FRun(run),
         FProgress(progress),
         FTree(values.Source, IdentityOf(values.Folder),
-              [](int handle, const std::string& name) { return IsPicture(handle, name); }) {
+              [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
+                return IsPicture(handle, name, folderPath, info);
+              }) {
     FWritten.resize(FTree.Folders().size());
+    FRecorded.reset();
+    FKnown.Seal();
   }
 
   TTreeSummary Write() {
@@ -139,6 +150,7 @@ public:
     if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
     if (!FRun.DryRun) MakeFolders(top);
     for (std::size_t i = FTree.Folders().size(); i-- > 0;) WriteAlbum(i, summary);
+    if (FRun.Clean) CleanGoneAlbums();
     return summary;
   }
 
@@ -166,14 +178,52 @@ private:
 
   std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
 
+  // Once every album of the tree is written, under the run's lock.
+  void CleanGoneAlbums() {
+    std::unordered_set<std::string> albums;
+    for (std::size_t i = 0; i < FTree.Folders().size(); ++i) albums.insert(FTree.AlbumPath(i));
+    for (const TGoneAlbum& gone : ::CleanGoneAlbums(FValues.Folder, albums, FRun.DryRun)) FProgress.AlbumGone(gone);
+  }
+
+  // A picture is what the picture layer knows by its first bytes; one the
+  // record of its folder's album knows by its stamp is not read again. What
+  // is known of each file is kept for its album's run.
+  bool IsPicture(int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
+    std::optional<TKnownPicture> known;
+    if (const TKnownPictures* recorded = RecordedIn(folderPath)) known = recorded->Find(TFileStamp::Of(info));
+    if (!known) known = ReadPicture(handle, name);
+    if (!known) return false;
+    FKnown.Add(*known);
+    return known->Kind != TPictureKind::Other;
+  }
+
+  // What the record of the album at the folder's place knows, read once for
+  // the folder's files. A folder renamed or numbered finds none there, and
+  // its pictures are read.
+  const TKnownPictures* RecordedIn(const std::string& folderPath) {
+    if (!FRecorded || FRecordedPath != folderPath) {
+      const TFolderHandle album(Joined(FValues.Folder, folderPath));
+      FRecorded = std::make_unique<TAlbumRecord>(album, true);
+      FRecordedPath = folderPath;
+    }
+    return FRecorded->Pictures();
+  }
+
+  // As the walk found it; read anew only for a picture it could not read.
+  std::optional<std::int64_t> TakenAt(const std::string& path, const TFileStamp& stamp) const {
+    if (const auto known = FKnown.Find(stamp)) return TakenAtOf(*known);
+    return PictureTakenAt(path);
+  }
+
   std::vector<std::string> SortedPictures(std::size_t i) {
     const std::string folder = Joined(FValues.Source, FTree.SourcePath(i));
     std::vector<std::string> paths;
     paths.reserve(FTree.Folders()[i].Pictures.size());
     std::unordered_map<std::string, std::optional<std::int64_t>> taken;
-    for (const std::string& name : FTree.Folders()[i].Pictures) {
-      paths.push_back(Joined(folder, name));
-      const auto moment = PictureTakenAt(paths.back());
+    const TTreeFolder& found = FTree.Folders()[i];
+    for (std::size_t k = 0; k < found.Pictures.size(); ++k) {
+      paths.push_back(Joined(folder, found.Pictures[k]));
+      const auto moment = TakenAt(paths.back(), found.Stamps[k]);
       taken.emplace(paths.back(), moment);
       NoteDate(FWritten[i], moment);
     }
@@ -231,14 +281,24 @@ private:
     run.Web.Place = &place;
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
+    run.Known = &FKnown;
+    TKnownPictures others;
+    for (const TFileStamp& stamp : folder.Others)
+      if (const auto known = FKnown.Find(stamp)) others.Add(*known);
+    run.KnownBeside = &others;
+    std::unordered_set<std::string> filesBeside(folder.OtherNames.begin(), folder.OtherNames.end());
+    filesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
+    run.FilesBeside = &filesBeside;
+    run.SharedWorkers = &FWorkers;
     TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
-    // A dry run has no folder to check a new sub-album against.
-    if (!FRun.DryRun || IdentityOf(values.Folder)) {
-      TStringList pageBuffer;
-      CreateAlbum(values, pageBuffer, &watch, run);
-    } else {
+    // A dry run tells a new sub-album's folder, and then its files as in an
+    // empty folder.
+    if (FRun.DryRun && !IdentityOf(values.Folder)) {
       FProgress.FolderMade(values.Folder);
+      run.FolderToBeMade = true;
     }
+    TStringList pageBuffer;
+    CreateAlbum(values, pageBuffer, &watch, run);
     FProgress.AlbumDone();
     NoteCover(i, watch.Cover());
     if (FWritten[i].Cover.empty()) BorrowCover(i);
@@ -275,8 +335,15 @@ private:
   const TTreeValues& FValues;
   const TAlbumRun& FRun;
   TTreeProgress& FProgress;
+  // What the walk learned of the source's files, by their stamps, and the
+  // record it last read.
+  TKnownPictures FKnown;
+  std::unique_ptr<TAlbumRecord> FRecorded;
+  std::string FRecordedPath;
   TSourceTree FTree;
   std::vector<TWritten> FWritten;
+  // One pool for every album, started when the first has a file to make.
+  TSharedWorkers FWorkers;
 };
 
 }  // namespace

@@ -7,6 +7,9 @@
 // cover (its first picture's thumbnail), name, number of photos and dates,
 // and every page and index shows the trail back up to the top index.
 //
+// With TAlbumRun::Clean, the albums of folders gone from the source go too
+// where every file in them is the album's own (GoneAlbums.h).
+//
 // The album folder is locked while the sub-albums are written, and the top
 // album locks it itself. Each sub-album's folder is made under its parent's
 // open folder, and a link or a file at its name stops the run, never followed.
@@ -16,6 +19,7 @@
 
 #include "album/AlbumProgress.h"
 #include "album/AlbumRun.h"
+#include "album/GoneAlbums.h"
 #include "album/PictureOrder.h"
 #include "album/SourceTree.h"
 
@@ -41,6 +45,9 @@ public:
   virtual void AlbumDone() {}
   // A sub-album's folder was made, or would be in a dry run.
   virtual void FolderMade(const std::string& /*folder*/) {}
+  // With TAlbumRun::Clean: an album whose source folder is gone went, or
+  // stays for what it holds (GoneAlbums.h).
+  virtual void AlbumGone(const TGoneAlbum& /*album*/) {}
 };
 
 struct TTreeSummary {

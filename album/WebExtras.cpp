@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "album/AlbumPlan.h"
 #include "album/AlbumTexts.h"
 #include "album/IndexPage.h"
+#include "album/KnownPictures.h"
 #include "base/Exceptions.h"
 #include "base/FileHandle.h"
 #include "base/MessageTexts.h"
@@ -33,39 +35,42 @@ TWebCopyOptions WebCopyOptions(const TWebOptions& options) {
 namespace {
 
 // A picture goes in as a web copy when browsers do not show it, in an album
-// for the web, or when it is a photo larger than the web copy size.
-void SurveyWebCopy(int picture, const TWebOptions& options, TPictureSurvey& survey) {
+// for the web, or when it is a photo larger than the web copy size; `sizeOf`
+// tells its size, none when its header does not read.
+template <typename FSize>
+void SurveyWebCopy(const FSize& sizeOf, const TWebOptions& options, TPictureSurvey& survey) {
   if (!TakesWebCopy(survey.Kind)) return;
   if (!BrowsersShow(survey.Kind) && options.ConvertsForBrowsers()) {
     survey.WantsWebCopy = survey.BecomesJpeg = true;
     return;
   }
   if (options.MaxSize <= 0) return;
-  try {
-    const TPictureSize size = PictureSizeOf(picture, survey.Kind);
-    survey.WantsWebCopy = std::max(size.Width, size.Height) > options.MaxSize;
-  } catch (const std::exception&) {
-    survey.WantsWebCopy = true;
-  }
+  const std::optional<TPictureSize> size = sizeOf();
+  survey.WantsWebCopy = !size || std::max(size->Width, size->Height) > options.MaxSize;
   survey.BecomesJpeg = survey.WantsWebCopy && survey.Kind != TPictureKind::Jpeg;
 }
 
 // Read when the album is made for publishing. A picture whose metadata cannot
 // be read goes in as it is: it has no metadata a reader would find either.
-void SurveyMetadata(int picture, const TWebOptions& options, TPictureSurvey& survey) {
+template <typename FMetadata>
+void SurveyMetadata(const FMetadata& metadataOf, const TWebOptions& options, TPictureSurvey& survey) {
   if (!options.PublishesForWeb()) return;
-  try {
-    survey.Metadata = ReadPictureMetadata(ReadingAt(picture));
-  } catch (const std::exception&) {
-    survey.Metadata = {};
-  }
-  // A HEIF picture's web copy carries its EXIF and, kept whole, its location.
-  if (survey.Kind == TPictureKind::Heif || survey.Kind == TPictureKind::Avif)
-    if (const auto embedded = EmbeddedFactsOf(picture)) survey.Metadata = MetadataOfEmbedded(*embedded);
+  survey.Metadata = metadataOf();
   survey.WantsCleaning = !options.KeepMetadata && !survey.WantsWebCopy && survey.Metadata.Location;
 }
 
 }  // namespace
+
+TPictureMetadata PictureMetadataOf(int picture, TPictureKind kind) {
+  // A HEIF picture's web copy carries its EXIF and, kept whole, its location.
+  if (kind == TPictureKind::Heif || kind == TPictureKind::Avif)
+    if (const auto embedded = EmbeddedFactsOf(picture)) return MetadataOfEmbedded(*embedded);
+  try {
+    return ReadPictureMetadata(ReadingAt(picture));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
 
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options) {
   const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -77,20 +82,27 @@ TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options
   } catch (const std::exception&) {  // unreadable: its copy fails with the read error
     return {};
   }
-  SurveyWebCopy(picture.Get(), options, survey);
-  SurveyMetadata(picture.Get(), options, survey);
+  const int handle = picture.Get();
+  const auto sizeOf = [&]() -> std::optional<TPictureSize> {
+    try {
+      return PictureSizeOf(handle, survey.Kind);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  const auto metadataOf = [&] { return PictureMetadataOf(handle, survey.Kind); };
+  SurveyWebCopy(sizeOf, options, survey);
+  SurveyMetadata(metadataOf, options, survey);
   return survey;
 }
 
-bool IsNoPicture(const std::string& path) {
-  const TFileHandle picture(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (picture.Get() < 0 || fstat(picture.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  try {
-    return PictureKindOf(picture.Get()) == TPictureKind::Other;
-  } catch (const std::exception&) {
-    return false;
-  }
+TPictureSurvey SurveyOf(const std::optional<TKnownPicture>& picture, const TWebOptions& options) {
+  if (!picture) return {};
+  TPictureSurvey survey;
+  survey.Kind = picture->Kind;
+  SurveyWebCopy([&] { return picture->Size; }, options, survey);
+  SurveyMetadata([&] { return picture->Metadata; }, options, survey);
+  return survey;
 }
 
 TPictureMetadata KeptMetadata(const TPictureSurvey& survey, const TWebOptions& options) {

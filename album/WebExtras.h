@@ -7,6 +7,7 @@
 // this tells which picture gets what, and the words the record keeps for each
 // file so that a later run can tell whether it is still what its options ask
 // for.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,11 +52,14 @@ TPictureMetadata KeptMetadata(const TPictureSurvey& survey, const TWebOptions& o
 // options need. A picture that cannot be opened counts as Other: copying it
 // fails with the open error when its turn comes.
 TPictureSurvey SurveyPicture(const std::string& path, const TWebOptions& options);
+// The same from what the album knows of the picture (KnownPictures.h); one
+// it knows nothing of counts as Other.
+struct TKnownPicture;
+TPictureSurvey SurveyOf(const std::optional<TKnownPicture>& picture, const TWebOptions& options);
 
-// A regular file that reads and whose first bytes are no known picture's (a
-// video, a PDF, a text). A file that cannot be opened or read is not known
-// to be none: its copy tells why.
-bool IsNoPicture(const std::string& path);
+// What an open picture's metadata holds, for the survey; nothing when it
+// cannot be read.
+TPictureMetadata PictureMetadataOf(int picture, TPictureKind kind);
 
 struct TAlbumPlan;
 // Of an album made for publishing: how many pictures it publishes with a location.

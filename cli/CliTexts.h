@@ -98,6 +98,10 @@ inline constexpr std::string_view SCliTreeSummary =
     "Albums written to %s: %s albums, %s pictures, %s other files skipped";
 inline constexpr std::string_view SCliTreeWarning = "warning: %s cannot be read: %s";
 inline constexpr std::string_view SCliTreeAlbum = "album %s: %s pictures";
+inline constexpr std::string_view SCliGoneAlbumGoes = "removing the album %s: its folder is gone from the tree";
+inline constexpr std::string_view SCliGoneAlbumWouldGo = "would remove the album %s: its folder is gone from the tree";
+inline constexpr std::string_view SCliGoneAlbumStays =
+    "warning: the album %s stays: its folder is gone from the tree, but it holds what is not the album's: %s";
 inline constexpr std::string_view SCliOptionNeeds = "option %s works only with %s";
 inline constexpr std::string_view SCliCopying = "Copying pictures: %s of %s";
 inline constexpr std::string_view SCliWriting = "Writing pages: %s of %s";

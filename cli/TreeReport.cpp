@@ -26,6 +26,23 @@ void TTreeReport::FolderMade(const std::string& folder) {
   if (FListFiles) std::printf("%s\n", EscapeControls(Format(MessageTexts::SCliFolderFile, {folder})).c_str());
 }
 
+// A gone album that went is listed; one that stays is a warning with what
+// keeps it.
+void TTreeReport::AlbumGone(const TGoneAlbum& album) {
+  if (album.Staying.empty()) {
+    if (FListFiles)
+      std::printf("%s\n",
+                  EscapeControls(Format(FDryRun ? MessageTexts::SCliGoneAlbumWouldGo : MessageTexts::SCliGoneAlbumGoes,
+                                        {album.Folder}))
+                      .c_str());
+    return;
+  }
+  std::string staying;
+  for (const std::string& name : album.Staying) staying += (staying.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "velumbra-album: %s\n",
+               EscapeControls(Format(MessageTexts::SCliGoneAlbumStays, {album.Folder, staying})).c_str());
+}
+
 std::string TTreeReport::Failure(const std::string& message, int systemError) const {
   return FAlbum ? FAlbum->Failure(message, systemError) : EscapeControls(WithSystemReason(message, systemError));
 }

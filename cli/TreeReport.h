@@ -16,6 +16,7 @@ public:
   TAlbumProgress* AlbumStarted(const std::string& albumPath, const std::string& folder, std::size_t pictures) override;
   void AlbumDone() override;
   void FolderMade(const std::string& folder) override;
+  void AlbumGone(const TGoneAlbum& album) override;
 
   // The failure's message, told by the album under way when there is one.
   std::string Failure(const std::string& message, int systemError = 0) const;

@@ -203,7 +203,11 @@ int Run(const TCommandLine& commandLine) {
     return ExitFailure;
   }
   if (!commandLine.Tree.empty()) return WriteTree(commandLine, values.ProgramFolder);
-  SortPictures(values.Pictures, commandLine.Sort, [](const std::string& path) { return PictureTakenAt(path); });
+  // A modern album's record knows when its pictures were taken.
+  if (commandLine.Sort == TPictureOrder::Date && commandLine.Web.Modern())
+    SortPictures(values.Pictures, commandLine.Sort, TakenAtKnownIn(values.Folder));
+  else
+    SortPictures(values.Pictures, commandLine.Sort, [](const std::string& path) { return PictureTakenAt(path); });
   return WriteAlbum(commandLine, values);
 }
 

@@ -126,6 +126,11 @@ TEST_F(AlbumRecord, WhatIsTrusted) {
     EXPECT_EQ(record.State(), c.State);
     EXPECT_EQ(record.Problem(), c.Problem);
     EXPECT_EQ(Match(record, "page0.html") != nullptr, c.PagesMatch);
+    // A look at what it knows of pictures trusts it as much, and matches no file.
+    const TAlbumRecord pictures(folder, true);
+    EXPECT_EQ(pictures.State(), c.State);
+    EXPECT_EQ(pictures.Problem(), c.Problem);
+    EXPECT_EQ(Match(pictures, "page0.html"), nullptr);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -224,6 +226,44 @@ TEST_F(ModernAlbum, ARerunWritesNothingUntilASidecarChangesItsPage) {
   ASSERT_EQ(Run({a, b}), "");
   const TStamps third = Stamps();
   for (const char* name : {"page0.html", "page1.html"}) EXPECT_EQ(third.at(name), second.at(name)) << name;
+}
+
+// The record tells what the album read of each picture, under the picture's
+// stamp; a record that is not one to go by tells nothing, and the picture is
+// read. A hand-made record gives this picture a caption it does not have.
+TEST_F(ModernAlbum, ARecordToGoByTellsThePicturesFactsAndAnyOtherTellsNone) {
+  const std::string a = Temp.Write("pics/a.jpg", MakeJpeg(Quadrants(8, 8, Red, Green, Blue, Yellow)));
+  struct stat picture {
+  }, folder{};
+  ASSERT_EQ(stat(a.c_str(), &picture), 0);
+  ASSERT_EQ(stat(Album.c_str(), &folder), 0);
+  char stamp[128];
+  std::snprintf(stamp, sizeof stamp, "%ju %ju %jd %jd.%09ld", static_cast<uintmax_t>(picture.st_dev),
+                static_cast<uintmax_t>(picture.st_ino), static_cast<intmax_t>(picture.st_size),
+                static_cast<intmax_t>(picture.st_mtim.tv_sec), picture.st_mtim.tv_nsec);
+  const std::string facts = "picture " + std::string(stamp) + " jpeg 8 8 1 - 8 8 - - Forged%20caption\n";
+  const std::string here = std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino);
+  const struct {
+    const char* What;
+    std::string Record;
+    bool Told;
+  } cases[] = {
+      {"trusted", "velumbra-record 2 " + here + "\n" + facts, true},
+      {"written for another folder (the album was copied)", "velumbra-record 2 1 1\n" + facts, true},
+      {"of another version", "velumbra-record 1 " + here + "\n" + facts, false},
+      {"damaged", "velumbra-record 2 " + here + "\npicture " + std::string(stamp) + " jpeg 8\n" + facts, false},
+      {"a picture line of another stamp",
+       "velumbra-record 2 " + here + "\n" + facts.substr(0, 8) + "1" + facts.substr(8), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const auto& entry : fs::directory_iterator(Album)) fs::remove_all(entry.path());
+    Temp.Write("album/.velumbra-record", c.Record);
+    ASSERT_EQ(Run({a}), "");
+    EXPECT_EQ(Has(Read("page0.html"), "<p class=\"caption\">Forged caption</p>"), c.Told);
+    EXPECT_EQ(Has(Read("index.html"), "<span>Forged caption</span>"), c.Told);
+    EXPECT_EQ(Has(Read("page0.html"), "alt=\"a.jpg\""), !c.Told);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 // A picture, for these tests, is a file whose bytes begin with "PIC".
-bool StartsWithPic(int folder, const std::string& name) {
+bool StartsWithPic(int folder, const std::string& name, const std::string& /*folderPath*/, const struct stat&) {
   const int file = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file < 0) return false;
   char head[3] = {};

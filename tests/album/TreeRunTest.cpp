@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "base/FolderHandle.h"
 #include "tests/imaging/ImagingFixtures.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -88,6 +91,21 @@ protected:
   }
 
   std::string Page(const std::string& path) const { return TTempFolder::Read(Album + "/" + path); }
+
+  // New bytes of the same size in the same file, its modification time put
+  // back to the nanosecond: the file's stamp is what it was.
+  void ReplaceKeepingStamp(const std::string& path, const std::string& bytes) {
+    const std::string full = Temp / path;
+    struct stat before {};
+    ASSERT_EQ(stat(full.c_str(), &before), 0);
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(before.st_size));
+    FILE* file = std::fopen(full.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, full.c_str(), times, 0), 0);
+  }
 
   static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -178,6 +196,31 @@ TEST_F(TreeRun, AnUnchangedRerunWritesNothing) {
   EXPECT_EQ(Stamps(Album), before);
 }
 
+// The record keeps what was read of each file under its stamp. Here a
+// picture and a file that is none change their bytes under the very same
+// stamp (same file, size and modification time): a run that read them would
+// show the new date and take the other file for a picture.
+TEST_F(TreeRun, ARerunReadsNoPictureWhoseStampIsUnchangedAndReadsAChangedOne) {
+  Add("Rome/a.jpg", JpegTaken("2026:07:14 09:30:00"));
+  const std::string png = Png(Blue);
+  Add("Rome/clip.bin", std::string(png.size(), 'x'));
+  Add("Rome/a.txt", "Colosseum\n");
+  EXPECT_EQ(Run().SkippedFiles, 2u);
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "<p class=\"caption\">Colosseum</p>"));
+  ReplaceKeepingStamp("src/Rome/a.jpg", JpegTaken("2025:01:02 03:04:05"));
+  ReplaceKeepingStamp("src/Rome/clip.bin", png);
+  const auto written = Stamps(Album);
+  EXPECT_EQ(Run().SkippedFiles, 2u);
+  EXPECT_EQ(Stamps(Album), written);
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2026-07-14 09:30"));
+  EXPECT_TRUE(Holds(Page("index.html"), "1 photo &#183; 2026-07-14</span>"));
+
+  for (const char* name : {"src/Rome/a.jpg", "src/Rome/clip.bin"}) SetTime(Temp / name, 1767225600);
+  EXPECT_EQ(Run().SkippedFiles, 1u);
+  EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2025-01-02 03:04"));
+  EXPECT_TRUE(Holds(Page("index.html"), "2 photos &#183; 2025-01-02 &#8211; 2026-01-01</span>"));
+}
+
 TEST_F(TreeRun, APictureMovedBetweenFoldersMovesBetweenTheirIndexes) {
   Add("Rome/a.png", Png(Green));
   Add("Rome/b.png", Png(Red));
@@ -212,6 +255,102 @@ TEST_F(TreeRun, ADryRunWritesNothing) {
   EXPECT_EQ(summary.Albums, 2u);
   EXPECT_TRUE(std::filesystem::is_empty(Album));
 }
+
+// Each album's files as the run tells them, and the folders it makes.
+class TListing : public TTreeProgress {
+public:
+  TAlbumProgress* AlbumStarted(const std::string& path, const std::string&, std::size_t) override {
+    return &Albums[path];
+  }
+  void FolderMade(const std::string& folder) override { Folders.push_back(folder); }
+  void AlbumGone(const TGoneAlbum& album) override {
+    std::string told =
+        album.Folder.substr(album.Folder.rfind("web/") + 4) + (album.Staying.empty() ? " goes" : " stays:");
+    for (const std::string& name : album.Staying) told += " " + name;
+    Gone.push_back(told);
+  }
+
+  std::map<std::string, TRecordingProgress> Albums;
+  std::vector<std::string> Folders, Gone;
+};
+
+TEST_F(TreeRun, ADryRunListsANewSubAlbumFileByFile) {
+  Add("Rome/a.png", Png(Green));
+  Run();
+  Add("Rome/Ostia/b.png", Png(Blue));
+  TListing listing;
+  CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Date}, {.DryRun = true}, listing);
+  EXPECT_EQ(listing.Folders, (std::vector<std::string>{Album + "/Rome/Ostia"}));
+  EXPECT_EQ(listing.Albums["Rome/Ostia"].Files,
+            (std::vector<std::string>{"create b.png", "create thumbs", "create thumbs/b.png.jpg",
+                                      "create thumbs/b.png@2x.jpeg", "create page0.html", "create index.html"}));
+  EXPECT_EQ(listing.Albums["Rome"].Files.front(), "keep a.png");
+  EXPECT_FALSE(TTempFolder::Exists(Album + "/Rome/Ostia"));
+}
+
+// The albums of Rome and Rome/Ostia, whose source folder went, with what the
+// user put in the album folder.
+struct TCleanCase {
+  const char* What;
+  std::vector<std::string> Planted;  // below the album folder
+  bool Clean, DryRun;
+  std::vector<std::string> Gone;  // as told
+  bool RomeStays;
+};
+
+class TreeCleanCases : public TreeRun, public ::testing::WithParamInterface<TCleanCase> {};
+
+TEST_P(TreeCleanCases, TheAlbumOfAFolderGoneGoesOnlyWhereAllItHoldsIsItsOwn) {
+  const TCleanCase& c = GetParam();
+  Add("Rome/a.png", Png(Green));
+  Add("Rome/Ostia/b.png", Png(Blue));
+  Add("Paris/c.png", Png(Red));
+  Run();
+  std::filesystem::remove_all(Temp / "src/Rome");
+  for (const std::string& planted : c.Planted) {
+    Temp.MakeFolder(std::filesystem::path("web/" + planted).parent_path().string());
+    Temp.Write("web/" + planted, "the user's");
+  }
+  TListing listing;
+  CreateAlbumTree({Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Date},
+                  {.DryRun = c.DryRun, .Clean = c.Clean}, listing);
+  EXPECT_EQ(listing.Gone, c.Gone);
+  EXPECT_EQ(TTempFolder::Exists(Album + "/Rome/page0.html"), c.RomeStays);
+  for (const std::string& planted : c.Planted) EXPECT_TRUE(TTempFolder::Exists(Album + "/" + planted)) << planted;
+  EXPECT_EQ(Holds(Page("index.html"), "Rome"), c.DryRun);
+  EXPECT_TRUE(TTempFolder::Exists(Album + "/Paris/page0.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TreeCleanCases,
+    ::testing::Values(
+        TCleanCase{
+            "all its own: it goes, its sub-album first", {}, true, false, {"Rome/Ostia goes", "Rome goes"}, false},
+        TCleanCase{"a file of the user's keeps it whole, told",
+                   {"Rome/notes.txt"},
+                   true,
+                   false,
+                   {"Rome/Ostia goes", "Rome stays: notes.txt"},
+                   true},
+        TCleanCase{"a sub-album that stays keeps its parent",
+                   {"Rome/Ostia/thumbs/mine.jpg"},
+                   true,
+                   false,
+                   {"Rome/Ostia stays: thumbs/mine.jpg", "Rome stays: Ostia/"},
+                   true},
+        TCleanCase{"a folder without a record is the user's",
+                   {"mine/x.txt"},
+                   true,
+                   false,
+                   {"Rome/Ostia goes", "Rome goes"},
+                   false},
+        TCleanCase{"without --clean nothing goes", {}, false, false, {}, true},
+        TCleanCase{"a dry run tells and removes nothing", {}, true, true, {"Rome/Ostia goes", "Rome goes"}, true}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST_F(TreeRun, OtherFilesAreCountedAsSkipped) {
   Add("Rome/a.png", Png(Green));

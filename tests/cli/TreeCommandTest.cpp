@@ -92,6 +92,22 @@ TEST_F(TreeCommand, ADryRunListsTheWholeTreeAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(Temp / "album"));
 }
 
+TEST_F(TreeCommand, CleanTellsTheAlbumsOfGoneFoldersThatGoAndThoseThatStay) {
+  for (const char* path : {"src/Rome/a.png", "src/Paris/b.png", "src/Oslo/c.png"}) AddPicture(path);
+  ASSERT_EQ(Run({"--output", "album", "--tree", "src"}).ExitCode, 0);
+  std::filesystem::remove_all(Temp / "src/Rome");
+  std::filesystem::remove_all(Temp / "src/Paris");
+  Temp.Write("album/Paris/notes.txt", "mine");
+  const TProcessResult run = Run({"--output", "album", "--tree", "src", "--clean", "--verbose"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(Holds(run.Out, "removing the album album/Rome: its folder is gone from the tree\n")) << run.Out;
+  EXPECT_EQ(run.Err,
+            "velumbra-album: warning: the album album/Paris stays: its folder is gone from the tree, but it holds "
+            "what is not the album's: notes.txt\n");
+  EXPECT_FALSE(TTempFolder::Exists(Temp / "album/Rome"));
+  EXPECT_TRUE(TTempFolder::Exists(Temp / "album/Paris/page0.html"));
+}
+
 TEST_F(TreeCommand, TheAlbumFolderMustNotBeTheSource) {
   AddPicture("src/a.png");
   const TProcessResult run = Run({"--output", "src/.", "--tree", "src"});
