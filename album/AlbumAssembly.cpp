@@ -1,7 +1,9 @@
 #include "album/AlbumAssembly.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "album/AlbumFolder.h"
@@ -15,6 +17,7 @@
 #include "album/LeftOvers.h"
 #include "album/WebExtras.h"
 #include "base/StopRequest.h"
+#include "base/WorkerPool.h"
 
 namespace {
 
@@ -63,7 +66,8 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
   const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, report);
   const TAlbumValues& values = pictures ? *pictures : given;
   folder.ListNames();
-  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web);
+  std::unique_ptr<TWorkerPool> workers = TAlbumWriter::WorkersOf(run);
+  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, workers.get());
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);
@@ -80,7 +84,7 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
     TellStaleCopies(leftOvers, plan, report);
     return;
   }
-  TAlbumWriter writer(folder, steps, leftOvers, report, run);
+  TAlbumWriter writer(folder, steps, leftOvers, report, run, std::move(workers));
   writer.Write(pageBuffer);
   if (!run.Clean) return;
   writer.CleanUp();

@@ -82,6 +82,7 @@ void TAlbumFolder::OpenThumbnails() {
 
 void TAlbumFolder::ListNames() const {
   FNames.reset();
+  FNoLeftovers = false;
   constexpr std::size_t MostNames = 1 << 18;
   const int fd = FHandle.Opened() ? openat(FHandle.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -90,16 +91,19 @@ void TAlbumFolder::ListNames() const {
     return;
   }
   auto list = std::make_unique<TNameList>();
+  bool leftovers = false;
   errno = 0;
   while (const dirent* entry = readdir(entries)) {
     if (list->Places.size() == MostNames) break;
     const std::string_view name = entry->d_name;
+    leftovers = leftovers || TNewFile::IsTemporaryName(name);
     list->Places.push_back({static_cast<std::uint32_t>(list->Names.size()), static_cast<std::uint32_t>(name.size())});
     list->Names += name;
   }
   const bool whole = errno == 0 && list->Places.size() < MostNames;
   closedir(entries);
   if (!whole) return;
+  FNoLeftovers = !leftovers;
   std::sort(list->Places.begin(), list->Places.end(),
             [&](const auto& a, const auto& b) { return list->NameAt(a) < list->NameAt(b); });
   FNames = std::move(list);
@@ -219,7 +223,7 @@ int TAlbumFolder::WriteError() const {
 
 void TAlbumFolder::RemoveLeftovers() const {
   if (!FHandle.Opened()) return;
-  RemoveTemporaryEntries(FHandle);
+  if (!FNoLeftovers) RemoveTemporaryEntries(FHandle);
   if (FThumbnails) RemoveTemporaryEntries(*FThumbnails);
 }
 

@@ -144,6 +144,9 @@ private:
     bool Holds(std::string_view name) const;
   };
   mutable std::unique_ptr<TNameList> FNames;
+  // The whole folder was listed, under the lock, and held no temporary file
+  // of a stopped run: there is nothing to remove, and no need to look again.
+  mutable bool FNoLeftovers = false;
   // What the content check found for a name, with the status it found it in,
   // so that a file is read once however often the run asks.
   struct TContentCheck {

@@ -23,8 +23,31 @@
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
+#include "base/WorkerPool.h"
 
 namespace {
+
+// The status checks of a large album are made on the workers ahead of the
+// planning that uses them, a few thousand names at a time, so the memory
+// they take stays the same whatever the number of pictures.
+constexpr std::size_t LooksAhead = 4096;
+constexpr std::size_t LooksAJob = 256;
+
+// What stood at a name when it was looked at.
+struct TLook {
+  bool Found = false;
+  struct stat Entry {};
+};
+
+// The entries at `count` names (nameOf(i)), looked at on the workers.
+template <typename F>
+void LookAt(TWorkerPool* pool, const TAlbumFolder& folder, std::size_t count, const F& nameOf,
+            std::vector<TLook>& looks) {
+  looks.assign(count, TLook{});
+  TWorkerPool::RunInPieces(pool, count, LooksAJob, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) looks[i].Found = folder.Entry(nameOf(i), looks[i].Entry);
+  });
+}
 
 // A listed picture as it stood when the run began, in 32 bytes (an album may
 // list a hundred thousand). Size is -1 for a path that leads to no regular
@@ -132,13 +155,19 @@ public:
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
+  // `look`: what stands at the name itself, when it was looked at ahead.
   TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy, bool cleaned,
-                     bool asJpeg) {
+                     bool asJpeg, const TLook* look = nullptr) {
     const std::string name = asJpeg ? WebCopyName(ExtractFileName(path)) : ExtractFileName(path);
     const TWanted wanted{path, source, webCopy, cleaned};
-    if (auto placed = TryNumber(index, name, 1, wanted)) return *placed;
+    if (auto placed = TryNumber(index, name, 1, wanted, look)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
       if (auto placed = TryNumber(index, name, number, wanted)) return *placed;
+  }
+
+  // The name a picture tries first.
+  std::string FirstCandidate(const std::string& path, bool asJpeg) const {
+    return TNameRegister::Candidate(asJpeg ? WebCopyName(ExtractFileName(path)) : ExtractFileName(path), 1, FNameLimit);
   }
 
 private:
@@ -154,11 +183,12 @@ private:
     bool Generated() const { return WebCopy || Cleaned; }
   };
 
-  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted) {
+  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted,
+                                        const TLook* look = nullptr) {
     std::string candidate = TNameRegister::Candidate(name, number, FNameLimit);
     if (FNames.Taken(candidate)) return std::nullopt;
     TPlannedFile placed;
-    switch (Fit(candidate, wanted, placed)) {
+    switch (Fit(candidate, wanted, placed, look)) {
       case TCandidate::HeldByListedPicture: return std::nullopt;
       case TCandidate::HeldByOthers: TellOnce(index, std::move(candidate)); return std::nullopt;
       case TCandidate::Usable: break;
@@ -172,11 +202,13 @@ private:
 
   // A web copy never stands in for the picture itself or for the user's file
   // with its bytes: it is not those bytes.
-  TCandidate Fit(const std::string& candidate, const TWanted& wanted, TPlannedFile& placed) const {
+  TCandidate Fit(const std::string& candidate, const TWanted& wanted, TPlannedFile& placed, const TLook* look) const {
     struct stat entry {};
+    const bool found = look != nullptr ? look->Found : FFolder.Entry(candidate, entry);
+    if (look != nullptr) entry = look->Entry;
     // Nothing there, or a folder that cannot be looked into (creating the copy
     // then fails with the create error).
-    if (!FFolder.Entry(candidate, entry)) return Use(placed, TFileAction::Create);
+    if (!found) return Use(placed, TFileAction::Create);
     if (IsSameFile(entry, wanted.Source))
       return wanted.Generated() ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
@@ -231,9 +263,12 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 // `unrecorded`: without a record, a page of the user's may still hold the
 // very text the album writes there: it is used as it is once the pictures'
 // names tell that text (CheckUnrecordedPages).
-TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false) {
+TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false,
+                           const TLook* look = nullptr) {
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {TFileAction::Create, {}};
+  const bool found = look != nullptr ? look->Found : folder.Entry(name, entry);
+  if (look != nullptr) entry = look->Entry;
+  if (!found) return {TFileAction::Create, {}};
   if (const auto own = folder.OwnFile(name, entry))
     return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
   if (unrecorded && !folder.HasRecord() && !folder.FromPages() && IsUsersFile(entry))
@@ -241,8 +276,27 @@ TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, 
   throw NotTheAlbumsFile(folder, name);
 }
 
-TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
-  return PlanFixedPage(PageFileName(number), folder, true);
+// The pages' entries are looked at ahead on the workers.
+void PlanPages(int count, const TAlbumFolder& folder, TWorkerPool* pool, TAlbumPlan& plan) {
+  plan.Pages.reserve(static_cast<std::size_t>(count));
+  std::vector<TLook> looks;
+  for (int first = 0; first < count; first += static_cast<int>(LooksAhead)) {
+    const int ahead = std::min(count - first, static_cast<int>(LooksAhead));
+    LookAt(
+        pool, folder, static_cast<std::size_t>(ahead),
+        [first](std::size_t i) { return PageFileName(first + static_cast<int>(i)); }, looks);
+    for (int n = 0; n < ahead; ++n)
+      plan.Pages.push_back(PlanFixedPage(PageFileName(first + n), folder, true, &looks[static_cast<std::size_t>(n)]));
+  }
+}
+
+// The pictures' status, taken on the workers.
+std::vector<TSource> StampsOf(const std::vector<std::string>& paths, TWorkerPool* pool) {
+  std::vector<TSource> sources(paths.size());
+  TWorkerPool::RunInPieces(pool, paths.size(), LooksAJob, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) sources[i] = StampOfPath(paths[i]);
+  });
+  return sources;
 }
 
 void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan) {
@@ -389,7 +443,8 @@ TFileStamp StampOfPath(const std::string& path) {
   return {};
 }
 
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web) {
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web,
+                     TWorkerPool* pool) {
   TAlbumPlan plan;
   plan.Web = web;
   plan.Record = PlanRecord(folder);
@@ -399,12 +454,9 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     plan.Arrows[i] = plan.CopiesArrows ? PlanArrow(values.ProgramFolder, ArrowNames[i], folder)
                                        : TPlannedFile{ArrowNames[i], TFileAction::InPlace, {}};
   const int pageCount = static_cast<int>(values.Pictures.size());
-  plan.Pages.reserve(values.Pictures.size());
-  for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));
+  PlanPages(pageCount, folder, pool, plan);
 
-  std::vector<TSource> sources;
-  sources.reserve(values.Pictures.size());
-  for (const auto& path : values.Pictures) sources.push_back(StampOfPath(path));
+  const std::vector<TSource> sources = StampsOf(values.Pictures, pool);
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
@@ -412,15 +464,22 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
   TPicturePlanner planner(folder, plan, pageCount, web);
   plan.Pictures.reserve(sources.size());
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    CheckStop();
-    const std::size_t first = firstEntries.Of(sources[i], i);
-    const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
-    const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
-    const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
-    plan.Pictures.push_back(first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                                      : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg));
-    if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
+  const auto asJpeg = [&](std::size_t i) { return !surveys.empty() && surveys[i].BecomesJpeg; };
+  std::vector<TLook> looks;
+  for (std::size_t ahead = 0; ahead < sources.size(); ahead += LooksAhead) {
+    LookAt(
+        pool, folder, std::min(LooksAhead, sources.size() - ahead),
+        [&](std::size_t i) { return planner.FirstCandidate(values.Pictures[ahead + i], asJpeg(ahead + i)); }, looks);
+    for (std::size_t i = ahead; i < ahead + looks.size(); ++i) {
+      CheckStop();
+      const std::size_t first = firstEntries.Of(sources[i], i);
+      const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
+      const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
+      plan.Pictures.push_back(
+          first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
+                    : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg(i), &looks[i - ahead]));
+      if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
+    }
   }
   plan.Published = web.PublishesForWeb();
   CheckUnrecordedPages(values, folder, plan);

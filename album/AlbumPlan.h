@@ -46,6 +46,8 @@
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
 
+class TWorkerPool;
+
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;
@@ -107,8 +109,10 @@ struct TAlbumPlan {
 };
 
 // Raises EFCreateError, before anything is written, for a page, arrow or
-// record name held by a file that is not the album's.
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {});
+// record name held by a file that is not the album's. The status checks are
+// made on the pool's workers, when there is one.
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {},
+                     TWorkerPool* pool = nullptr);
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);

@@ -1,10 +1,12 @@
 #include "album/AlbumWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
@@ -18,13 +20,6 @@
 #include "base/WorkerPool.h"
 
 namespace {
-
-// The workers that make the files: none for a run asked to make one file
-// after another.
-unsigned WorkersFor(const TAlbumRun& run) {
-  if (run.Workers == 1) return 0;
-  return run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers();
-}
 
 // Room for every line the run may add to the record.
 std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const TLeftOvers& leftOvers) {
@@ -95,8 +90,13 @@ TModernIndexValues ModernIndexValues(const TAlbumSteps& steps, const TIndexValue
 
 }  // namespace
 
+std::unique_ptr<TWorkerPool> TAlbumWriter::WorkersOf(const TAlbumRun& run) {
+  if (run.Workers == 1) return nullptr;
+  return TOrderedJobs::PoolOf(run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers());
+}
+
 TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps, const TLeftOvers& leftOvers,
-                           TAlbumProgress& progress, const TAlbumRun& run)
+                           TAlbumProgress& progress, const TAlbumRun& run, std::unique_ptr<TWorkerPool> workers)
     : FFolder(folder),
       FSteps(steps),
       FLeftOvers(leftOvers),
@@ -108,7 +108,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FTexts(folder, steps.Plan(), FNamer),
       FCleanUp(folder, *FRecord, progress),
-      FJobs(progress, WorkersFor(run)) {
+      FJobs(progress, std::move(workers)) {
   assert(!run.DryRun);
 }
 
@@ -183,10 +183,45 @@ void TAlbumWriter::AddThumbnail(const TAlbumStep& step) {
   AddJob(step.File, std::move(make), Told(step));
 }
 
+// A page whose text has the digest of the album's page at its name is kept;
+// the digests of the pages ahead are made on the workers, a few hundred at a
+// time.
+bool TAlbumWriter::KeepsPage(std::size_t n, const TPlannedPage& planned) {
+  if (planned.Action != TFileAction::Replace || planned.Digest == nullptr) return false;
+  if (n < FPagesFrom || n >= FPagesFrom + FPageDigests.size()) DigestPagesFrom(n);
+  const TPageDigest& made = FPageDigests[n - FPagesFrom];
+  return static_cast<std::int64_t>(made.Size) == planned.Size && made.Digest == *planned.Digest;
+}
+
+void TAlbumWriter::DigestPagesFrom(std::size_t n) {
+  constexpr std::size_t PagesAhead = 1024, PagesAJob = 64;
+  const std::vector<TPlannedPage>& pages = FSteps.Plan().Pages;
+  FPagesFrom = n;
+  FPageDigests.assign(std::min(PagesAhead, pages.size() - n), TPageDigest{});
+  TWorkerPool::RunInPieces(FJobs.Pool(), FPageDigests.size(), PagesAJob, [&](std::size_t begin, std::size_t end) {
+    TStringList page;
+    for (std::size_t i = begin; i < end; ++i) {
+      const TPlannedPage& planned = pages[n + i];
+      if (planned.Action != TFileAction::Replace || planned.Digest == nullptr) continue;
+      FSteps.FillPage(page, static_cast<int>(n + i));
+      const std::string text = page.Text();
+      FPageDigests[i] = {TDigest::Of(text), text.size()};
+    }
+  });
+}
+
 // Each page is put together in the buffer here, and made and named as every
-// file is.
+// file is; a kept page only when it is the last, which the buffer shows at
+// the end.
 void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
   assert(step.Page != nullptr);
+  const std::size_t last = FSteps.Plan().Pages.size() - 1;
+  if (KeepsPage(step.Item, *step.Page)) {
+    if (step.Item == last) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+    TAlbumFile file = step.File;
+    file.Action = TFileAction::Keep;
+    return AddJob(file, {}, Told(step), std::string(step.File.Name));
+  }
   FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
   std::string name(step.File.Name);
   std::string text = pageBuffer.Text();

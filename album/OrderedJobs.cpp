@@ -26,9 +26,11 @@ TFilesInFlight SizedFor(unsigned workers) {
   return FilesInFlightFor(workers, DescriptorsPerFile, FreeDescriptors(RunReserve));
 }
 
+}  // namespace
+
 // A system that cannot start a single thread makes the files one after
 // another.
-std::unique_ptr<TWorkerPool> PoolOf(unsigned workers) {
+std::unique_ptr<TWorkerPool> TOrderedJobs::PoolOf(unsigned workers) {
   if (workers == 0) return nullptr;
   try {
     return std::make_unique<TWorkerPool>(workers);
@@ -37,12 +39,18 @@ std::unique_ptr<TWorkerPool> PoolOf(unsigned workers) {
   }
 }
 
-}  // namespace
-
 TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : TOrderedJobs(progress, SizedFor(workers)) {}
 
 TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized)
     : FProgress(progress), FPool(PoolOf(sized.Workers)) {
+  FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
+}
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> pool) : FProgress(progress) {
+  const unsigned asked = pool ? pool->Workers() : 0;
+  const TFilesInFlight sized = SizedFor(asked);
+  if (sized.Workers < asked) pool = PoolOf(sized.Workers);
+  FPool = std::move(pool);
   FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
 }
 

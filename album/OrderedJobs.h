@@ -38,6 +38,11 @@ public:
 
   // `workers` 0: no threads; fewer than asked where open files are short.
   TOrderedJobs(TAlbumProgress& progress, unsigned workers);
+  // On the workers of `pool` (nullptr: no threads), the run's own, which its
+  // planning used; a pool of fewer where open files are short.
+  TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> pool);
+  // A pool of `workers` (0: none), or none where the system cannot start a thread.
+  static std::unique_ptr<TWorkerPool> PoolOf(unsigned workers);
   TOrderedJobs(const TOrderedJobs&) = delete;
   TOrderedJobs& operator=(const TOrderedJobs&) = delete;
 
@@ -47,6 +52,8 @@ public:
   void Add(const TAlbumFile& file, TMake make, TTold told = {}, std::string ownName = {});
   // Tells every file added, waiting for the work still under way.
   void Finish();
+  // The workers, for work that is not a file's (nullptr: none).
+  TWorkerPool* Pool() const { return FPool.get(); }
   // The file being told when a failure was raised: the one it belongs to.
   const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 

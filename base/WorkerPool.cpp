@@ -105,3 +105,24 @@ void TWorkerPool::Wait(std::size_t index) {
   lock.unlock();
   if (error) std::rethrow_exception(error);
 }
+
+// Every piece is waited for before any exception leaves: the pieces work on
+// the caller's data.
+void TWorkerPool::RunInPieces(TWorkerPool* pool, std::size_t count, std::size_t piece, const TPieceWork& work) {
+  piece = std::max<std::size_t>(piece, 1);
+  if (pool == nullptr || count <= piece) {
+    if (count > 0) work(0, count);
+    return;
+  }
+  std::vector<std::size_t> jobs;
+  jobs.reserve((count + piece - 1) / piece);
+  for (std::size_t begin = 0; begin < count; begin += piece)
+    jobs.push_back(pool->Submit([&work, begin, end = std::min(count, begin + piece)] { work(begin, end); }));
+  std::exception_ptr first;
+  for (const std::size_t job : jobs) try {
+      pool->Wait(job);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  if (first) std::rethrow_exception(first);
+}

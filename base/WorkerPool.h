@@ -37,6 +37,12 @@ public:
   // Waits until job `index` has run; raises its exception, once.
   void Wait(std::size_t index);
 
+  // Runs `work` over the items [0, count), in pieces of at most `piece`
+  // items on the workers, and waits for them all; then raises the first
+  // piece's exception, if any. With no pool, on the caller's thread.
+  using TPieceWork = std::function<void(std::size_t begin, std::size_t end)>;
+  static void RunInPieces(TWorkerPool* pool, std::size_t count, std::size_t piece, const TPieceWork& work);
+
 private:
   struct TSlot {
     bool Done = false;
