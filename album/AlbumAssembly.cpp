@@ -59,15 +59,19 @@ std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
-  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller);
+  std::unique_ptr<TWorkerPool> workers = TAlbumWriter::WorkersOf(run);
+  // The pictures' status and the folder's names are taken on the workers
+  // while the record is read; the modern album may leave pictures out first.
+  std::optional<TPictureStamps> stamps;
+  if (!run.Web.Modern()) stamps.emplace(given.Pictures, workers.get());
+  const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller, workers.get());
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
   const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, report);
   const TAlbumValues& values = pictures ? *pictures : given;
-  folder.ListNames();
-  std::unique_ptr<TWorkerPool> workers = TAlbumWriter::WorkersOf(run);
-  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, workers.get());
+  if (!workers) folder.ListNames();
+  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, workers.get(), stamps ? &*stamps : nullptr);
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);

@@ -15,6 +15,7 @@
 #include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
+#include "base/WorkerPool.h"
 
 namespace {
 
@@ -56,14 +57,25 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
 }  // namespace
 
 TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TFileIdentity> expected,
-                           bool lockedByCaller)
+                           bool lockedByCaller, TWorkerPool* lister)
     : FPath(path), FAdopt(adopt), FHandle(path) {
   struct stat opened {};
   if (FHandle.Opened() && expected && (fstat(FHandle.Handle(), &opened) != 0 || TFileIdentity::Of(opened) != *expected))
     throw EFCreateError(Format(MessageTexts::SAlbumFolderChanged, {ExpandFileName(path)}), ESTALE);
   if (FHandle.Opened() && !lockedByCaller && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
-  FRecord = TAlbumRecord(FHandle);
+  if (lister == nullptr) {
+    FRecord = TAlbumRecord(FHandle);
+  } else {
+    const std::size_t listing = lister->Submit([this] { ListNames(); });
+    try {
+      FRecord = TAlbumRecord(FHandle);
+    } catch (...) {
+      lister->Wait(listing);
+      throw;
+    }
+    lister->Wait(listing);
+  }
   OpenThumbnails();
 }
 

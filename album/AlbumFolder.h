@@ -39,6 +39,8 @@
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
+class TWorkerPool;
+
 // What the album knows of one of its own files.
 struct TOwnFile {
   TFileStamp Source;                     // the picture it was made from; Size -1 when not known, or for a page
@@ -55,9 +57,11 @@ public:
   // `adopt`: the user's word that the folder's own pages are the album's
   // when it has no record to go by.
   // A folder other than the expected one (when given) is refused; one whose
-  // lock the caller holds is not locked again.
+  // lock the caller holds is not locked again. With `lister`, the folder's
+  // names are listed (ListNames) on one of its workers while the record is read.
   explicit TAlbumFolder(const std::string& path, bool adopt = false,
-                        std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false);
+                        std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false,
+                        TWorkerPool* lister = nullptr);
 
   const TFolderHandle& Handle() const { return FHandle; }
   // The entry at an album name, a link not followed: a name in the folder, or

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,25 +31,76 @@
 namespace {
 
 // The status checks of a large album are made on the workers ahead of the
-// planning that uses them, a few thousand names at a time, so the memory
-// they take stays the same whatever the number of pictures.
-constexpr std::size_t LooksAhead = 4096;
-constexpr std::size_t LooksAJob = 256;
+// planning that uses them, a thousand names at a time, so the memory they
+// take stays the same whatever the number of pictures.
+constexpr std::size_t LooksAhead = 1024;
+constexpr std::size_t LooksAJob = 128;
 
-// What stood at a name when it was looked at.
+// What stood at a name when it was looked at, and the record's line for it
+// when it is a regular file that is still the very file recorded.
 struct TLook {
   bool Found = false;
   struct stat Entry {};
+  const TRecordedFile* Recorded = nullptr;
 };
 
-// The entries at `count` names (nameOf(i)), looked at on the workers.
-template <typename F>
-void LookAt(TWorkerPool* pool, const TAlbumFolder& folder, std::size_t count, const F& nameOf,
-            std::vector<TLook>& looks) {
-  looks.assign(count, TLook{});
-  TWorkerPool::RunInPieces(pool, count, LooksAJob, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) looks[i].Found = folder.Entry(nameOf(i), looks[i].Entry);
-  });
+// The entries at the names of the items [0, count), looked at on the workers
+// a piece ahead of the one the planning uses, which goes through them in order.
+class TLooksAhead {
+public:
+  using TNameOf = std::function<std::string(std::size_t)>;
+
+  TLooksAhead(TWorkerPool* pool, const TAlbumFolder& folder, std::size_t count, TNameOf nameOf)
+      : FPool(pool), FFolder(folder), FCount(count), FNameOf(std::move(nameOf)) {
+    Start(0);
+  }
+  TLooksAhead(const TLooksAhead&) = delete;
+  TLooksAhead& operator=(const TLooksAhead&) = delete;
+
+  const TLook& At(std::size_t i) {
+    if (i >= FFirst + FLooks.size()) {
+      FNextBatch->Wait();
+      std::swap(FLooks, FNext);
+      FFirst = FNextFirst;
+      Start(FFirst + FLooks.size());
+    }
+    return FLooks[i - FFirst];
+  }
+
+private:
+  void Start(std::size_t first) {
+    FNextBatch.reset();
+    FNextFirst = first;
+    FNext.assign(std::min(LooksAhead, FCount - std::min(first, FCount)), TLook{});
+    FNextBatch = std::make_unique<TWorkerPool::TBatch>(FPool, FNext.size(), LooksAJob,
+                                                       [this, first](std::size_t begin, std::size_t end) {
+                                                         for (std::size_t i = begin; i < end; ++i)
+                                                           Look(FNameOf(first + i), FNext[i]);
+                                                       });
+  }
+
+  void Look(const std::string& name, TLook& look) const {
+    look.Found = FFolder.Entry(name, look.Entry);
+    if (look.Found && FFolder.HasRecord() && S_ISREG(look.Entry.st_mode))
+      look.Recorded = FFolder.Record().Match(name, look.Entry);
+  }
+
+  TWorkerPool* FPool;
+  const TAlbumFolder& FFolder;
+  std::size_t FCount;
+  TNameOf FNameOf;
+  std::vector<TLook> FLooks, FNext;
+  std::size_t FFirst = 0, FNextFirst = 0;
+  std::unique_ptr<TWorkerPool::TBatch> FNextBatch;  // last: its pieces write into FNext
+};
+
+// What the album knows of its own file at the name: the record's line the
+// look found, or what the folder finds (AlbumFolder.h).
+std::optional<TOwnFile> OwnFileAt(const TAlbumFolder& folder, const std::string& name, const struct stat& entry,
+                                  const TLook* look) {
+  if (look == nullptr || look->Recorded == nullptr) return folder.OwnFile(name, entry);
+  const TAlbumRecord& record = folder.Record();
+  return TOwnFile{look->Recorded->Source, record.MadeOf(*look->Recorded), record.DigestOf(*look->Recorded)};
 }
 
 // A listed picture as it stood when the run began, in 32 bytes (an album may
@@ -213,7 +267,7 @@ private:
       return wanted.Generated() ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
       return TCandidate::HeldByListedPicture;
-    if (const auto own = FFolder.OwnFile(candidate, entry)) {
+    if (const auto own = OwnFileAt(FFolder, candidate, entry, look)) {
       const std::string_view made = wanted.WebCopy   ? std::string_view(FWebCopyMade)
                                     : wanted.Cleaned ? MadeByCleaning
                                                      : MadeByCopy;
@@ -269,7 +323,7 @@ TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, 
   const bool found = look != nullptr ? look->Found : folder.Entry(name, entry);
   if (look != nullptr) entry = look->Entry;
   if (!found) return {TFileAction::Create, {}};
-  if (const auto own = folder.OwnFile(name, entry))
+  if (const auto own = OwnFileAt(folder, name, entry, look))
     return {TFileAction::Replace, TFileIdentity::Of(entry), own->Digest, static_cast<std::int64_t>(entry.st_size)};
   if (unrecorded && !folder.HasRecord() && !folder.FromPages() && IsUsersFile(entry))
     return {TFileAction::Identical, TFileIdentity::Of(entry)};
@@ -279,15 +333,10 @@ TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, 
 // The pages' entries are looked at ahead on the workers.
 void PlanPages(int count, const TAlbumFolder& folder, TWorkerPool* pool, TAlbumPlan& plan) {
   plan.Pages.reserve(static_cast<std::size_t>(count));
-  std::vector<TLook> looks;
-  for (int first = 0; first < count; first += static_cast<int>(LooksAhead)) {
-    const int ahead = std::min(count - first, static_cast<int>(LooksAhead));
-    LookAt(
-        pool, folder, static_cast<std::size_t>(ahead),
-        [first](std::size_t i) { return PageFileName(first + static_cast<int>(i)); }, looks);
-    for (int n = 0; n < ahead; ++n)
-      plan.Pages.push_back(PlanFixedPage(PageFileName(first + n), folder, true, &looks[static_cast<std::size_t>(n)]));
-  }
+  TLooksAhead looks(pool, folder, static_cast<std::size_t>(count),
+                    [](std::size_t n) { return PageFileName(static_cast<int>(n)); });
+  for (int n = 0; n < count; ++n)
+    plan.Pages.push_back(PlanFixedPage(PageFileName(n), folder, true, &looks.At(static_cast<std::size_t>(n))));
 }
 
 // The pictures' status, taken on the workers.
@@ -443,8 +492,18 @@ TFileStamp StampOfPath(const std::string& path) {
   return {};
 }
 
-TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web,
-                     TWorkerPool* pool) {
+TPictureStamps::TPictureStamps(const std::vector<std::string>& paths, TWorkerPool* pool)
+    : FStamps(paths.size()), FBatch(pool, paths.size(), LooksAJob, [this, &paths](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) FStamps[i] = StampOfPath(paths[i]);
+      }) {}
+
+std::vector<TFileStamp> TPictureStamps::Take() {
+  FBatch.Wait();
+  return std::move(FStamps);
+}
+
+TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web, TWorkerPool* pool,
+                     TPictureStamps* stamps) {
   TAlbumPlan plan;
   plan.Web = web;
   plan.Record = PlanRecord(folder);
@@ -456,7 +515,8 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   const int pageCount = static_cast<int>(values.Pictures.size());
   PlanPages(pageCount, folder, pool, plan);
 
-  const std::vector<TSource> sources = StampsOf(values.Pictures, pool);
+  const std::vector<TSource> sources = stamps != nullptr ? stamps->Take() : StampsOf(values.Pictures, pool);
+  assert(sources.size() == values.Pictures.size());
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web);
@@ -465,21 +525,18 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   TPicturePlanner planner(folder, plan, pageCount, web);
   plan.Pictures.reserve(sources.size());
   const auto asJpeg = [&](std::size_t i) { return !surveys.empty() && surveys[i].BecomesJpeg; };
-  std::vector<TLook> looks;
-  for (std::size_t ahead = 0; ahead < sources.size(); ahead += LooksAhead) {
-    LookAt(
-        pool, folder, std::min(LooksAhead, sources.size() - ahead),
-        [&](std::size_t i) { return planner.FirstCandidate(values.Pictures[ahead + i], asJpeg(ahead + i)); }, looks);
-    for (std::size_t i = ahead; i < ahead + looks.size(); ++i) {
-      CheckStop();
-      const std::size_t first = firstEntries.Of(sources[i], i);
-      const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
-      const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
-      plan.Pictures.push_back(
-          first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
-                    : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg(i), &looks[i - ahead]));
-      if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
-    }
+  TLooksAhead looks(pool, folder, sources.size(),
+                    [&](std::size_t i) { return planner.FirstCandidate(values.Pictures[i], asJpeg(i)); });
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    CheckStop();
+    const std::size_t first = firstEntries.Of(sources[i], i);
+    const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
+    const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
+    const TLook& look = looks.At(i);
+    plan.Pictures.push_back(first < i
+                                ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat, {}, false}
+                                : planner.Place(i, values.Pictures[i], sources[i], webCopy, cleaned, asJpeg(i), &look));
+    if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
   plan.Published = web.PublishesForWeb();
   CheckUnrecordedPages(values, folder, plan);

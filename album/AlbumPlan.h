@@ -43,10 +43,9 @@
 #include "album/FileAction.h"
 #include "base/FileIdentity.h"
 #include "base/NewFile.h"
+#include "base/WorkerPool.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
-
-class TWorkerPool;
 
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
@@ -108,11 +107,25 @@ struct TAlbumPlan {
   bool DoubleThumbnails() const { return Thumbnails.size() > Pictures.size(); }
 };
 
+// The listed pictures' status, taken on the workers while the run does
+// something else (reads the album folder's record); `paths` must outlive it.
+class TPictureStamps {
+public:
+  TPictureStamps(const std::vector<std::string>& paths, TWorkerPool* pool);
+  // Waits for them.
+  std::vector<TFileStamp> Take();
+
+private:
+  std::vector<TFileStamp> FStamps;
+  TWorkerPool::TBatch FBatch;  // after FStamps, which its pieces fill
+};
+
 // Raises EFCreateError, before anything is written, for a page, arrow or
 // record name held by a file that is not the album's. The status checks are
-// made on the pool's workers, when there is one.
+// made on the pool's workers, when there is one; the pictures' status is
+// taken from `stamps` when they were taken ahead for these very pictures.
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {},
-                     TWorkerPool* pool = nullptr);
+                     TWorkerPool* pool = nullptr, TPictureStamps* stamps = nullptr);
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);
