@@ -515,7 +515,7 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   const int pageCount = static_cast<int>(values.Pictures.size());
   PlanPages(pageCount, folder, pool, plan);
 
-  const std::vector<TSource> sources = stamps != nullptr ? stamps->Take() : StampsOf(values.Pictures, pool);
+  std::vector<TSource> sources = stamps != nullptr ? stamps->Take() : StampsOf(values.Pictures, pool);
   assert(sources.size() == values.Pictures.size());
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
@@ -541,5 +541,6 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
   plan.Published = web.PublishesForWeb();
   CheckUnrecordedPages(values, folder, plan);
   if (web.Index) PlanIndex(folder, web, sources, surveys, plan);
+  plan.SourceStamps = std::move(sources);
   return plan;
 }

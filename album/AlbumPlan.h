@@ -89,7 +89,10 @@ struct TAlbumPlan {
   // know, in list order (WebExtras.h: SurveyWarning).
   std::vector<std::string> Warnings;
   TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
-  bool Published = false;    // made for the web (TWebOptions::PublishesForWeb): Kept is known
+  // Each listed entry's picture as it stood when the run planned (Size -1 for
+  // a path that led to no regular file), in list order.
+  std::vector<TFileStamp> SourceStamps;
+  bool Published = false;  // made for the web (TWebOptions::PublishesForWeb): Kept is known
 
   // With an index: index.html, the thumbnail folder (Create, or Keep when the
   // album's stands) and one thumbnail per listed entry.

@@ -10,6 +10,7 @@
 
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
+#include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "album/ModernFacts.h"
 #include "album/ModernIndex.h"
@@ -163,8 +164,14 @@ void TAlbumWriter::AddCopy(const TAlbumStep& step) {
   assert(step.Planned != nullptr);
   const TPlannedFile* planned = step.Planned;
   TOrderedJobs::TMake make;
+  if (ForeseesPendingLines() && step.File.Kind == TFileKind::Picture && step.Item >= FCopiesForeseen)
+    ForeseeCopiesFrom(step.Item);
+  // A picture's status as planned spares the copy a look at it.
+  const std::vector<TFileStamp>& stamps = FSteps.Plan().SourceStamps;
+  const TFileStamp* stamp =
+      step.File.Kind == TFileKind::Picture && step.Item < stamps.size() ? &stamps[step.Item] : nullptr;
   if (Writes(planned->Action))
-    make = [this, path = std::string(step.File.Source), planned] { return FCopies.Make(path, *planned); };
+    make = [this, path = std::string(step.File.Source), planned, stamp] { return FCopies.Make(path, *planned, stamp); };
   else if (planned->Action == TFileAction::Keep && FFolder.FromPages())
     make = [this, path = std::string(step.File.Source), planned]() -> TOrderedJobs::TName {
       return [this, path, planned] { FCopies.Adopt(path, planned->Name); };
@@ -193,8 +200,47 @@ bool TAlbumWriter::KeepsPage(std::size_t n, const TPlannedPage& planned) {
   return static_cast<std::int64_t>(made.Size) == planned.Size && made.Digest == *planned.Digest;
 }
 
+namespace {
+
+constexpr std::size_t PagesAhead = 1024, CopiesAhead = 1024;
+
+}  // namespace
+
+// One file after another, a file is made only once the one before has its
+// name; the pending lines of the next ones are written with the first, from
+// what the plan knows of them.
+void TAlbumWriter::ForeseeCopiesFrom(std::size_t i) {
+  const TAlbumPlan& plan = FSteps.Plan();
+  const std::size_t end = std::min(plan.Pictures.size(), i + CopiesAhead);
+  for (; i < end; ++i) {
+    const TPlannedFile& planned = plan.Pictures[i];
+    if (!Writes(planned.Action) || planned.WebCopy || planned.Cleaned || i >= plan.SourceStamps.size()) continue;
+    const TFileStamp& stamp = plan.SourceStamps[i];
+    if (!stamp.Known()) continue;
+    FRecord->Foresee(planned.Name, TFileNamer::BeforeName(static_cast<off_t>(stamp.Size), StatusOfStamp(stamp).st_mtim),
+                     stamp, MadeByCopy);
+  }
+  FCopiesForeseen = end;
+}
+
+void TAlbumWriter::ForeseePagesFrom(std::size_t n) {
+  DigestPagesFrom(n);
+  const std::vector<TPlannedPage>& pages = FSteps.Plan().Pages;
+  for (std::size_t i = 0; i < FPageDigests.size(); ++i) {
+    const TPlannedPage& planned = pages[n + i];
+    const TPageDigest& made = FPageDigests[i];
+    const bool kept = planned.Action == TFileAction::Replace && planned.Digest != nullptr &&
+                      static_cast<std::int64_t>(made.Size) == planned.Size && made.Digest == *planned.Digest;
+    if (!Writes(planned.Action) || kept) continue;
+    FRecord->Foresee(PageFileName(static_cast<int>(n + i)), TFileNamer::BeforeName(static_cast<off_t>(made.Size)), {},
+                     MadeAsPage, &made.Digest);
+  }
+  FPagesForeseen = n + FPageDigests.size();
+}
+
 void TAlbumWriter::DigestPagesFrom(std::size_t n) {
-  constexpr std::size_t PagesAhead = 1024, PagesAJob = 64;
+  constexpr std::size_t PagesAJob = 64;
+  const bool all = ForeseesPendingLines();
   const std::vector<TPlannedPage>& pages = FSteps.Plan().Pages;
   FPagesFrom = n;
   FPageDigests.assign(std::min(PagesAhead, pages.size() - n), TPageDigest{});
@@ -202,7 +248,8 @@ void TAlbumWriter::DigestPagesFrom(std::size_t n) {
     TStringList page;
     for (std::size_t i = begin; i < end; ++i) {
       const TPlannedPage& planned = pages[n + i];
-      if (planned.Action != TFileAction::Replace || planned.Digest == nullptr) continue;
+      if (!(all && Writes(planned.Action)) && (planned.Action != TFileAction::Replace || planned.Digest == nullptr))
+        continue;
       FSteps.FillPage(page, static_cast<int>(n + i));
       const std::string text = page.Text();
       FPageDigests[i] = {TDigest::Of(text), text.size()};
@@ -216,6 +263,7 @@ void TAlbumWriter::DigestPagesFrom(std::size_t n) {
 void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
   assert(step.Page != nullptr);
   const std::size_t last = FSteps.Plan().Pages.size() - 1;
+  if (ForeseesPendingLines() && step.Item >= FPagesForeseen) ForeseePagesFrom(step.Item);
   if (KeepsPage(step.Item, *step.Page)) {
     if (step.Item == last) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
     TAlbumFile file = step.File;

@@ -47,6 +47,9 @@ private:
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);
   bool KeepsPage(std::size_t n, const TPlannedPage& planned);
   void DigestPagesFrom(std::size_t n);
+  bool ForeseesPendingLines() const { return FJobs.Pool() == nullptr; }
+  void ForeseeCopiesFrom(std::size_t i);
+  void ForeseePagesFrom(std::size_t n);
   void WriteIndex(const TAlbumStep& step);
   TOrderedJobs::TTold Told(const TAlbumStep& step);
 
@@ -69,5 +72,8 @@ private:
   };
   std::vector<TPageDigest> FPageDigests;
   std::size_t FPagesFrom = 0;
+  // One file after another, the files up to these have their pending lines
+  // foreseen (TRecordWriter::Foresee).
+  std::size_t FCopiesForeseen = 0, FPagesForeseen = 0;
   TOrderedJobs FJobs;  // last: its workers stop before the record and the rest go
 };

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "album/AlbumFolder.h"
 
@@ -53,6 +54,13 @@ public:
                 const TDigestValue* digest = nullptr);
   // Writes the pending lines announced, with the lines waiting, before a file takes its name.
   void BeforeNaming();
+  // The pending line of a file not made yet, from what the run knows of it
+  // beforehand (a page's text, a byte copy's picture as planned): it goes out
+  // with the next lines written, ahead of the file, and the file's own
+  // Announce then adds nothing when it tells the same. One file after
+  // another, so the pending lines of many files still share one write.
+  void Foresee(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
+               const TDigestValue* digest = nullptr);
   // Starts the record, once: before the first file that writes is made.
   void Open();
   // At the end of a run that went well: starts the record when the earlier
@@ -82,5 +90,6 @@ private:
   off_t FRoomEnd = 0;    // the end of the room made for them
   std::string FWaiting;  // lines not written yet
   std::mutex FAnnouncing;
-  std::string FAnnounced;  // pending lines from the workers, not written yet
+  std::string FAnnounced;                                  // pending lines from the workers, not written yet
+  std::unordered_map<std::string, std::string> FForeseen;  // by name: the pending line foreseen, not yet announced
 };
