@@ -12,6 +12,7 @@
 #include "album/AlbumRecord.h"
 #include "album/FileCopier.h"
 #include "album/WebExtras.h"
+#include "base/BatchedCloses.h"
 #include "base/Exceptions.h"
 #include "base/FileHandle.h"
 #include "base/HandleStream.h"
@@ -61,7 +62,7 @@ void WriteCleaned(int source, int destination) {
 // before the copy; one that changed since is copied the careful way.
 std::optional<TOrderedJobs::TName> TCopyMaker::MakePlanned(const std::string& path, const TPlannedFile& planned,
                                                            const TFileStamp& stamp) const {
-  const TFileHandle source(OpenPlannedSource(path));
+  TFileHandle source(OpenPlannedSource(path));
   auto copy = std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, NameUseOf(planned), &FPlan.Sources,
                                          ReplacedBy(planned));
   if (copy->Handle() < 0) throw CreateError(FFolder, planned.Name, copy->Error());
@@ -69,8 +70,10 @@ std::optional<TOrderedJobs::TName> TCopyMaker::MakePlanned(const std::string& pa
   off_t copied = 0;
   if (!CopyPlannedContents(path, source.Get(), copy->Handle(), before, copied)) return std::nullopt;
   KeepModificationTime(copy->Handle(), before);
-  return FNamer.Naming(std::move(copy), planned.Name, TFileNamer::BeforeName(copied, before.st_mtim), stamp, MadeByCopy,
-                       std::nullopt);
+  TOrderedJobs::TName name = FNamer.Naming(std::move(copy), planned.Name,
+                                           TFileNamer::BeforeName(copied, before.st_mtim), stamp, MadeByCopy, {});
+  TBatchedCloses::CloseSoon(source.Release());
+  return name;
 }
 
 TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile& planned,

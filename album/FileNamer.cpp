@@ -36,6 +36,6 @@ TOrderedJobs::TName TFileNamer::Adopting(std::string name, std::string_view made
 void TFileNamer::Name(TNewFile& file, const std::string& name, const TFileStamp& picture, std::string_view made,
                       const TDigestValue* digest) const {
   FRecord.BeforeNaming();
-  if (!file.Commit()) throw CreateErrorEx(FFolder, name, errno);
+  if (!file.Commit(true)) throw CreateErrorEx(FFolder, name, errno);
   FRecord.Named(name, file.Written(), picture, made, digest);
 }

@@ -13,6 +13,12 @@ namespace {
 // name); once made and until named, the last two. A page or the index holds
 // the last two alone.
 constexpr std::size_t DescriptorsPerFile = 3;
+// The descriptors a run without workers holds to close together, where the
+// open files left allow four times as many.
+constexpr std::size_t ClosedTogether = 16;
+
+std::size_t ClosedTogetherWithin(std::size_t free) { return free >= 4 * ClosedTogether ? ClosedTogether : 0; }
+
 // What the run opens besides the files in flight, should it not be open yet
 // when the run starts: the album folder and its lock, the record, the
 // thumbnail folder and the one it is made under, the folder of open files
@@ -44,6 +50,7 @@ TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers) : TOrdere
 TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, const TFilesInFlight& sized)
     : FProgress(progress), FPool(PoolOf(sized.Workers)) {
   FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
+  if (!FPool) FCloses.emplace(ClosedTogetherWithin(FreeDescriptors(RunReserve)));
 }
 
 TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> pool) : FProgress(progress) {
@@ -52,6 +59,7 @@ TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool
   if (sized.Workers < asked) pool = PoolOf(sized.Workers);
   FPool = std::move(pool);
   FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
+  if (!FPool) FCloses.emplace(ClosedTogetherWithin(FreeDescriptors(RunReserve)));
 }
 
 void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {

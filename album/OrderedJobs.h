@@ -27,6 +27,7 @@
 #include <string>
 
 #include "album/AlbumProgress.h"
+#include "base/BatchedCloses.h"
 #include "base/OpenFiles.h"
 #include "base/WorkerPool.h"
 
@@ -74,6 +75,9 @@ private:
   TAlbumProgress& FProgress;
   std::size_t FWindow = 0;  // files made ahead at most
   std::optional<TAlbumFile> FFailed;
+  // Without workers, the files made one after another are closed a few at a
+  // time (BatchedCloses.h); before FQueued, so it closes after the files given up.
+  std::optional<TBatchedCloses> FCloses;
   std::deque<TQueued> FQueued;         // references stay valid as it grows and shrinks at its ends
   std::unique_ptr<TWorkerPool> FPool;  // last, so it stops before the rest goes
 };
