@@ -67,14 +67,16 @@ TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TF
   if (lister == nullptr) {
     FRecord = TAlbumRecord(FHandle);
   } else {
-    const std::size_t listing = lister->Submit([this] { ListNames(); });
+    // The listing, which the run frees after planning, is made here, where
+    // the run's later memory comes from; the record, kept to the end, on the worker.
+    const std::size_t reading = lister->Submit([this] { FRecord = TAlbumRecord(FHandle); });
     try {
-      FRecord = TAlbumRecord(FHandle);
+      ListNames();
     } catch (...) {
-      lister->Wait(listing);
+      lister->Wait(reading);
       throw;
     }
-    lister->Wait(listing);
+    lister->Wait(reading);
   }
   OpenThumbnails();
 }

@@ -57,8 +57,8 @@ public:
   // `adopt`: the user's word that the folder's own pages are the album's
   // when it has no record to go by.
   // A folder other than the expected one (when given) is refused; one whose
-  // lock the caller holds is not locked again. With `lister`, the folder's
-  // names are listed (ListNames) on one of its workers while the record is read.
+  // lock the caller holds is not locked again. With `lister`, the record is
+  // read on one of its workers while the folder's names are listed (ListNames).
   explicit TAlbumFolder(const std::string& path, bool adopt = false,
                         std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false,
                         TWorkerPool* lister = nullptr);
