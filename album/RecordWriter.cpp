@@ -144,17 +144,19 @@ void TRecordWriter::Named(std::string_view name, const struct stat& written, con
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
-void TRecordWriter::Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
-                             std::string_view made, const TDigestValue* digest) {
+std::uint64_t TRecordWriter::Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
+                                      std::string_view made, const TDigestValue* digest) {
   std::string line;
   TAlbumRecord::AppendPendingLine(line, name, written, source, made, digest);
   const std::lock_guard lock(FAnnouncing);
-  if (const auto foreseen = FForeseen.find(std::string(name)); foreseen != FForeseen.end()) {
-    const bool same = foreseen->second == line;
-    FForeseen.erase(foreseen);
-    if (same) return;
-  }
+  if (!FForeseen.empty())
+    if (const auto foreseen = FForeseen.find(std::string(name)); foreseen != FForeseen.end()) {
+      const TForeseen seen = std::move(foreseen->second);
+      FForeseen.erase(foreseen);
+      if (seen.Line == line) return seen.Ticket;
+    }
   FAnnounced += line;
+  return ++FTickets;
 }
 
 void TRecordWriter::Foresee(std::string_view name, const struct stat& written, const TFileStamp& source,
@@ -163,19 +165,24 @@ void TRecordWriter::Foresee(std::string_view name, const struct stat& written, c
   TAlbumRecord::AppendPendingLine(line, name, written, source, made, digest);
   const std::lock_guard lock(FAnnouncing);
   FAnnounced += line;
-  FForeseen.insert_or_assign(std::string(name), std::move(line));
+  FForeseen.insert_or_assign(std::string(name), TForeseen{std::move(line), ++FTickets});
 }
 
-void TRecordWriter::BeforeNaming() {
+// The tickets count up in the order the lines join FAnnounced, so a ticket
+// up to the last one written is a line in the file.
+void TRecordWriter::BeforeNaming(std::uint64_t ticket) {
   assert(OnOwnThread());
   Open();
+  std::uint64_t last = 0;
   {
     const std::lock_guard lock(FAnnouncing);
-    if (FAnnounced.empty()) return;
+    if (ticket <= FWritten || FAnnounced.empty()) return;
     FWaiting += FAnnounced;
     FAnnounced.clear();
+    last = FTickets;
   }
   Flush();
+  FWritten = last;
 }
 
 void TRecordWriter::Gone(std::string_view name) {

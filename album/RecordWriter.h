@@ -24,6 +24,7 @@
 // left of the room is cut off when the writer goes.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -49,11 +50,14 @@ public:
   void Named(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
              const TDigestValue* digest = nullptr);
   void Gone(std::string_view name);
-  // A pending line from any thread, written by the next BeforeNaming.
-  void Announce(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
-                const TDigestValue* digest = nullptr);
-  // Writes the pending lines announced, with the lines waiting, before a file takes its name.
-  void BeforeNaming();
+  // A pending line from any thread, written by the BeforeNaming of its file
+  // or of one before it; returns its ticket, which BeforeNaming takes.
+  std::uint64_t Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
+                         std::string_view made, const TDigestValue* digest = nullptr);
+  // Before a file takes its name: unless its pending line (`ticket`) is
+  // written already, writes every pending line announced so far, with the
+  // lines waiting, so one write serves the files made ahead too.
+  void BeforeNaming(std::uint64_t ticket);
   // The pending line of a file not made yet, from what the run knows of it
   // beforehand (a page's text, a byte copy's picture as planned): it goes out
   // with the next lines written, ahead of the file, and the file's own
@@ -90,6 +94,12 @@ private:
   off_t FRoomEnd = 0;    // the end of the room made for them
   std::string FWaiting;  // lines not written yet
   std::mutex FAnnouncing;
-  std::string FAnnounced;                                  // pending lines from the workers, not written yet
-  std::unordered_map<std::string, std::string> FForeseen;  // by name: the pending line foreseen, not yet announced
+  std::string FAnnounced;      // pending lines from the workers, not written yet
+  std::uint64_t FTickets = 0;  // the pending lines announced or foreseen
+  std::uint64_t FWritten = 0;  // the tickets up to this one are written
+  struct TForeseen {
+    std::string Line;
+    std::uint64_t Ticket;
+  };
+  std::unordered_map<std::string, TForeseen> FForeseen;  // by name: the pending line foreseen, not yet announced
 };
