@@ -14,9 +14,10 @@
 //
 // It has one writer: the run's thread, which names every file in the order of
 // the run (OrderedJobs.h) and adds its lines as it does. A file made on a
-// worker announces its pending line there (Announce); the run's thread writes
-// every pending line announced so far at once before it names the next file
-// (BeforeNaming), so the files made ahead share one write.
+// worker announces its pending line there (Announce); before the run's
+// thread names a file whose pending line is not written yet, it writes every
+// pending line announced so far at once (BeforeNaming), so the files made
+// ahead share one write.
 //
 // The lines of the run go into room made for them when the record is
 // created (line breaks, which a reader passes over): some file systems (FAT
