@@ -1,7 +1,9 @@
 #include "album/AlbumAssembly.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "album/AlbumFolder.h"
@@ -16,6 +18,7 @@
 #include "album/LeftOvers.h"
 #include "album/WebExtras.h"
 #include "base/StopRequest.h"
+#include "base/WorkerPool.h"
 
 namespace {
 
@@ -59,8 +62,15 @@ std::optional<TAlbumValues> WithoutNonPictures(const TAlbumValues& values, const
 // Planning decides every file before anything is written; the dry run reads
 // the plan, the writer carries it out.
 void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress* progress, TAlbumRun run) {
+  std::unique_ptr<TWorkerPool> ownWorkers = TAlbumWriter::WorkersOf(run);
+  TWorkerPool* workers = TAlbumWriter::PlanningPool(run, ownWorkers);
+  // The pictures' status and the folder's names are taken on the workers
+  // while the record is read; the modern album knows its pictures' stamps
+  // from what it knows of them.
+  std::optional<TPictureStamps> stamps;
+  if (!run.Web.Modern()) stamps.emplace(given.Pictures, workers);
   const TAlbumFolder folder(given.Folder, run.Adopt, run.ExpectedFolder, run.FolderLockedByCaller,
-                            run.DryRun && run.FolderToBeMade);
+                            run.DryRun && run.FolderToBeMade, workers);
   TAlbumProgress silent;
   TAlbumProgress& report = progress != nullptr ? *progress : silent;
   WarnOfTheRecord(folder, report);
@@ -73,8 +83,8 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
   const std::optional<TAlbumValues> pictures = WithoutNonPictures(given, run.Web, known, report);
   const TAlbumValues& values = pictures ? *pictures : given;
   if (facts && run.FilesBeside != nullptr) facts->NoSidecarsBut(values.Pictures, *run.FilesBeside);
-  folder.ListNames();
-  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, known);
+  if (!workers) folder.ListNames();
+  const TAlbumPlan plan = PlanAlbum(values, folder, run.Web, known, workers, stamps ? &*stamps : nullptr);
   if (plan.Published) report.LocationsPublished(PicturesWithLocation(plan));
   folder.ForgetNames();
   const TAlbumSteps steps(values, plan);
@@ -91,7 +101,7 @@ void CreateAlbum(const TAlbumValues& given, TStrings& pageBuffer, TAlbumProgress
     TellStaleCopies(leftOvers, plan, report);
     return;
   }
-  TAlbumWriter writer(folder, steps, leftOvers, report, run);
+  TAlbumWriter writer(folder, steps, leftOvers, report, run, std::move(ownWorkers));
   writer.Write(pageBuffer);
   if (!run.Clean) return;
   writer.CleanUp();

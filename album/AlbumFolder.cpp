@@ -15,6 +15,7 @@
 #include "base/MessageTexts.h"
 #include "base/NewFile.h"
 #include "base/Paths.h"
+#include "base/WorkerPool.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void RemoveTemporaryEntries(const TFolderHandle& folder) {
 }  // namespace
 
 TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TFileIdentity> expected,
-                           bool lockedByCaller, bool toBeMade)
+                           bool lockedByCaller, bool toBeMade, TWorkerPool* lister)
     : FPath(path), FAdopt(adopt), FHandle(path) {
   FToBeMade = toBeMade && !FHandle.Opened() && FHandle.Error() == ENOENT;
   struct stat opened {};
@@ -64,7 +65,20 @@ TAlbumFolder::TAlbumFolder(const std::string& path, bool adopt, std::optional<TF
     throw EFCreateError(Format(MessageTexts::SAlbumFolderChanged, {ExpandFileName(path)}), ESTALE);
   if (FHandle.Opened() && !lockedByCaller && !FHandle.LockExclusive())
     throw EFCreateError(Format(MessageTexts::SAlbumFolderBusy, {ExpandFileName(path)}));
-  FRecord = TAlbumRecord(FHandle);
+  if (lister == nullptr) {
+    FRecord = TAlbumRecord(FHandle);
+  } else {
+    // The listing, which the run frees after planning, is made here, where
+    // the run's later memory comes from; the record, kept to the end, on the worker.
+    const std::size_t reading = lister->Submit([this] { FRecord = TAlbumRecord(FHandle); });
+    try {
+      ListNames();
+    } catch (...) {
+      lister->Wait(reading);
+      throw;
+    }
+    lister->Wait(reading);
+  }
   OpenThumbnails();
 }
 
@@ -83,6 +97,7 @@ void TAlbumFolder::OpenThumbnails() {
 
 void TAlbumFolder::ListNames() const {
   FNames.reset();
+  FNoLeftovers = false;
   constexpr std::size_t MostNames = 1 << 18;
   const int fd = FHandle.Opened() ? openat(FHandle.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -91,14 +106,17 @@ void TAlbumFolder::ListNames() const {
     return;
   }
   auto list = std::make_unique<TNameList>();
+  bool leftovers = false;
   errno = 0;
   while (const dirent* entry = readdir(entries)) {
     if (list->Hashes.size() == MostNames) break;
+    leftovers = leftovers || TNewFile::IsTemporaryName(entry->d_name);
     list->Hashes.push_back(TNameList::HashOf(entry->d_name));
   }
   const bool whole = errno == 0 && list->Hashes.size() < MostNames;
   closedir(entries);
   if (!whole) return;
+  FNoLeftovers = !leftovers;
   std::sort(list->Hashes.begin(), list->Hashes.end());
   FNames = std::move(list);
 }
@@ -229,7 +247,7 @@ int TAlbumFolder::WriteError() const {
 
 void TAlbumFolder::RemoveLeftovers() const {
   if (!FHandle.Opened()) return;
-  RemoveTemporaryEntries(FHandle);
+  if (!FNoLeftovers) RemoveTemporaryEntries(FHandle);
   if (FThumbnails) RemoveTemporaryEntries(*FThumbnails);
 }
 

@@ -42,6 +42,8 @@
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
+class TWorkerPool;
+
 // What the album knows of one of its own files.
 // A thumbnail an index showed, taken on the user's word: what it was made of
 // is not known, so it is made anew.
@@ -64,10 +66,12 @@ public:
   // A folder other than the expected one (when given) is refused; one whose
   // lock the caller holds is not locked again. `toBeMade`: for a dry run, a
   // folder that is not there yet and that the caller's run would make; it
-  // counts as an empty folder that can be written.
+  // counts as an empty folder that can be written. With `lister`, the record
+  // is read on one of its workers while the folder's names are listed
+  // (ListNames).
   explicit TAlbumFolder(const std::string& path, bool adopt = false,
                         std::optional<TFileIdentity> expected = std::nullopt, bool lockedByCaller = false,
-                        bool toBeMade = false);
+                        bool toBeMade = false, TWorkerPool* lister = nullptr);
 
   const TFolderHandle& Handle() const { return FHandle; }
   // The entry at an album name, a link not followed: a name in the folder, or
@@ -153,6 +157,9 @@ private:
     bool MayHold(std::string_view name) const { return std::binary_search(Hashes.begin(), Hashes.end(), HashOf(name)); }
   };
   mutable std::unique_ptr<TNameList> FNames;
+  // The whole folder was listed, under the lock, and held no temporary file
+  // of a stopped run: there is nothing to remove, and no need to look again.
+  mutable bool FNoLeftovers = false;
   // What the content check found for a name, with the status it found it in,
   // so that a file is read once however often the run asks.
   struct TContentCheck {

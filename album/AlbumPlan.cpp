@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,8 +27,82 @@
 #include "base/Paths.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
+#include "base/WorkerPool.h"
 
 namespace {
+
+// The status checks of a large album are made on the workers ahead of the
+// planning that uses them, a thousand names at a time, so the memory they
+// take stays the same whatever the number of pictures.
+constexpr std::size_t LooksAhead = 1024;
+constexpr std::size_t LooksAJob = 128;
+
+// What stood at a name when it was looked at, and the record's line for it
+// when it is a regular file that is still the very file recorded.
+struct TLook {
+  bool Found = false;
+  struct stat Entry {};
+  const TRecordedFile* Recorded = nullptr;
+};
+
+// The entries at the names of the items [0, count), looked at on the workers
+// a piece ahead of the one the planning uses, which goes through them in order.
+class TLooksAhead {
+public:
+  using TNameOf = std::function<std::string(std::size_t)>;
+
+  TLooksAhead(TWorkerPool* pool, const TAlbumFolder& folder, std::size_t count, TNameOf nameOf)
+      : FPool(pool), FFolder(folder), FCount(count), FNameOf(std::move(nameOf)) {
+    Start(0);
+  }
+  TLooksAhead(const TLooksAhead&) = delete;
+  TLooksAhead& operator=(const TLooksAhead&) = delete;
+
+  const TLook& At(std::size_t i) {
+    if (i >= FFirst + FLooks.size()) {
+      FNextBatch->Wait();
+      std::swap(FLooks, FNext);
+      FFirst = FNextFirst;
+      Start(FFirst + FLooks.size());
+    }
+    return FLooks[i - FFirst];
+  }
+
+private:
+  void Start(std::size_t first) {
+    FNextBatch.reset();
+    FNextFirst = first;
+    FNext.assign(std::min(LooksAhead, FCount - std::min(first, FCount)), TLook{});
+    FNextBatch = std::make_unique<TWorkerPool::TBatch>(FPool, FNext.size(), LooksAJob,
+                                                       [this, first](std::size_t begin, std::size_t end) {
+                                                         for (std::size_t i = begin; i < end; ++i)
+                                                           Look(FNameOf(first + i), FNext[i]);
+                                                       });
+  }
+
+  void Look(const std::string& name, TLook& look) const {
+    look.Found = FFolder.Entry(name, look.Entry);
+    if (look.Found && FFolder.HasRecord() && S_ISREG(look.Entry.st_mode))
+      look.Recorded = FFolder.Record().Match(name, look.Entry);
+  }
+
+  TWorkerPool* FPool;
+  const TAlbumFolder& FFolder;
+  std::size_t FCount;
+  TNameOf FNameOf;
+  std::vector<TLook> FLooks, FNext;
+  std::size_t FFirst = 0, FNextFirst = 0;
+  std::unique_ptr<TWorkerPool::TBatch> FNextBatch;  // last: its pieces write into FNext
+};
+
+// What the album knows of its own file at the name: the record's line the
+// look found, or what the folder finds (AlbumFolder.h).
+std::optional<TOwnFile> OwnFileAt(const TAlbumFolder& folder, const std::string& name, const struct stat& entry,
+                                  const TLook* look) {
+  if (look == nullptr || look->Recorded == nullptr) return folder.OwnFile(name, entry);
+  const TAlbumRecord& record = folder.Record();
+  return TOwnFile{look->Recorded->Source, record.MadeOf(*look->Recorded), record.DigestOf(*look->Recorded)};
+}
 
 // A listed picture as it stood when the run began, in 32 bytes (an album may
 // list a hundred thousand). Size is -1 for a path that leads to no regular
@@ -139,13 +216,19 @@ public:
 
   // The name itself is always tried first: a same-named picture before may
   // have passed it over because this very picture lies there.
+  // `look`: what stands at the name itself, when it was looked at ahead.
   TPlannedFile Place(std::size_t index, const std::string& path, const TSource& source, bool webCopy, bool cleaned,
-                     bool asJpeg) {
+                     bool asJpeg, const TLook* look = nullptr) {
     const std::string name = asJpeg ? WebCopyName(ExtractFileName(path)) : ExtractFileName(path);
     const TWanted wanted{path, source, webCopy, cleaned};
-    if (auto placed = TryNumber(index, name, 1, wanted)) return *placed;
+    if (auto placed = TryNumber(index, name, 1, wanted, look)) return *placed;
     for (int number = std::max(2, FNames.FirstNumber(name));; ++number)
       if (auto placed = TryNumber(index, name, number, wanted)) return *placed;
+  }
+
+  // The name a picture tries first.
+  std::string FirstCandidate(const std::string& path, bool asJpeg) const {
+    return TNameRegister::Candidate(asJpeg ? WebCopyName(ExtractFileName(path)) : ExtractFileName(path), 1, FNameLimit);
   }
 
 private:
@@ -161,11 +244,12 @@ private:
     bool Generated() const { return WebCopy || Cleaned; }
   };
 
-  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted) {
+  std::optional<TPlannedFile> TryNumber(std::size_t index, const std::string& name, int number, const TWanted& wanted,
+                                        const TLook* look = nullptr) {
     std::string candidate = TNameRegister::Candidate(name, number, FNameLimit);
     if (FNames.Taken(candidate)) return std::nullopt;
     TPlannedFile placed;
-    switch (Fit(candidate, wanted, placed)) {
+    switch (Fit(candidate, wanted, placed, look)) {
       case TCandidate::HeldByListedPicture: return std::nullopt;
       case TCandidate::HeldByOthers: TellOnce(index, std::move(candidate)); return std::nullopt;
       case TCandidate::Usable: break;
@@ -179,16 +263,18 @@ private:
 
   // A web copy never stands in for the picture itself or for the user's file
   // with its bytes: it is not those bytes.
-  TCandidate Fit(const std::string& candidate, const TWanted& wanted, TPlannedFile& placed) const {
+  TCandidate Fit(const std::string& candidate, const TWanted& wanted, TPlannedFile& placed, const TLook* look) const {
     struct stat entry {};
+    const bool found = look != nullptr ? look->Found : FFolder.Entry(candidate, entry);
+    if (look != nullptr) entry = look->Entry;
     // Nothing there, or a folder that cannot be looked into (creating the copy
     // then fails with the create error).
-    if (!FFolder.Entry(candidate, entry)) return Use(placed, TFileAction::Create);
+    if (!found) return Use(placed, TFileAction::Create);
     if (IsSameFile(entry, wanted.Source))
       return wanted.Generated() ? TCandidate::HeldByOthers : Use(placed, TFileAction::InPlace);
     if (S_ISREG(entry.st_mode) && FPlan.Sources.contains(TFileIdentity::Of(entry)))
       return TCandidate::HeldByListedPicture;
-    if (const auto own = FFolder.OwnFile(candidate, entry)) {
+    if (const auto own = OwnFileAt(FFolder, candidate, entry, look)) {
       const std::string_view made = wanted.WebCopy   ? std::string_view(FWebCopyMade)
                                     : wanted.Cleaned ? MadeByCleaning
                                                      : MadeByCopy;
@@ -238,10 +324,13 @@ TPlannedFile PlanArrow(const std::string& programFolder, const char* name, const
 // `unrecorded`: without a record, a page of the user's may still hold the
 // very text the album writes there: it is used as it is once the pictures'
 // names tell that text (CheckUnrecordedPages).
-TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false) {
+TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, bool unrecorded = false,
+                           const TLook* look = nullptr) {
   struct stat entry {};
-  if (!folder.Entry(name, entry)) return {.Action = TFileAction::Create};
-  if (const auto own = folder.OwnFile(name, entry))
+  const bool found = look != nullptr ? look->Found : folder.Entry(name, entry);
+  if (look != nullptr) entry = look->Entry;
+  if (!found) return {.Action = TFileAction::Create};
+  if (const auto own = OwnFileAt(folder, name, entry, look))
     return {.Replaced = TFileIdentity::Of(entry),
             .Digest = own->Digest,
             .Size = entry.st_size <= INT32_MAX ? static_cast<std::int32_t>(entry.st_size) : -1,
@@ -251,8 +340,22 @@ TPlannedPage PlanFixedPage(const std::string& name, const TAlbumFolder& folder, 
   throw NotTheAlbumsFile(folder, name);
 }
 
-TPlannedPage PlanPage(int number, const TAlbumFolder& folder) {
-  return PlanFixedPage(PageFileName(number), folder, true);
+// The pages' entries are looked at ahead on the workers.
+void PlanPages(int count, const TAlbumFolder& folder, TWorkerPool* pool, TAlbumPlan& plan) {
+  plan.Pages.reserve(static_cast<std::size_t>(count));
+  TLooksAhead looks(pool, folder, static_cast<std::size_t>(count),
+                    [](std::size_t n) { return PageFileName(static_cast<int>(n)); });
+  for (int n = 0; n < count; ++n)
+    plan.Pages.push_back(PlanFixedPage(PageFileName(n), folder, true, &looks.At(static_cast<std::size_t>(n))));
+}
+
+// The pictures' status, taken on the workers.
+std::vector<TSource> StampsOf(const TPicturePaths& paths, TWorkerPool* pool) {
+  std::vector<TSource> sources(paths.size());
+  TWorkerPool::RunInPieces(pool, paths.size(), LooksAJob, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) sources[i] = StampOfPath(paths.CString(i));
+  });
+  return sources;
 }
 
 void CheckUnrecordedPages(const TAlbumValues& values, const TAlbumFolder& folder, const TAlbumPlan& plan) {
@@ -415,8 +518,18 @@ TFileStamp StampOfPath(const char* path) {
   return {};
 }
 
+TPictureStamps::TPictureStamps(const TPicturePaths& paths, TWorkerPool* pool)
+    : FStamps(paths.size()), FBatch(pool, paths.size(), LooksAJob, [this, &paths](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) FStamps[i] = StampOfPath(paths.CString(i));
+      }) {}
+
+std::vector<TFileStamp> TPictureStamps::Take() {
+  FBatch.Wait();
+  return std::move(FStamps);
+}
+
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web,
-                     TAlbumPictures* facts) {
+                     TAlbumPictures* facts, TWorkerPool* pool, TPictureStamps* stamps) {
   TAlbumPlan plan;
   plan.Web = web;
   plan.Facts = facts;
@@ -427,13 +540,16 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
     plan.Arrows[i] = plan.CopiesArrows ? PlanArrow(values.ProgramFolder, ArrowNames[i], folder)
                                        : TPlannedFile{ArrowNames[i], TFileAction::InPlace};
   const int pageCount = static_cast<int>(values.Pictures.size());
-  plan.Pages.reserve(values.Pictures.size());
-  for (int n = 0; n < pageCount; ++n) plan.Pages.push_back(PlanPage(n, folder));
+  PlanPages(pageCount, folder, pool, plan);
 
   std::vector<TSource> sources;
-  sources.reserve(values.Pictures.size());
-  for (std::size_t i = 0; i < values.Pictures.size(); ++i)
-    sources.push_back(facts != nullptr ? facts->Stamp(i) : StampOfPath(values.Pictures.CString(i)));
+  if (facts != nullptr) {
+    sources.reserve(values.Pictures.size());
+    for (std::size_t i = 0; i < values.Pictures.size(); ++i) sources.push_back(facts->Stamp(i));
+  } else {
+    sources = stamps != nullptr ? stamps->Take() : StampsOf(values.Pictures, pool);
+  }
+  assert(sources.size() == values.Pictures.size());
   const TFirstEntries firstEntries(sources);
   plan.Sources = firstEntries.Files();
   const std::vector<TPictureSurvey> surveys = SurveyPictures(values, web, facts);
@@ -441,19 +557,23 @@ TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, con
 
   TPicturePlanner planner(folder, plan, pageCount, web);
   plan.Pictures.reserve(sources.size());
+  const auto asJpeg = [&](std::size_t i) { return !surveys.empty() && surveys[i].BecomesJpeg; };
+  TLooksAhead looks(pool, folder, sources.size(),
+                    [&](std::size_t i) { return planner.FirstCandidate(std::string(values.Pictures[i]), asJpeg(i)); });
   for (std::size_t i = 0; i < sources.size(); ++i) {
     CheckStop();
     const std::size_t first = firstEntries.Of(sources[i], i);
     const bool webCopy = !surveys.empty() && surveys[i].WantsWebCopy;
     const bool cleaned = !surveys.empty() && surveys[i].WantsCleaning;
-    const bool asJpeg = !surveys.empty() && surveys[i].BecomesJpeg;
+    const TLook& look = looks.At(i);
     plan.Pictures.push_back(
         first < i ? TPlannedFile{plan.Pictures[first].Name, TFileAction::Repeat}
-                  : planner.Place(i, std::string(values.Pictures[i]), sources[i], webCopy, cleaned, asJpeg));
+                  : planner.Place(i, std::string(values.Pictures[i]), sources[i], webCopy, cleaned, asJpeg(i), &look));
     if (web.PublishesForWeb()) plan.Pictures.back().Kept = KeptMetadata(surveys[i], web);
   }
   plan.Published = web.PublishesForWeb();
   CheckUnrecordedPages(values, folder, plan);
   if (web.Index) PlanIndex(folder, web, sources, surveys, plan);
+  plan.SourceStamps = std::move(sources);
   return plan;
 }

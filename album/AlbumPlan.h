@@ -43,6 +43,7 @@
 #include "album/FileAction.h"
 #include "base/FileIdentity.h"
 #include "base/NewFile.h"
+#include "base/WorkerPool.h"
 #include "imaging/BoxReducer.h"
 #include "imaging/MetadataCleaner.h"
 
@@ -93,7 +94,10 @@ struct TAlbumPlan {
   // know, in list order (WebExtras.h: SurveyWarning).
   std::vector<std::string> Warnings;
   TFileIdentitySet Sources;  // the listed pictures: no album file may take their names
-  bool Published = false;    // made for the web (TWebOptions::PublishesForWeb): Kept is known
+  // Each listed entry's picture as it stood when the run planned (Size -1 for
+  // a path that led to no regular file), in list order.
+  std::vector<TFileStamp> SourceStamps;
+  bool Published = false;  // made for the web (TWebOptions::PublishesForWeb): Kept is known
 
   // With an index: index.html, the thumbnail folder (Create, or Keep when the
   // album's stands) and one thumbnail per listed entry.
@@ -115,11 +119,27 @@ struct TAlbumPlan {
   TAlbumPictures* Facts = nullptr;
 };
 
+// The listed pictures' status, taken on the workers while the run does
+// something else (reads the album folder's record); `paths` must outlive it.
+class TPictureStamps {
+public:
+  TPictureStamps(const TPicturePaths& paths, TWorkerPool* pool);
+  // Waits for them.
+  std::vector<TFileStamp> Take();
+
+private:
+  std::vector<TFileStamp> FStamps;
+  TWorkerPool::TBatch FBatch;  // after FStamps, which its pieces fill
+};
+
 // Raises EFCreateError, before anything is written, for a page, arrow or
 // record name held by a file that is not the album's. With `facts`, the
 // pictures' stamps and surveys and the kept thumbnails' sizes come from them.
+// The status checks are made on the pool's workers, when there is one; the
+// pictures' status is taken from `stamps` when they were taken ahead for
+// these very pictures.
 TAlbumPlan PlanAlbum(const TAlbumValues& values, const TAlbumFolder& folder, const TWebOptions& web = {},
-                     TAlbumPictures* facts = nullptr);
+                     TAlbumPictures* facts = nullptr, TWorkerPool* pool = nullptr, TPictureStamps* stamps = nullptr);
 
 // The picture's name and status as it is now, for the quick check.
 TFileStamp StampOfPath(const std::string& path);

@@ -212,6 +212,13 @@ bool IsPlainName(std::string_view name) {
 // and a name a folder can hold, or a folder's name and a name in it.
 bool ParseName(std::string_view word, std::string& name) {
   name.clear();
+  // Most names hold no escape: they are checked and taken whole.
+  if (word.find('%') == std::string_view::npos) {
+    for (const char c : word)
+      if (NeedsEscape(static_cast<unsigned char>(c))) return false;
+    name.assign(word);
+    word = {};
+  }
   for (std::size_t i = 0; i < word.size(); ++i) {
     const auto byte = static_cast<unsigned char>(word[i]);
     if (byte == '%') {

@@ -1,14 +1,17 @@
 #include "album/AlbumWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "album/AlbumPictures.h"
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
+#include "album/FileCopier.h"
 #include "album/IndexPage.h"
 #include "album/ModernIndex.h"
 #include "album/ModernPage.h"
@@ -19,13 +22,6 @@
 #include "base/WorkerPool.h"
 
 namespace {
-
-// The workers that make the files: none for a run asked to make one file
-// after another.
-unsigned WorkersFor(const TAlbumRun& run) {
-  if (run.Workers == 1) return 0;
-  return run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers();
-}
 
 // Room for every line the run may add to the record.
 std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const TLeftOvers& leftOvers) {
@@ -107,8 +103,22 @@ void NoteThumbnails(TAlbumPictures& facts, const TAlbumPlan& plan,
 
 }  // namespace
 
+unsigned TAlbumWriter::WorkerCount(const TAlbumRun& run) {
+  if (run.Workers == 1) return 0;
+  return run.Workers != 0 ? run.Workers : TWorkerPool::DefaultWorkers();
+}
+
+std::unique_ptr<TWorkerPool> TAlbumWriter::WorkersOf(const TAlbumRun& run) {
+  if (run.SharedWorkers != nullptr) return nullptr;
+  return TOrderedJobs::PoolOf(WorkerCount(run));
+}
+
+TWorkerPool* TAlbumWriter::PlanningPool(const TAlbumRun& run, const std::unique_ptr<TWorkerPool>& own) {
+  return run.SharedWorkers != nullptr ? run.SharedWorkers->Pool(WorkerCount(run)) : own.get();
+}
+
 TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps, const TLeftOvers& leftOvers,
-                           TAlbumProgress& progress, const TAlbumRun& run)
+                           TAlbumProgress& progress, const TAlbumRun& run, std::unique_ptr<TWorkerPool> workers)
     : FFolder(folder),
       FSteps(steps),
       FLeftOvers(leftOvers),
@@ -120,7 +130,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FTexts(folder, steps.Plan(), FNamer),
       FCleanUp(folder, *FRecord, progress),
-      FJobs(progress, WorkersFor(run), run.SharedWorkers) {
+      FJobs(progress, std::move(workers), run.SharedWorkers, WorkerCount(run)) {
   assert(!run.DryRun);
 }
 
@@ -191,8 +201,14 @@ void TAlbumWriter::AddCopy(const TAlbumStep& step) {
   assert(step.Planned != nullptr);
   const TPlannedFile* planned = step.Planned;
   TOrderedJobs::TMake make;
+  if (ForeseesPendingLines() && step.File.Kind == TFileKind::Picture && step.Item >= FCopiesForeseen)
+    ForeseeCopiesFrom(step.Item);
+  // A picture's status as planned spares the copy a look at it.
+  const std::vector<TFileStamp>& stamps = FSteps.Plan().SourceStamps;
+  const TFileStamp* stamp =
+      step.File.Kind == TFileKind::Picture && step.Item < stamps.size() ? &stamps[step.Item] : nullptr;
   if (Writes(planned->Action))
-    make = [this, path = std::string(step.File.Source), planned] { return FCopies.Make(path, *planned); };
+    make = [this, path = std::string(step.File.Source), planned, stamp] { return FCopies.Make(path, *planned, stamp); };
   else if (planned->Action == TFileAction::Keep && FFolder.FromPages())
     make = [this, path = std::string(step.File.Source), planned]() -> TOrderedJobs::TName {
       return [this, path, planned] { FCopies.Adopt(path, planned->Name); };
@@ -211,10 +227,86 @@ void TAlbumWriter::AddThumbnail(const TAlbumStep& step) {
   AddJob(step.File, std::move(make), Told(step));
 }
 
+// A page whose text has the digest of the album's page at its name is kept;
+// the digests of the pages ahead are made on the workers, a few hundred at a
+// time.
+bool TAlbumWriter::KeepsPage(std::size_t n, const TPlannedPage& planned) {
+  if (planned.Action != TFileAction::Replace || planned.Digest == nullptr) return false;
+  if (n < FPagesFrom || n >= FPagesFrom + FPageDigests.size()) DigestPagesFrom(n);
+  const TPageDigest& made = FPageDigests[n - FPagesFrom];
+  return static_cast<std::int64_t>(made.Size) == planned.Size && made.Digest == *planned.Digest;
+}
+
+namespace {
+
+constexpr std::size_t PagesAhead = 1024, CopiesAhead = 1024;
+
+}  // namespace
+
+// One file after another, a file is made only once the one before has its
+// name; the pending lines of the next ones are written with the first, from
+// what the plan knows of them.
+void TAlbumWriter::ForeseeCopiesFrom(std::size_t i) {
+  const TAlbumPlan& plan = FSteps.Plan();
+  const std::size_t end = std::min(plan.Pictures.size(), i + CopiesAhead);
+  for (; i < end; ++i) {
+    const TPlannedFile& planned = plan.Pictures[i];
+    if (!Writes(planned.Action) || planned.WebCopy || planned.Cleaned || i >= plan.SourceStamps.size()) continue;
+    const TFileStamp& stamp = plan.SourceStamps[i];
+    if (!stamp.Known()) continue;
+    FRecord->Foresee(planned.Name, TFileNamer::BeforeName(static_cast<off_t>(stamp.Size), StatusOfStamp(stamp).st_mtim),
+                     stamp, MadeByCopy);
+  }
+  FCopiesForeseen = end;
+}
+
+void TAlbumWriter::ForeseePagesFrom(std::size_t n) {
+  DigestPagesFrom(n);
+  const std::vector<TPlannedPage>& pages = FSteps.Plan().Pages;
+  for (std::size_t i = 0; i < FPageDigests.size(); ++i) {
+    const TPlannedPage& planned = pages[n + i];
+    const TPageDigest& made = FPageDigests[i];
+    const bool kept = planned.Action == TFileAction::Replace && planned.Digest != nullptr &&
+                      static_cast<std::int64_t>(made.Size) == planned.Size && made.Digest == *planned.Digest;
+    if (!Writes(planned.Action) || kept) continue;
+    FRecord->Foresee(PageFileName(static_cast<int>(n + i)), TFileNamer::BeforeName(static_cast<off_t>(made.Size)), {},
+                     MadeAsPage, &made.Digest);
+  }
+  FPagesForeseen = n + FPageDigests.size();
+}
+
+void TAlbumWriter::DigestPagesFrom(std::size_t n) {
+  constexpr std::size_t PagesAJob = 64;
+  const bool all = ForeseesPendingLines();
+  const std::vector<TPlannedPage>& pages = FSteps.Plan().Pages;
+  FPagesFrom = n;
+  FPageDigests.assign(std::min(PagesAhead, pages.size() - n), TPageDigest{});
+  TWorkerPool::RunInPieces(FJobs.Pool(), FPageDigests.size(), PagesAJob, [&](std::size_t begin, std::size_t end) {
+    TStringList page;
+    for (std::size_t i = begin; i < end; ++i) {
+      const TPlannedPage& planned = pages[n + i];
+      if (!(all && Writes(planned.Action)) && (planned.Action != TFileAction::Replace || planned.Digest == nullptr))
+        continue;
+      FSteps.FillPage(page, static_cast<int>(n + i));
+      const std::string text = page.Text();
+      FPageDigests[i] = {TDigest::Of(text), text.size()};
+    }
+  });
+}
+
 // Each page is put together in the buffer here, and made and named as every
-// file is.
+// file is; a kept page only when it is the last, which the buffer shows at
+// the end.
 void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
   assert(step.Page != nullptr);
+  const std::size_t last = FSteps.Plan().Pages.size() - 1;
+  if (ForeseesPendingLines() && step.Item >= FPagesForeseen) ForeseePagesFrom(step.Item);
+  if (KeepsPage(step.Item, *step.Page)) {
+    if (step.Item == last) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+    TAlbumFile file = step.File;
+    file.Action = TFileAction::Keep;
+    return AddJob(file, {}, Told(step), std::string(step.File.Name));
+  }
   FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
   std::string name(step.File.Name);
   std::string text = pageBuffer.Text();

@@ -7,6 +7,7 @@
 // anew when the run first adds a line to it, after the temporary files of
 // stopped runs are removed as the writer begins.
 #include <memory>
+#include <vector>
 
 #include "album/AlbumFolder.h"
 #include "album/AlbumProgress.h"
@@ -20,12 +21,22 @@
 #include "album/RecordWriter.h"
 #include "album/TextMaker.h"
 #include "album/ThumbnailMaker.h"
+#include "base/Digest.h"
 #include "base/Strings.h"
 
 class TAlbumWriter {
 public:
+  // `workers`: the run's pool (WorkersOf), which its planning used.
   TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps, const TLeftOvers& leftOvers,
-               TAlbumProgress& progress, const TAlbumRun& run);
+               TAlbumProgress& progress, const TAlbumRun& run, std::unique_ptr<TWorkerPool> workers);
+  // How many workers make the files: none for a run asked to make one file
+  // after another.
+  static unsigned WorkerCount(const TAlbumRun& run);
+  // The run's own workers; none for one on workers the caller shares
+  // (TAlbumRun::SharedWorkers).
+  static std::unique_ptr<TWorkerPool> WorkersOf(const TAlbumRun& run);
+  // The workers the run plans on: its own, or the shared ones.
+  static TWorkerPool* PlanningPool(const TAlbumRun& run, const std::unique_ptr<TWorkerPool>& own);
   TAlbumWriter(const TAlbumWriter&) = delete;
   TAlbumWriter& operator=(const TAlbumWriter&) = delete;
 
@@ -39,6 +50,11 @@ private:
   void AddCopy(const TAlbumStep& step);
   void AddThumbnail(const TAlbumStep& step);
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);
+  bool KeepsPage(std::size_t n, const TPlannedPage& planned);
+  void DigestPagesFrom(std::size_t n);
+  bool ForeseesPendingLines() const { return !FJobs.HasWorkers(); }
+  void ForeseeCopiesFrom(std::size_t i);
+  void ForeseePagesFrom(std::size_t n);
   void WriteIndex(const TAlbumStep& step);
   void RecordFacts();
   TOrderedJobs::TTold Told(const TAlbumStep& step);
@@ -55,5 +71,16 @@ private:
   const TTextMaker FTexts;
   const TCleanUp FCleanUp;
   bool FFactsRecorded = false;
+  // The digests and sizes of the texts of the pages from FPagesFrom on that
+  // may be kept, made ahead on the workers.
+  struct TPageDigest {
+    TDigestValue Digest{};
+    std::size_t Size = 0;
+  };
+  std::vector<TPageDigest> FPageDigests;
+  std::size_t FPagesFrom = 0;
+  // One file after another, the files up to these have their pending lines
+  // foreseen (TRecordWriter::Foresee).
+  std::size_t FCopiesForeseen = 0, FPagesForeseen = 0;
   TOrderedJobs FJobs;  // last: its workers stop before the record and the rest go
 };

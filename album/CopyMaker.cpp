@@ -4,12 +4,15 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "album/AlbumErrors.h"
 #include "album/AlbumRecord.h"
 #include "album/FileCopier.h"
 #include "album/WebExtras.h"
+#include "base/BatchedCloses.h"
 #include "base/Exceptions.h"
 #include "base/FileHandle.h"
 #include "base/HandleStream.h"
@@ -55,9 +58,30 @@ void WriteCleaned(int source, int destination) {
 
 }  // namespace
 
-TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile& planned) const {
+// A byte copy of a picture that is still as planned costs no status call
+// before the copy; one that changed since is copied the careful way.
+std::optional<TOrderedJobs::TName> TCopyMaker::MakePlanned(const std::string& path, const TPlannedFile& planned,
+                                                           const TFileStamp& stamp) const {
+  TFileHandle source(OpenPlannedSource(path));
+  auto copy = std::make_shared<TNewFile>(FFolder.Handle(), planned.Name, NameUseOf(planned), &FPlan.Sources,
+                                         ReplacedBy(planned));
+  if (copy->Handle() < 0) throw CreateError(FFolder, planned.Name, copy->Error());
+  const struct stat before = StatusOfStamp(stamp);
+  off_t copied = 0;
+  if (!CopyPlannedContents(path, source.Get(), copy->Handle(), before, copied)) return std::nullopt;
+  KeepModificationTime(copy->Handle(), before);
+  TOrderedJobs::TName name = FNamer.Naming(std::move(copy), planned.Name,
+                                           TFileNamer::BeforeName(copied, before.st_mtim), stamp, MadeByCopy, {});
+  TBatchedCloses::CloseSoon(source.Release());
+  return name;
+}
+
+TOrderedJobs::TName TCopyMaker::Make(const std::string& path, const TPlannedFile& planned,
+                                     const TFileStamp* stamp) const {
   assert(Writes(planned.Action));
   CheckStop();
+  if (stamp != nullptr && stamp->Known() && FormOf(planned) == TCopyForm::Bytes)
+    if (auto name = MakePlanned(path, planned, *stamp)) return std::move(*name);
   struct stat before {};
   const TFileHandle source(OpenCopySource(path, &before));
   const auto newCopy = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the copy of an arrow or a picture, or its web copy (WebExtras.h), on
 // a worker, and names it on the run's thread (OrderedJobs.h).
+#include <optional>
 #include <string>
 
 #include "album/AlbumFolder.h"
@@ -20,12 +21,18 @@ public:
   // checked against its picture; the step returned names it. Unless strict,
   // a picture too damaged for a web copy goes in as a byte copy, and the
   // step tells of its damage.
-  TOrderedJobs::TName Make(const std::string& path, const TPlannedFile& planned) const;
+  // `stamp`: the picture's status as the run planned it, when known; a byte
+  // copy is then made without asking for it again (FileCopier.h).
+  TOrderedJobs::TName Make(const std::string& path, const TPlannedFile& planned,
+                           const TFileStamp* stamp = nullptr) const;
   // A copy adopted from an album written before the record: its picture goes
   // into the record, so that the next run's quick check has it.
   void Adopt(const std::string& path, const std::string& name) const;
 
 private:
+  std::optional<TOrderedJobs::TName> MakePlanned(const std::string& path, const TPlannedFile& planned,
+                                                 const TFileStamp& stamp) const;
+
   const TAlbumFolder& FFolder;
   const TAlbumPlan& FPlan;
   const TWebOptions& FWeb;

@@ -1,11 +1,13 @@
 #include "album/FileCopier.h"
 
+#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "album/AlbumTexts.h"
@@ -140,6 +142,67 @@ void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struc
                         const struct stat& copy) {
   CheckPictureUnchanged(source, sourceHandle, before);
   if (copy.st_size != before.st_size) throw EReadError(Format(MessageTexts::SPictureChanged, {source}));
+}
+
+struct stat StatusOfStamp(const TFileStamp& stamp) {
+  constexpr std::int64_t Billion = 1'000'000'000;
+  struct stat status {};
+  status.st_mode = S_IFREG;
+  status.st_dev = static_cast<dev_t>(stamp.File.Device);
+  status.st_ino = static_cast<ino_t>(stamp.File.Inode);
+  status.st_size = static_cast<off_t>(stamp.Size);
+  std::int64_t seconds = stamp.Modified / Billion, rest = stamp.Modified % Billion;
+  if (rest < 0) seconds -= 1, rest += Billion;
+  status.st_mtim = {static_cast<time_t>(seconds), static_cast<long>(rest)};
+  return status;
+}
+
+int OpenPlannedSource(const std::string& source) {
+  const int fd = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && FileLock(fd, TFileLock::Shared)) return fd;
+  const int error = errno;
+  if (fd >= 0) close(fd);
+  throw EFOpenError(Format(MessageTexts::SFOpenError, {source}), error);
+}
+
+namespace {
+
+bool IsPlannedFile(const struct stat& now, const struct stat& planned) {
+  return S_ISREG(now.st_mode) && TFileIdentity::Of(now) == TFileIdentity::Of(planned) &&
+         now.st_size == planned.st_size && now.st_mtim.tv_sec == planned.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == planned.st_mtim.tv_nsec;
+}
+
+// The status of the source, or EReadError with the system's reason.
+struct stat StatusOf(int sourceHandle) {
+  struct stat now {};
+  if (fstat(sourceHandle, &now) != 0) {
+    const int error = errno;
+    throw EReadError(std::string(MessageTexts::SReadError), error);
+  }
+  return now;
+}
+
+}  // namespace
+
+// Only where the kernel's copy did not copy it whole is the source looked at
+// before the other routes read it: a FIFO, device or folder is refused there
+// as the open refuses it.
+bool CopyPlannedContents(const std::string& source, int sourceHandle, int destination, const struct stat& planned,
+                         off_t& copied) {
+  copied = 0;
+  if (!CopyInKernel(CopyFileRange, sourceHandle, destination, planned.st_size, copied) || copied != planned.st_size) {
+    const struct stat now = StatusOf(sourceHandle);
+    if (!S_ISREG(now.st_mode))
+      throw EFOpenError(Format(MessageTexts::SFOpenError, {source}), S_ISDIR(now.st_mode) ? EISDIR : EINVAL);
+    if (!IsPlannedFile(now, planned)) return false;
+    if (!CopyInKernel(SendFile, sourceHandle, destination, planned.st_size, copied)) {
+      off_t rest = 0;
+      CopyInLoop(sourceHandle, destination, rest);
+      copied += rest;
+    }
+  }
+  return copied == planned.st_size && IsPlannedFile(StatusOf(sourceHandle), planned);
 }
 
 // The objects are declared in the order of acquisition so that they are

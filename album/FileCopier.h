@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+#include "album/AlbumRecord.h"
+
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
@@ -57,3 +59,19 @@ void CheckCopyUnchanged(const std::string& source, int sourceHandle, const struc
                         const struct stat& copy);
 // The same for a file made from the source (a thumbnail), without its size.
 void CheckPictureUnchanged(const std::string& source, int sourceHandle, const struct stat& before);
+
+// The copy of a picture whose status the run took when it planned
+// (`planned`: device, inode, size, modification time), without asking for
+// it again before the copy. OpenPlannedSource opens and shared-locks it and
+// raises EFOpenError as OpenCopySource does for a path that does not open.
+// CopyPlannedContents copies it in the kernel, which copies nothing but a
+// regular file, and then takes its status: a handle that is no regular file
+// is refused with that same EFOpenError before a byte of it is read, and
+// false says that the file is no longer the planned one (another file,
+// another size or time: it changed since, or while it was copied), and the
+// copy is to be made again as OpenCopySource and CheckCopyUnchanged make it.
+int OpenPlannedSource(const std::string& source);
+// The status a planned picture had, as far as its stamp tells it.
+struct stat StatusOfStamp(const TFileStamp& stamp);
+bool CopyPlannedContents(const std::string& source, int sourceHandle, int destination, const struct stat& planned,
+                         off_t& copied);

@@ -7,9 +7,9 @@
 TOrderedJobs::TName TFileNamer::Naming(std::shared_ptr<TNewFile> file, std::string name, const struct stat& written,
                                        const TFileStamp& picture, std::string_view made,
                                        std::optional<TDigestValue> digest) const {
-  FRecord.Announce(name, written, picture, made, digest ? &*digest : nullptr);
-  return [this, file = std::move(file), name = std::move(name), picture, made, digest] {
-    Name(*file, name, picture, made, digest ? &*digest : nullptr);
+  const std::uint64_t ticket = FRecord.Announce(name, written, picture, made, digest ? &*digest : nullptr);
+  return [this, file = std::move(file), name = std::move(name), picture, made, digest, ticket] {
+    Name(*file, name, picture, made, digest ? &*digest : nullptr, ticket);
   };
 }
 
@@ -34,8 +34,8 @@ TOrderedJobs::TName TFileNamer::Adopting(std::string name, std::string_view made
 }
 
 void TFileNamer::Name(TNewFile& file, const std::string& name, const TFileStamp& picture, std::string_view made,
-                      const TDigestValue* digest) const {
-  FRecord.BeforeNaming();
-  if (!file.Commit()) throw CreateErrorEx(FFolder, name, errno);
+                      const TDigestValue* digest, std::uint64_t ticket) const {
+  FRecord.BeforeNaming(ticket);
+  if (!file.Commit(true)) throw CreateErrorEx(FFolder, name, errno);
   FRecord.Named(name, file.Written(), picture, made, digest);
 }

@@ -6,6 +6,7 @@
 // generated it.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ public:
 
 private:
   void Name(TNewFile& file, const std::string& name, const TFileStamp& picture, std::string_view made,
-            const TDigestValue* digest) const;
+            const TDigestValue* digest, std::uint64_t ticket) const;
 
   const TAlbumFolder& FFolder;
   TRecordWriter& FRecord;

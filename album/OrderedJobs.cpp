@@ -13,6 +13,12 @@ namespace {
 // name); once made and until named, the last two. A page or the index holds
 // the last two alone.
 constexpr std::size_t DescriptorsPerFile = 3;
+// The descriptors a run without workers holds to close together, where the
+// open files left allow four times as many.
+constexpr std::size_t ClosedTogether = 16;
+
+std::size_t ClosedTogetherWithin(std::size_t free) { return free >= 4 * ClosedTogether ? ClosedTogether : 0; }
+
 // What the run opens besides the files in flight, should it not be open yet
 // when the run starts: the album folder and its lock, the record, the
 // thumbnail folder and the one it is made under, the folder of open files
@@ -28,12 +34,47 @@ TFilesInFlight SizedFor(unsigned workers) {
 
 }  // namespace
 
-TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared)
-    : FProgress(progress), FSized(SizedFor(workers)), FWorkers(shared != nullptr ? shared : &FOwnWorkers) {}
+// A system that cannot start a single thread makes the files one after
+// another.
+std::unique_ptr<TWorkerPool> TOrderedJobs::PoolOf(unsigned workers) {
+  if (workers == 0) return nullptr;
+  try {
+    return std::make_unique<TWorkerPool>(workers);
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+}
 
-// Workers of its own are stopped with it, dropping what has not started.
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers)
+    : TOrderedJobs(progress, PoolOf(SizedFor(workers).Workers)) {}
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> pool)
+    : TOrderedJobs(progress, std::move(pool), nullptr, 0) {}
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared)
+    : TOrderedJobs(progress, nullptr, shared, workers) {}
+
+TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> own, TSharedWorkers* shared,
+                           unsigned sharedWorkers)
+    : FProgress(progress), FShared(shared) {
+  if (shared != nullptr) {
+    const TFilesInFlight sized = SizedFor(sharedWorkers);
+    FSharedWorkers = sized.Workers;
+    FWindow = sized.Ahead;
+    return;
+  }
+  const unsigned asked = own ? own->Workers() : 0;
+  const TFilesInFlight sized = SizedFor(asked);
+  if (sized.Workers < asked) own = PoolOf(sized.Workers);
+  FOwnPool = std::move(own);
+  FPool = FOwnPool.get();
+  SizeWindow(sized);
+}
+
+// Workers of its own are stopped with it, dropping what has not started;
+// shared ones are waited for.
 TOrderedJobs::~TOrderedJobs() {
-  if (FPool == nullptr || FWorkers == &FOwnWorkers) return;
+  if (FPool == nullptr || FOwnPool) return;
   for (const TQueued& queued : FQueued) {
     if (!queued.HasJob) continue;
     try {
@@ -43,13 +84,18 @@ TOrderedJobs::~TOrderedJobs() {
   }
 }
 
-// A system that cannot start a single thread makes the files one after
-// another.
-TWorkerPool* TOrderedJobs::Pool() {
-  if (FPool == nullptr && FSized.Workers > 0) {
-    FPool = FWorkers->Pool(FSized.Workers);
-    if (FPool != nullptr) FWindow = std::min(FSized.Ahead, FilesAheadPerWorker * FPool->Workers());
-    FSized.Workers = FPool != nullptr ? FSized.Workers : 0;
+void TOrderedJobs::SizeWindow(const TFilesInFlight& sized) {
+  FWindow = FPool ? std::min(sized.Ahead, FilesAheadPerWorker * FPool->Workers()) : 0;
+  if (!FPool) FCloses.emplace(ClosedTogetherWithin(FreeDescriptors(RunReserve)));
+}
+
+// Shared workers start with the first file to make; a system that cannot
+// start a single thread makes the files one after another.
+TWorkerPool* TOrderedJobs::Workers() {
+  if (FPool == nullptr && FShared != nullptr && FSharedWorkers > 0) {
+    FPool = FShared->Pool(FSharedWorkers);
+    FSharedWorkers = 0;
+    FWindow = FPool != nullptr ? std::min(FWindow, FilesAheadPerWorker * FPool->Workers()) : 0;
   }
   return FPool;
 }
@@ -63,7 +109,7 @@ void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::stri
     queued.OwnName = std::move(ownName);
     queued.File.Name = queued.OwnName;
   }
-  if (make && Pool()) {
+  if (make && Workers()) {
     queued.HasJob = true;
     queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
   } else if (make) {

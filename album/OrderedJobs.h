@@ -28,6 +28,7 @@
 
 #include "album/AlbumProgress.h"
 #include "album/SharedWorkers.h"
+#include "base/BatchedCloses.h"
 #include "base/OpenFiles.h"
 #include "base/WorkerPool.h"
 
@@ -38,11 +39,21 @@ public:
   using TTold = std::function<void()>;
 
   // `workers` 0: no threads; fewer than asked where open files are short.
-  // The threads start with the first file to make, or are those of
-  // `shared` (a tree's albums share one pool).
-  TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared = nullptr);
-  // Waits for the files still being made: their work refers to this.
+  TOrderedJobs(TAlbumProgress& progress, unsigned workers);
+  // On the workers of `pool` (nullptr: no threads), the run's own, which its
+  // planning used; a pool of fewer where open files are short.
+  TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> pool);
+  // On `workers` of those the caller keeps for several runs (a tree's albums
+  // share one pool, SharedWorkers.h), started with the first file to make.
+  TOrderedJobs(TAlbumProgress& progress, unsigned workers, TSharedWorkers* shared);
+  // The run's own pool, or with `shared`, `sharedWorkers` of those.
+  TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool> own, TSharedWorkers* shared,
+               unsigned sharedWorkers);
+  // Waits for the files still being made on shared workers: their work
+  // refers to this.
   ~TOrderedJobs();
+  // A pool of `workers` (0: none), or none where the system cannot start a thread.
+  static std::unique_ptr<TWorkerPool> PoolOf(unsigned workers);
   TOrderedJobs(const TOrderedJobs&) = delete;
   TOrderedJobs& operator=(const TOrderedJobs&) = delete;
 
@@ -52,11 +63,16 @@ public:
   void Add(const TAlbumFile& file, TMake make, TTold told = {}, std::string ownName = {});
   // Tells every file added, waiting for the work still under way.
   void Finish();
+  // The workers, for work that is not a file's (nullptr: none).
+  TWorkerPool* Pool() const { return FPool; }
+  // Whether files are made on workers, or will be once one is to be made.
+  bool HasWorkers() const { return FPool != nullptr || FSharedWorkers > 0; }
   // The file being told when a failure was raised: the one it belongs to.
   const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 
 private:
-  TWorkerPool* Pool();
+  TWorkerPool* Workers();
+  void SizeWindow(const TFilesInFlight& sized);
 
   struct TQueued {
     TAlbumFile File;
@@ -72,9 +88,12 @@ private:
   TAlbumProgress& FProgress;
   std::size_t FWindow = 0;  // files made ahead at most
   std::optional<TAlbumFile> FFailed;
+  // Without workers, the files made one after another are closed a few at a
+  // time (BatchedCloses.h); before FQueued, so it closes after the files given up.
+  std::optional<TBatchedCloses> FCloses;
   std::deque<TQueued> FQueued;  // references stay valid as it grows and shrinks at its ends
-  TFilesInFlight FSized;
-  TSharedWorkers FOwnWorkers;  // last, so they stop before the rest goes
-  TSharedWorkers* FWorkers;
+  TSharedWorkers* FShared = nullptr;
+  unsigned FSharedWorkers = 0;  // asked of FShared, once a file is to be made
   TWorkerPool* FPool = nullptr;
+  std::unique_ptr<TWorkerPool> FOwnPool;  // last, so it stops before the rest goes
 };

@@ -1,11 +1,13 @@
 #include "album/RecordWriter.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <vector>
 
 #include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
@@ -17,6 +19,8 @@ namespace {
 // The starting lines go out in pieces of about this size, so a large album's
 // record never stands whole in memory.
 constexpr std::size_t PieceSize = 64 * 1024;
+// The pieces one write takes at most (IOV_MAX).
+constexpr std::size_t MostPieces = 1024;
 // Eleven numbers and words of a line, each at most twenty characters, the
 // made word and the digest.
 constexpr std::size_t LineWithoutName = 11 * 21 + 65 + 65;
@@ -78,13 +82,31 @@ void TRecordWriter::WriteStartingLines(const struct stat& folder) {
   Write(piece);
 }
 
+// The room goes out in one call: the same piece of line breaks, as often as
+// it takes.
 void TRecordWriter::WriteRoom(std::size_t room) {
   const off_t linesEnd = FSize;
   const std::string blank(std::min(room, PieceSize), '\n');
+  std::vector<iovec> pieces;
   for (std::size_t left = room; left > 0;) {
     const std::size_t count = std::min(left, blank.size());
-    Write(blank.substr(0, count));
+    pieces.push_back({const_cast<char*>(blank.data()), count});
     left -= count;
+  }
+  for (std::size_t first = 0; first < pieces.size();) {
+    const int count = static_cast<int>(std::min(pieces.size() - first, MostPieces));
+    const ssize_t done = writev(FHandle, pieces.data() + first, count);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) Fail(done < 0 ? errno : ENOSPC);
+    FSize += done;
+    // A write cut short goes on from where it stopped.
+    for (auto left = static_cast<std::size_t>(done); left > 0 && first < pieces.size();) {
+      const std::size_t taken = std::min(left, pieces[first].iov_len);
+      pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + taken;
+      pieces[first].iov_len -= taken;
+      left -= taken;
+      if (pieces[first].iov_len == 0) ++first;
+    }
   }
   FRoomEnd = FSize;
   FSize = linesEnd;
@@ -122,22 +144,45 @@ void TRecordWriter::Named(std::string_view name, const struct stat& written, con
   if (FWaiting.size() >= PieceSize) Flush();
 }
 
-void TRecordWriter::Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
-                             std::string_view made, const TDigestValue* digest) {
+std::uint64_t TRecordWriter::Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
+                                      std::string_view made, const TDigestValue* digest) {
+  std::string line;
+  TAlbumRecord::AppendPendingLine(line, name, written, source, made, digest);
   const std::lock_guard lock(FAnnouncing);
-  TAlbumRecord::AppendPendingLine(FAnnounced, name, written, source, made, digest);
+  if (!FForeseen.empty())
+    if (const auto foreseen = FForeseen.find(std::string(name)); foreseen != FForeseen.end()) {
+      const TForeseen seen = std::move(foreseen->second);
+      FForeseen.erase(foreseen);
+      if (seen.Line == line) return seen.Ticket;
+    }
+  FAnnounced += line;
+  return ++FTickets;
 }
 
-void TRecordWriter::BeforeNaming() {
+void TRecordWriter::Foresee(std::string_view name, const struct stat& written, const TFileStamp& source,
+                            std::string_view made, const TDigestValue* digest) {
+  std::string line;
+  TAlbumRecord::AppendPendingLine(line, name, written, source, made, digest);
+  const std::lock_guard lock(FAnnouncing);
+  FAnnounced += line;
+  FForeseen.insert_or_assign(std::string(name), TForeseen{std::move(line), ++FTickets});
+}
+
+// The tickets count up in the order the lines join FAnnounced, so a ticket
+// up to the last one written is a line in the file.
+void TRecordWriter::BeforeNaming(std::uint64_t ticket) {
   assert(OnOwnThread());
   Open();
+  std::uint64_t last = 0;
   {
     const std::lock_guard lock(FAnnouncing);
-    if (FAnnounced.empty()) return;
+    if (ticket <= FWritten || FAnnounced.empty()) return;
     FWaiting += FAnnounced;
     FAnnounced.clear();
+    last = FTickets;
   }
   Flush();
+  FWritten = last;
 }
 
 void TRecordWriter::Gone(std::string_view name) {

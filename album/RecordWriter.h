@@ -14,9 +14,10 @@
 //
 // It has one writer: the run's thread, which names every file in the order of
 // the run (OrderedJobs.h) and adds its lines as it does. A file made on a
-// worker announces its pending line there (Announce); the run's thread writes
-// every pending line announced so far at once before it names the next file
-// (BeforeNaming), so the files made ahead share one write.
+// worker announces its pending line there (Announce); before the run's
+// thread names a file whose pending line is not written yet, it writes every
+// pending line announced so far at once (BeforeNaming), so the files made
+// ahead share one write.
 //
 // The lines of the run go into room made for them when the record is
 // created (line breaks, which a reader passes over): some file systems (FAT
@@ -24,10 +25,12 @@
 // left of the room is cut off when the writer goes.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "album/AlbumFolder.h"
 
@@ -50,11 +53,21 @@ public:
   void Gone(std::string_view name);
   // Lines that tell no file (what the album knows of its pictures), whole.
   void Append(const std::string& lines);
-  // A pending line from any thread, written by the next BeforeNaming.
-  void Announce(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
-                const TDigestValue* digest = nullptr);
-  // Writes the pending lines announced, with the lines waiting, before a file takes its name.
-  void BeforeNaming();
+  // A pending line from any thread, written by the BeforeNaming of its file
+  // or of one before it; returns its ticket, which BeforeNaming takes.
+  std::uint64_t Announce(std::string_view name, const struct stat& written, const TFileStamp& source,
+                         std::string_view made, const TDigestValue* digest = nullptr);
+  // Before a file takes its name: unless its pending line (`ticket`) is
+  // written already, writes every pending line announced so far, with the
+  // lines waiting, so one write serves the files made ahead too.
+  void BeforeNaming(std::uint64_t ticket);
+  // The pending line of a file not made yet, from what the run knows of it
+  // beforehand (a page's text, a byte copy's picture as planned): it goes out
+  // with the next lines written, ahead of the file, and the file's own
+  // Announce then adds nothing when it tells the same. One file after
+  // another, so the pending lines of many files still share one write.
+  void Foresee(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
+               const TDigestValue* digest = nullptr);
   // Starts the record, once: before the first file that writes is made.
   void Open();
   // At the end of a run that went well: starts the record when the earlier
@@ -86,5 +99,12 @@ private:
   off_t FRoomEnd = 0;    // the end of the room made for them
   std::string FWaiting;  // lines not written yet
   std::mutex FAnnouncing;
-  std::string FAnnounced;  // pending lines from the workers, not written yet
+  std::string FAnnounced;      // pending lines from the workers, not written yet
+  std::uint64_t FTickets = 0;  // the pending lines announced or foreseen
+  std::uint64_t FWritten = 0;  // the tickets up to this one are written
+  struct TForeseen {
+    std::string Line;
+    std::uint64_t Ticket;
+  };
+  std::unordered_map<std::string, TForeseen> FForeseen;  // by name: the pending line foreseen, not yet announced
 };

@@ -12,11 +12,17 @@ namespace {
 static_assert(sizeof(sha256_ctx) <= 128 && alignof(sha256_ctx) <= 8, "TDigest holds nettle's context in place");
 static_assert(SHA256_DIGEST_SIZE == std::tuple_size_v<TDigestValue>);
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Each byte's value as a lower-case hexadecimal digit, or -1: a record of
+// a large album holds a few hundred thousand digests to read.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+  return values;
+}();
+
+int HexValue(char c) { return HexValues[static_cast<unsigned char>(c)]; }
 
 // The context is a plain C struct, made in place and left as it is.
 sha256_ctx* ContextIn(unsigned char* place) { return std::launder(reinterpret_cast<sha256_ctx*>(place)); }
@@ -71,10 +77,12 @@ std::string TDigest::Hex(const TDigestValue& digest) {
 std::optional<TDigestValue> TDigest::FromHex(std::string_view text) {
   TDigestValue digest{};
   if (text.size() != 2 * digest.size()) return std::nullopt;
+  int bad = 0;
   for (std::size_t i = 0; i < digest.size(); ++i) {
     const int high = HexValue(text[2 * i]), low = HexValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
+    bad |= high | low;
     digest[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
+  if (bad < 0) return std::nullopt;
   return digest;
 }

@@ -8,6 +8,12 @@ public:
   TFileHandle(const TFileHandle&) = delete;
   TFileHandle& operator=(const TFileHandle&) = delete;
   int Get() const { return FHandle; }
+  // Hands the descriptor over: it is no longer closed here.
+  int Release() {
+    const int handle = FHandle;
+    FHandle = -1;
+    return handle;
+  }
 
 private:
   int FHandle;

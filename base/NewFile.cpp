@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "base/BatchedCloses.h"
 #include "base/FileHandles.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool TNewFile::CreateTemporary() {
   return false;
 }
 
-bool TNewFile::Commit() {
+bool TNewFile::Commit(bool closeSoon) {
   if (FHandle < 0) {
     errno = FError;
     return false;
@@ -179,7 +180,10 @@ bool TNewFile::Commit() {
   fstat(FHandle, &FWritten);
   FReplaced = FTaken;
   FTemporary.clear();
-  close(FHandle);
+  if (closeSoon && !FFolder.WritesOnClose())
+    TBatchedCloses::CloseSoon(FHandle);
+  else
+    close(FHandle);
   FHandle = -1;
   if (FOldFile >= 0) close(FOldFile);
   FOldFile = -1;

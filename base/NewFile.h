@@ -51,8 +51,10 @@ public:
 
   // Puts the complete file under its name and closes it. False, with errno,
   // when that fails, or when the file system reports a failed write only as
-  // the file is closed; the new file is then given up.
-  bool Commit();
+  // the file is closed; the new file is then given up. With `closeSoon`, on a
+  // local file system, the named file's descriptor may be closed a little
+  // later, with others (BatchedCloses.h).
+  bool Commit(bool closeSoon = false);
   // After Commit: whether the file replaced an entry rather than taking a free
   // name, and its status as it stands under the name.
   bool Replaced() const { return FReplaced; }

@@ -105,3 +105,43 @@ void TWorkerPool::Wait(std::size_t index) {
   lock.unlock();
   if (error) std::rethrow_exception(error);
 }
+
+void TWorkerPool::RunInPieces(TWorkerPool* pool, std::size_t count, std::size_t piece, const TPieceWork& work) {
+  TBatch(pool, count, piece, work).Wait();
+}
+
+// A batch small enough for one piece runs on the caller's thread, which
+// would only wait otherwise.
+TWorkerPool::TBatch::TBatch(TWorkerPool* pool, std::size_t count, std::size_t piece, TPieceWork work)
+    : FPool(count > std::max<std::size_t>(piece, 1) ? pool : nullptr), FCount(count), FWork(std::move(work)) {
+  if (FPool == nullptr) return;
+  piece = std::max<std::size_t>(piece, 1);
+  FJobs.reserve((count + piece - 1) / piece);
+  for (std::size_t begin = 0; begin < count; begin += piece)
+    FJobs.push_back(FPool->Submit([this, begin, end = std::min(count, begin + piece)] { FWork(begin, end); }));
+}
+
+TWorkerPool::TBatch::~TBatch() {
+  try {
+    Wait();
+  } catch (...) {  // the pieces have run: nothing of theirs is left to wait for
+  }
+}
+
+// Every piece is waited for before any exception leaves: the pieces work on
+// the caller's data.
+void TWorkerPool::TBatch::Wait() {
+  if (FDone) return;
+  FDone = true;
+  if (FPool == nullptr) {
+    if (FCount > 0) FWork(0, FCount);
+    return;
+  }
+  std::exception_ptr first;
+  for (const std::size_t job : FJobs) try {
+      FPool->Wait(job);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  if (first) std::rethrow_exception(first);
+}

@@ -37,6 +37,32 @@ public:
   // Waits until job `index` has run; raises its exception, once.
   void Wait(std::size_t index);
 
+  // Runs `work` over the items [0, count), in pieces of at most `piece`
+  // items on the workers, and waits for them all; then raises the first
+  // piece's exception, if any. With no pool, on the caller's thread.
+  using TPieceWork = std::function<void(std::size_t begin, std::size_t end)>;
+  static void RunInPieces(TWorkerPool* pool, std::size_t count, std::size_t piece, const TPieceWork& work);
+
+  // The same, started at once and waited for later, while the caller does
+  // something else: the pieces are queued as it is made, and Wait (or the
+  // destructor, which raises nothing) waits for them. With no pool, Wait
+  // does the work.
+  class TBatch {
+  public:
+    TBatch(TWorkerPool* pool, std::size_t count, std::size_t piece, TPieceWork work);
+    ~TBatch();
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+    void Wait();
+
+  private:
+    TWorkerPool* FPool;
+    std::size_t FCount;
+    TPieceWork FWork;
+    std::vector<std::size_t> FJobs;
+    bool FDone = false;
+  };
+
 private:
   struct TSlot {
     bool Done = false;

@@ -113,10 +113,16 @@ std::string TRunReport::InFolder(std::string_view name) const {
   return IncludeTrailingPathDelimiter(FFolder) + std::string(name);
 }
 
-void TRunReport::FileStarted(const TAlbumFile& file) { FDoing = DoingWith(file, InFolder(file.Name)); }
+void TRunReport::FileStarted(const TAlbumFile& file) {
+  FDoing.Any = true;
+  FDoing.Kind = file.Kind;
+  FDoing.Action = file.Action;
+  FDoing.Source.assign(file.Source);
+  FDoing.Name.assign(file.Name);
+}
 
 void TRunReport::FileDone(const TAlbumFile& file) {
-  FDoing.clear();
+  FDoing.Any = false;
   if (!FListFiles) return;
   std::printf("%s\n", FileLine(file).c_str());
   std::fflush(stdout);
@@ -185,7 +191,9 @@ std::string WithSystemReason(const std::string& message, int systemError) {
 
 std::string TRunReport::Failure(const std::string& message, int systemError) const {
   const std::string failure = WithSystemReason(message, systemError);
-  return EscapeControls(FDoing.empty() ? failure : FDoing + ": " + failure);
+  if (!FDoing.Any) return EscapeControls(failure);
+  const TAlbumFile file{FDoing.Kind, FDoing.Source, FDoing.Name, FDoing.Action};
+  return EscapeControls(DoingWith(file, InFolder(FDoing.Name)) + ": " + failure);
 }
 
 void TRunReport::LocationsPublished(int pictures) { FLocations = pictures; }

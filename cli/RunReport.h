@@ -48,7 +48,14 @@ private:
   std::string FFolder;
   bool FListFiles;
   std::unique_ptr<TProgressLine> FProgressLine;
-  std::string FDoing;   // what the run does with the file under way; empty between files
+  // The file under way, kept as it was told, and put into words only for a
+  // failure: a run tells every file of a large album.
+  struct TFileUnderWay {
+    bool Any = false;  // false between files
+    TFileKind Kind = TFileKind::Page;
+    TFileAction Action = TFileAction::Create;
+    std::string Source, Name;
+  } FDoing;
   int FLocations = -1;  // of an album made for the web: its pictures with a location
   struct TToldPicture {
     std::string Path;

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "album/AlbumAssembly.h"
 #include "album/NameRegister.h"
+#include "base/Exceptions.h"
+#include "base/StringList.h"
+#include "base/WorkerPool.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/TempFolder.h"
 
@@ -110,6 +114,62 @@ TEST(NameRegister, NumberedNamesFitTheNameLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     EXPECT_EQ(TNameRegister::Candidate(c.Name, c.Number, 255), c.Candidate);
+  }
+}
+
+// An album of more pictures than the workers look at in one piece is planned
+// on them as it is one name after another: the album's files kept or
+// replaced, a picture passing over a name the user's file took, and the
+// first page that is not the album's stopping the plan with its name.
+TEST(AlbumPlan, OnTheWorkersAsOneAfterAnother) {
+  TTempFolder temp;
+  TCurrentDirectory inside(temp.Path());
+  temp.MakeFolder("album");
+  temp.MakeFolder("pics");
+  temp.Write("left.bmp", "<");
+  temp.Write("right.bmp", ">");
+  std::vector<std::string> paths;
+  for (int i = 0; i < 2600; ++i) {
+    paths.push_back("pics/p" + std::to_string(i) + ".jpg");
+    temp.Write(paths.back(), std::to_string(i));
+  }
+  const TAlbumValues values{"album", "T", "", paths, temp.Path() + "/"};
+  TStringList buffer;
+  CreateAlbum(values, buffer, nullptr, {.Workers = 1});
+  std::filesystem::remove("album/p1500.jpg");
+  temp.Write("album/p1500.jpg", "the user's");
+  temp.Write("pics/p2200.jpg", "changed");
+
+  TWorkerPool pool(4);
+  const auto planOn = [&](TWorkerPool* on) {
+    const TAlbumFolder folder("album");
+    folder.ListNames();
+    return PlanAlbum(values, folder, {}, nullptr, on);
+  };
+  const TAlbumPlan serial = planOn(nullptr), parallel = planOn(&pool);
+  ASSERT_EQ(parallel.Pictures.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TFileAction expected = i == 1500 ? TFileAction::Create : i == 2200 ? TFileAction::Replace : TFileAction::Keep;
+    EXPECT_EQ(parallel.Pictures[i].Action, expected);
+    EXPECT_EQ(parallel.Pictures[i].Name, i == 1500 ? "p1500 (2).jpg" : "p" + std::to_string(i) + ".jpg");
+    EXPECT_EQ(serial.Pictures[i].Action, expected);
+    EXPECT_EQ(serial.Pictures[i].Name, parallel.Pictures[i].Name);
+    EXPECT_EQ(parallel.Pages[i].Action, TFileAction::Replace);
+    EXPECT_NE(parallel.Pages[i].Digest, nullptr);
+  }
+
+  for (const char* page : {"album/page2100.html", "album/page2400.html"}) {
+    std::filesystem::remove(page);
+    temp.Write(page, "a page of the user's");
+  }
+  for (TWorkerPool* on : {static_cast<TWorkerPool*>(nullptr), &pool}) {
+    try {
+      planOn(on);
+      ADD_FAILURE() << "planned over the user's page";
+    } catch (const EFCreateError& error) {
+      EXPECT_NE(error.Message().find("page2100.html"), std::string::npos) << error.Message();
+    }
   }
 }
 

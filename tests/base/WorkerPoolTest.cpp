@@ -126,3 +126,37 @@ TEST(MemoryBudget, AReservationWaitsUntilTheMemoryIsFree) {
 }
 
 }  // namespace
+
+// Every item is worked on once, in pieces no larger than asked, with the
+// pool and without; the first failing piece's exception comes only once
+// every piece has run, so none still works on the caller's data.
+TEST(WorkerPoolPieces, EveryItemOnceAndTheFirstFailureAfterAll) {
+  TWorkerPool pool(4);
+  for (TWorkerPool* on : {&pool, static_cast<TWorkerPool*>(nullptr)}) {
+    SCOPED_TRACE(on != nullptr ? "on the pool" : "on the caller's thread");
+    std::vector<std::atomic<int>> seen(1000);
+    std::atomic<std::size_t> largest{0};
+    TWorkerPool::RunInPieces(on, seen.size(), 64, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ++seen[i];
+      std::size_t size = end - begin, was = largest.load();
+      while (size > was && !largest.compare_exchange_weak(was, size)) {
+      }
+    });
+    for (const auto& count : seen) ASSERT_EQ(count.load(), 1);
+    EXPECT_EQ(largest.load(), on != nullptr ? 64u : 1000u);
+
+    std::atomic<int> ran{0};
+    TWorkerPool::TBatch batch(on, 1000, 64, [&](std::size_t begin, std::size_t end) {
+      ++ran;
+      const auto holds = [&](std::size_t item) { return begin <= item && item < end; };
+      if (holds(128) || holds(640)) throw std::runtime_error("piece from " + std::to_string(begin));
+    });
+    try {
+      batch.Wait();
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), on != nullptr ? "piece from 128" : "piece from 0");
+    }
+    EXPECT_EQ(ran.load(), on != nullptr ? 16 : 1);
+  }
+}

@@ -2,10 +2,12 @@
 // picture that is lost between two copies, an album folder that goes away.
 // Each must end in the right error, with what was written before intact, no
 // source changed and no partial file passed off as done.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "base/Exceptions.h"
 #include "tests/faults/FaultFixture.h"
@@ -154,6 +156,54 @@ TEST_F(AlbumFaults, PictureLostBetweenCopies) {
     EXPECT_EQ(FilesIn(album), AlbumStart({a}, 0, {}));
     EXPECT_EQ(progress.Written, 0);
   }
+}
+
+// The run takes each picture's status once, when it plans; what the copy
+// then meets is checked as it copies. A picture written to after the plan
+// goes in as it now is, and its copy is the album's for the next run, which
+// keeps it; one that became a FIFO meanwhile is refused with the open error,
+// and not a byte is read from it.
+TEST_F(AlbumFaults, PictureChangedAfterThePlan) {
+  const std::string album = Temp.MakeFolder("album");
+  const std::string a = Picture("a.jpg", 5000), b = Picture("b.jpg", 6000);
+  Forget(b);
+  TActingProgress progress;
+  progress.AfterCopy = [&](int copied) {
+    if (copied == 1) Temp.Write("pics/b.jpg", PatternBytes(7000, 99));
+  };
+  ASSERT_EQ(FailureOf(album, {a, b}, progress), "no error");
+  EXPECT_EQ(TTempFolder::Read(album + "/b.jpg"), PatternBytes(7000, 99));
+
+  struct TActions : TAlbumProgress {
+    std::map<std::string, TFileAction> Done;
+    void FileDone(const TAlbumFile& file) override { Done[std::string(file.Name)] = file.Action; }
+  } again;
+  TStringList buffer;
+  CreateAlbum({album, AlbumTitle, AlbumAuthor, {a, b}, Program}, buffer, &again, {.Workers = 1});
+  EXPECT_EQ(again.Done.at("a.jpg"), TFileAction::Keep);
+  EXPECT_EQ(again.Done.at("b.jpg"), TFileAction::Keep);
+  EXPECT_EQ(again.Done.at("page1.html"), TFileAction::Keep);
+}
+
+TEST_F(AlbumFaults, PictureThatBecameAFifoIsNotRead) {
+  const std::string album = Temp.MakeFolder("album");
+  const std::string a = Picture("a.jpg", 5000), b = Picture("b.jpg", 6000), c = Picture("c.jpg", 7000);
+  Forget(b);
+  int fifo = -1;
+  TActingProgress progress;
+  progress.AfterCopy = [&](int copied) {
+    if (copied != 1) return;
+    unlink(b.c_str());
+    ASSERT_EQ(mkfifo(b.c_str(), 0600), 0);
+    fifo = open(b.c_str(), O_RDWR | O_NONBLOCK);  // both ends, so the bytes wait in it
+    ASSERT_EQ(write(fifo, "bytes", 5), 5);
+  };
+
+  EXPECT_EQ(FailureOf(album, {a, b, c}, progress), "EFOpenError: Cannot open file " + b);
+  char left[8];
+  EXPECT_EQ(read(fifo, left, sizeof left), 5) << "the run read from the FIFO";
+  close(fifo);
+  EXPECT_EQ(FilesIn(album), AlbumStart({a}, 0, {}));
 }
 
 // The album folder goes away after the first copy or the first page; it is
