@@ -46,7 +46,11 @@ bool NumbersFilesAnew(int folder) {
 // the rest of the run. A name takes at most three bytes for each of its 255.
 class TLineText {
 public:
-  void Put(char c) { FText[FSize++] = c; }
+  // The room holds the longest line; the bound is said for the optimiser,
+  // which cannot see it through the numbers' conversions.
+  void Put(char c) {
+    if (FSize < sizeof FText) FText[FSize++] = c;
+  }
   void Put(std::string_view text) {
     std::memcpy(FText + FSize, text.data(), text.size());
     FSize += text.size();
