@@ -79,28 +79,30 @@ TEST(DecodeLimits, A10000By10000ProgressiveJpegOfFullColourDecodesAlone) {
   EXPECT_TRUE(Near(PixelAt(back.Pixels, 200, 200), Yellow, 12)) << Describe(PixelAt(back.Pixels, 200, 200));
 }
 
-TEST(DecodeLimits, AnInterlacedPngBeyondWhatOnePictureMayHaveIsRefusedAsTooLarge) {
-  // 16384 x 16384 RGBA held whole is 1 GiB, and its row pointers besides.
-  TMemoryFile source(InterlacedRgbaPngHeader(16384)), destination;
-  try {
-    WriteThumbnail(source.Handle(), destination.Handle(), 240);
-    ADD_FAILURE() << "decoded";
-  } catch (const EPictureTooLarge& e) {
-    EXPECT_EQ(e.Message(), "Picture is too large to decode in memory (16384 x 16384 pixels)");
+// Refused before anything is allocated, as too large and not as damaged: a
+// picture beyond what one picture may have, and one beyond the pixel limit.
+TEST(DecodeLimits, APictureBeyondWhatOnePictureMayHaveIsRefusedAsTooLarge) {
+  const struct {
+    const char* What;
+    std::string Bytes;
+    const char* Message;
+  } cases[] = {
+      // 16384 x 16384 RGBA held whole is 1 GiB, and its row pointers besides.
+      {"interlaced", InterlacedRgbaPngHeader(16384), "Picture is too large to decode in memory (16384 x 16384 pixels)"},
+      // Some 289 million pixels, read a row at a time.
+      {"beyond the pixel limit", RgbaPngHeader(17000, false), "Picture is too large (17000 x 17000 pixels)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryFile source(c.Bytes), destination;
+    try {
+      WriteThumbnail(source.Handle(), destination.Handle(), 240);
+      ADD_FAILURE() << "decoded";
+    } catch (const EPictureTooLarge& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+    EXPECT_EQ(destination.Bytes(), "");
   }
-  EXPECT_EQ(destination.Bytes(), "");
-}
-
-TEST(DecodeLimits, APictureBeyondThePixelLimitIsRefusedAsTooLargeNotAsDamaged) {
-  // 17000 x 17000 is some 289 million pixels, read a row at a time.
-  TMemoryFile source(RgbaPngHeader(17000, false)), destination;
-  try {
-    WriteThumbnail(source.Handle(), destination.Handle(), 240);
-    ADD_FAILURE() << "decoded";
-  } catch (const EPictureTooLarge& e) {
-    EXPECT_EQ(e.Message(), "Picture is too large (17000 x 17000 pixels)");
-  }
-  EXPECT_EQ(destination.Bytes(), "");
 }
 
 TEST(DecodeLimits, AProgressiveJpegIsReadInAtMost1000Scans) {
