@@ -43,8 +43,11 @@ TEST(SharedWorkers, StartWithTheFirstFileToMakeAndServeTheRunsAfterIt) {
     for (const char* name : {"c", "d", "e"}) making.Add(File(name), make);
     making.Finish();
   }
+  // ThreadSanitizer starts a thread of its own with the first one the
+  // program starts.
   const std::size_t started = Threads();
-  EXPECT_EQ(started, before + 3);
+  EXPECT_GE(started, before + 3);
+  EXPECT_LE(started, before + 4);
   {
     TOrderedJobs again(third, 3, &shared);
     for (const char* name : {"f", "g"}) again.Add(File(name), make);
