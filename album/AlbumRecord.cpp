@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "album/KnownPictures.h"
+#include "album/RecordWords.h"
 #include "base/FileHandles.h"
 
 namespace {
@@ -136,29 +137,6 @@ void AppendFileLine(std::string& lines, std::string_view kind, std::string_view 
 
 // ---- reading ----------------------------------------------------------------
 
-// The words of one line, taken from the front.
-class TWords {
-public:
-  explicit TWords(std::string_view line) : FRest(line) {}
-
-  std::string_view Next() {
-    const std::size_t end = FRest.find(' ');
-    const std::string_view word = FRest.substr(0, end);
-    FRest = end == std::string_view::npos ? std::string_view() : FRest.substr(end + 1);
-    return word;
-  }
-  std::string_view Rest() const { return FRest; }
-
-private:
-  std::string_view FRest;
-};
-
-template <typename T>
-bool ParseNumber(std::string_view word, T& value) {
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return !word.empty() && error == std::errc() && end == word.data() + word.size();
-}
-
 bool ParseTime(std::string_view word, std::int64_t& nanoseconds) {
   if (word == "-") {
     nanoseconds = NoTime;
@@ -166,22 +144,22 @@ bool ParseTime(std::string_view word, std::int64_t& nanoseconds) {
   }
   const std::size_t dot = word.find('.');
   std::int64_t seconds = 0, rest = 0;
-  if (dot == std::string_view::npos || word.size() - dot - 1 != 9 || !ParseNumber(word.substr(0, dot), seconds) ||
-      !ParseNumber(word.substr(dot + 1), rest) || rest < 0)
+  if (dot == std::string_view::npos || word.size() - dot - 1 != 9 || !ParseRecordNumber(word.substr(0, dot), seconds) ||
+      !ParseRecordNumber(word.substr(dot + 1), rest) || rest < 0)
     return false;
   if (seconds > INT64_MAX / Billion - 1 || seconds < INT64_MIN / Billion + 1) return false;
   nanoseconds = seconds * Billion + rest;
   return true;
 }
 
-bool ParseStamp(TWords& words, TFileStamp& stamp) {
+bool ParseStamp(TRecordWords& words, TFileStamp& stamp) {
   const std::string_view device = words.Next(), inode = words.Next(), size = words.Next(), modified = words.Next();
   if (device == "-" && inode == "-" && size == "-" && modified == "-") {
     stamp = {};
     return true;
   }
-  return ParseNumber(device, stamp.File.Device) && ParseNumber(inode, stamp.File.Inode) &&
-         ParseNumber(size, stamp.Size) && stamp.Size >= 0 && ParseTime(modified, stamp.Modified) &&
+  return ParseRecordNumber(device, stamp.File.Device) && ParseRecordNumber(inode, stamp.File.Inode) &&
+         ParseRecordNumber(size, stamp.Size) && stamp.Size >= 0 && ParseTime(modified, stamp.Modified) &&
          stamp.Modified != NoTime;
 }
 
@@ -397,11 +375,11 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
 bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
   std::string_view text;
   const bool hasHeader = lines.Next(text);
-  TWords header(text);
+  TRecordWords header(text);
   int version = 0;
   std::uint64_t device = 0, inode = 0;
-  if (!hasHeader || header.Next() != Magic || !ParseNumber(header.Next(), version) || version != Version ||
-      !ParseNumber(header.Next(), device) || !ParseNumber(header.Next(), inode) || !header.Rest().empty()) {
+  if (!hasHeader || header.Next() != Magic || !ParseRecordNumber(header.Next(), version) || version != Version ||
+      !ParseRecordNumber(header.Next(), device) || !ParseRecordNumber(header.Next(), inode) || !header.Rest().empty()) {
     if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
     Untrust("it is not a record this version of the program wrote");
     return false;
@@ -458,7 +436,7 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
 }
 
 bool TAlbumRecord::ParsePictureLine(std::string_view text) {
-  TWords words(text);
+  TRecordWords words(text);
   words.Next();
   TFileStamp stamp;
   return ParseStamp(words, stamp) && stamp.Known() && FPictures->AddWords(stamp, words.Rest());
@@ -487,7 +465,7 @@ bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& na
 }
 
 bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& name) {
-  TWords words(text);
+  TRecordWords words(text);
   const std::string_view kind = words.Next();
   if (kind == "gone") {
     line.Kind = TLineKind::Gone;

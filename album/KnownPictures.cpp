@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "album/RecordWords.h"
 #include "album/WebExtras.h"
 
 namespace {
@@ -77,31 +78,6 @@ void PutThumbnails(std::string& line, const std::array<TKnownThumbnail, 2>& thum
   if (!any) line += '-';
 }
 
-class TWordReader {
-public:
-  explicit TWordReader(std::string_view words) : FRest(words) {}
-
-  std::string_view Next() {
-    const std::size_t end = FRest.find(' ');
-    const std::string_view word = FRest.substr(0, end);
-    FRest = end == std::string_view::npos ? std::string_view() : FRest.substr(end + 1);
-    FOver = FOver || word.empty();
-    return word;
-  }
-  bool Over() const { return FOver; }
-  bool AtEnd() const { return FRest.empty(); }
-
-private:
-  std::string_view FRest;
-  bool FOver = false;
-};
-
-template <typename T>
-bool ParseNumber(std::string_view word, T& value) {
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return !word.empty() && error == std::errc() && end == word.data() + word.size();
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -126,7 +102,8 @@ bool ParseText(std::string_view word, std::string& text) {
 }
 
 bool ParseSize(std::string_view width, std::string_view height, TPictureSize& size) {
-  return ParseNumber(width, size.Width) && ParseNumber(height, size.Height) && size.Width >= 0 && size.Height >= 0;
+  return ParseRecordNumber(width, size.Width) && ParseRecordNumber(height, size.Height) && size.Width >= 0 &&
+         size.Height >= 0;
 }
 
 bool ParseThumbnails(std::string_view word, std::array<TKnownThumbnail, 2>& thumbnails) {
@@ -140,7 +117,7 @@ bool ParseThumbnails(std::string_view word, std::array<TKnownThumbnail, 2>& thum
     if (slot == thumbnails.size() || colon == std::string_view::npos || by == std::string_view::npos || by < colon)
       return false;
     TKnownThumbnail& thumbnail = thumbnails[slot++];
-    if (!ParseNumber(one.substr(0, colon), thumbnail.Box) || thumbnail.Box <= 0 ||
+    if (!ParseRecordNumber(one.substr(0, colon), thumbnail.Box) || thumbnail.Box <= 0 ||
         !ParseSize(one.substr(colon + 1, by - colon - 1), one.substr(by + 1), thumbnail.Size))
       return false;
   }
@@ -289,7 +266,7 @@ void TKnownPictures::AppendWords(std::string& line, const TKnownPicture& picture
 }
 
 bool TKnownPictures::AddWords(const TFileStamp& stamp, std::string_view words) {
-  TWordReader read(words);
+  TRecordWords read(words);
   TKnownPicture picture;
   picture.Stamp = stamp;
   const std::string_view kind = read.Next();
@@ -303,7 +280,7 @@ bool TKnownPictures::AddWords(const TFileStamp& stamp, std::string_view words) {
     picture.Size = size;
   }
   unsigned bits = 0;
-  if (!ParseNumber(read.Next(), bits) || bits > 127) return false;
+  if (!ParseRecordNumber(read.Next(), bits) || bits > 127) return false;
   picture.Metadata = MetadataOf(static_cast<std::uint8_t>(bits));
   TPictureSize shown;
   if (!ParseThumbnails(read.Next(), picture.Thumbnails)) return false;
