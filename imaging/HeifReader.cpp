@@ -1,7 +1,6 @@
 #include "imaging/HeifReader.h"
 
 #include <fcntl.h>
-#include <libheif/heif.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "base/FileHandle.h"
 #include "base/MemoryBudget.h"
 #include "base/StopRequest.h"
+#include "imaging/HeifLibrary.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/JpegMarkers.h"
 #include "imaging/PictureTooLarge.h"
@@ -77,40 +77,40 @@ std::vector<std::uint8_t> ExifStructureOf(const std::vector<std::uint8_t>& block
 }
 
 struct TContextFree {
-  void operator()(heif_context* context) const { heif_context_free(context); }
+  void operator()(heif_context* context) const { Heif().ContextFree(context); }
 };
 struct THandleRelease {
-  void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+  void operator()(heif_image_handle* handle) const { Heif().HandleRelease(handle); }
 };
 struct TImageRelease {
-  void operator()(heif_image* image) const { heif_image_release(image); }
+  void operator()(heif_image* image) const { Heif().ImageRelease(image); }
 };
 struct TOptionsFree {
-  void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+  void operator()(heif_decoding_options* options) const { Heif().DecodingOptionsFree(options); }
 };
 
 class THeifFile {
 public:
-  explicit THeifFile(TPictureSource& source) : FState{&source, {}}, FContext(heif_context_alloc()) {
+  explicit THeifFile(TPictureSource& source) : FState{&source, {}}, FContext(Heif().ContextAlloc()) {
     if (!FContext) throw EInvalidGraphic(std::string(MessageTexts::SImageOutOfMemory));
     // The album decodes a picture on each core already.
-    heif_context_set_max_decoding_threads(FContext.get(), 0);
-    Check(heif_context_read_from_reader(FContext.get(), &Reader, &FState, nullptr));
+    Heif().ContextSetMaxDecodingThreads(FContext.get(), 0);
+    Check(Heif().ContextReadFromReader(FContext.get(), &Reader, &FState, nullptr));
     heif_image_handle* handle = nullptr;
-    Check(heif_context_get_primary_image_handle(FContext.get(), &handle));
+    Check(Heif().ContextGetPrimaryImageHandle(FContext.get(), &handle));
     FHandle.reset(handle);
   }
 
-  int Width() const { return heif_image_handle_get_width(FHandle.get()); }
-  int Height() const { return heif_image_handle_get_height(FHandle.get()); }
-  bool HasAlpha() const { return heif_image_handle_has_alpha_channel(FHandle.get()) != 0; }
+  int Width() const { return Heif().HandleWidth(FHandle.get()); }
+  int Height() const { return Heif().HandleHeight(FHandle.get()); }
+  bool HasAlpha() const { return Heif().HandleHasAlpha(FHandle.get()) != 0; }
 
   // Its ICC colour profile, when it has one beside or instead of an nclx
   // description (which is no profile to carry).
   std::vector<std::uint8_t> Profile() const {
-    std::vector<std::uint8_t> profile(heif_image_handle_get_raw_color_profile_size(FHandle.get()));
+    std::vector<std::uint8_t> profile(Heif().HandleProfileSize(FHandle.get()));
     if (profile.empty() || profile.size() > MetadataLimit ||
-        heif_image_handle_get_raw_color_profile(FHandle.get(), profile.data()).code != heif_error_Ok)
+        Heif().HandleProfile(FHandle.get(), profile.data()).code != heif_error_Ok)
       return {};
     return profile;
   }
@@ -118,26 +118,26 @@ public:
   // The first metadata block of the type (and content type, when given) as
   // stored; empty when there is none or it is beyond reason.
   std::vector<std::uint8_t> Metadata(const char* type, std::string_view contentType = {}) const {
-    const int count = heif_image_handle_get_number_of_metadata_blocks(FHandle.get(), type);
+    const int count = Heif().HandleMetadataCount(FHandle.get(), type);
     std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
-    heif_image_handle_get_list_of_metadata_block_IDs(FHandle.get(), type, ids.data(), count);
+    Heif().HandleMetadataIds(FHandle.get(), type, ids.data(), count);
     for (const heif_item_id id : ids) {
-      const char* content = heif_image_handle_get_metadata_content_type(FHandle.get(), id);
+      const char* content = Heif().HandleMetadataContentType(FHandle.get(), id);
       if (!contentType.empty() && (content == nullptr || content != contentType)) continue;
-      const std::size_t size = heif_image_handle_get_metadata_size(FHandle.get(), id);
+      const std::size_t size = Heif().HandleMetadataSize(FHandle.get(), id);
       if (size == 0 || size > MetadataLimit) continue;
       std::vector<std::uint8_t> block(size);
-      if (heif_image_handle_get_metadata(FHandle.get(), id, block.data()).code == heif_error_Ok) return block;
+      if (Heif().HandleMetadata(FHandle.get(), id, block.data()).code == heif_error_Ok) return block;
     }
     return {};
   }
 
   // The whole image, upright, as 8-bit interleaved RGB or RGBA.
   std::unique_ptr<heif_image, TImageRelease> Decode() {
-    const std::unique_ptr<heif_decoding_options, TOptionsFree> options(heif_decoding_options_alloc());
+    const std::unique_ptr<heif_decoding_options, TOptionsFree> options(Heif().DecodingOptionsAlloc());
     heif_image* image = nullptr;
-    Check(heif_decode_image(FHandle.get(), &image, heif_colorspace_RGB,
-                            HasAlpha() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
+    Check(Heif().DecodeImage(FHandle.get(), &image, heif_colorspace_RGB,
+                             HasAlpha() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
     return std::unique_ptr<heif_image, TImageRelease>(image);
   }
 
@@ -163,11 +163,11 @@ std::size_t DecodeBytes(int width, int height, bool alpha) {
 }
 
 TRaster ReduceInterleaved(const heif_image* image, int maxSide, bool alpha) {
-  const int width = heif_image_get_width(image, heif_channel_interleaved);
-  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  const int width = Heif().ImageWidth(image, heif_channel_interleaved);
+  const int height = Heif().ImageHeight(image, heif_channel_interleaved);
   const TPictureSize result = FitInBox(width, height, maxSide, maxSide);
   int stride = 0;
-  const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  const std::uint8_t* plane = Heif().ImagePlane(image, heif_channel_interleaved, &stride);
   if (!plane || width <= 0 || height <= 0) throw EInvalidGraphic(Format(MessageTexts::SHEIFDamaged, {"no image"}));
   TBoxReducer reducer({width, height}, result, 3);
   std::vector<std::uint8_t> rgb(alpha ? static_cast<std::size_t>(width) * 3 : 0);

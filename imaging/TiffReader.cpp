@@ -1,7 +1,5 @@
 #include "imaging/TiffReader.h"
 
-#include <tiffio.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
@@ -14,6 +12,7 @@
 #include "base/StopRequest.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/PictureTooLarge.h"
+#include "imaging/TiffLibrary.h"
 
 namespace {
 
@@ -61,29 +60,29 @@ static int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list) { retu
 }  // extern "C"
 
 struct TTiffClose {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+  void operator()(TIFF* tiff) const { Tiff().Close(tiff); }
 };
 struct TOptionsFree {
-  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+  void operator()(TIFFOpenOptions* options) const { Tiff().OpenOptionsFree(options); }
 };
 struct TImageEnd {
-  void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+  void operator()(TIFFRGBAImage* image) const { Tiff().RGBAImageEnd(image); }
 };
 
 class TTiffFile {
 public:
   explicit TTiffFile(TPictureSource& source) : FState{&source, {}} {
-    const std::unique_ptr<TIFFOpenOptions, TOptionsFree> options(TIFFOpenOptionsAlloc());
+    const std::unique_ptr<TIFFOpenOptions, TOptionsFree> options(Tiff().OpenOptionsAlloc());
     if (!options) throw EInvalidGraphic(std::string(MessageTexts::SImageOutOfMemory));
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &FState);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, &FState);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(TMemoryBudget::MostForOne));
+    Tiff().OpenOptionsSetErrorHandler(options.get(), KeepError, &FState);
+    Tiff().OpenOptionsSetWarningHandler(options.get(), IgnoreWarning, &FState);
+    Tiff().OpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(TMemoryBudget::MostForOne));
     // "m": the file is read, never mapped.
-    FTiff.reset(TIFFClientOpenExt("picture", "rm", &FState, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+    FTiff.reset(Tiff().ClientOpen("picture", "rm", &FState, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                                   UnmapProc, options.get()));
     if (!FTiff) Fail();
-    TIFFGetField(FTiff.get(), TIFFTAG_IMAGEWIDTH, &FWidth);
-    TIFFGetField(FTiff.get(), TIFFTAG_IMAGELENGTH, &FHeight);
+    Tiff().GetField(FTiff.get(), TIFFTAG_IMAGEWIDTH, &FWidth);
+    Tiff().GetField(FTiff.get(), TIFFTAG_IMAGELENGTH, &FHeight);
     if (FWidth == 0 || FHeight == 0 || FWidth > 0x7FFFFFFF || FHeight > 0x7FFFFFFF) Fail("its size is not valid");
   }
 
@@ -107,16 +106,16 @@ private:
 // How many rows libtiff decodes at once: a strip, or a row of tiles.
 std::string TextTag(TIFF* tiff, ttag_t tag) {
   const char* text = nullptr;
-  if (TIFFGetField(tiff, tag, &text) != 1 || text == nullptr) return {};
+  if (Tiff().GetField(tiff, tag, &text) != 1 || text == nullptr) return {};
   return text;
 }
 
 int RowsPerRead(TIFF* tiff, int height) {
   std::uint32_t rows = 0;
-  if (TIFFIsTiled(tiff))
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+  if (Tiff().IsTiled(tiff))
+    Tiff().GetField(tiff, TIFFTAG_TILELENGTH, &rows);
   else
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    Tiff().GetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
   return rows == 0 || rows > static_cast<std::uint32_t>(height) ? height : static_cast<int>(rows);
 }
 
@@ -145,15 +144,15 @@ TEmbeddedFacts ReadTiffFacts(TPictureSource& source) {
   facts.Height = file.Height();
   TIFF* tiff = file.Get();
   std::uint16_t orientation = 1;
-  if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) == 1) facts.Orientation = orientation;
+  if (Tiff().GetField(tiff, TIFFTAG_ORIENTATION, &orientation) == 1) facts.Orientation = orientation;
   facts.Description = TextTag(tiff, TIFFTAG_IMAGEDESCRIPTION);
   facts.Make = TextTag(tiff, TIFFTAG_MAKE);
   facts.Model = TextTag(tiff, TIFFTAG_MODEL);
   std::uint32_t xmpSize = 0;
   const char* xmp = nullptr;
-  if (TIFFGetField(tiff, TIFFTAG_XMLPACKET, &xmpSize, &xmp) == 1 && xmp != nullptr) facts.Xmp.assign(xmp, xmpSize);
+  if (Tiff().GetField(tiff, TIFFTAG_XMLPACKET, &xmpSize, &xmp) == 1 && xmp != nullptr) facts.Xmp.assign(xmp, xmpSize);
   toff_t exif = 0;
-  if (TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exif) == 1 && exif != 0 && TIFFReadEXIFDirectory(tiff, exif) == 1) {
+  if (Tiff().GetField(tiff, TIFFTAG_EXIFIFD, &exif) == 1 && exif != 0 && Tiff().ReadExifDirectory(tiff, exif) == 1) {
     facts.Original = TextTag(tiff, EXIFTAG_DATETIMEORIGINAL);
     facts.Offset = TextTag(tiff, EXIFTAG_OFFSETTIMEORIGINAL);
   }
@@ -166,11 +165,11 @@ TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request) 
   CheckPictureSize(width, height);
   char message[1024] = {};
   TIFFRGBAImage image{};
-  if (!TIFFRGBAImageOK(file.Get(), message) || !TIFFRGBAImageBegin(&image, file.Get(), 1, message))
+  if (!Tiff().RGBAImageOK(file.Get(), message) || !Tiff().RGBAImageBegin(&image, file.Get(), 1, message))
     throw EInvalidGraphic(Format(MessageTexts::STIFFDamaged, {message}));
   const std::unique_ptr<TIFFRGBAImage, TImageEnd> begun(&image);
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(file.Get(), TIFFTAG_ORIENTATION, &orientation);
+  Tiff().GetFieldDefaulted(file.Get(), TIFFTAG_ORIENTATION, &orientation);
   // The rows come as stored; the orientation turns the reduced picture.
   image.req_orientation = ORIENTATION_TOPLEFT;
   image.orientation = ORIENTATION_TOPLEFT;
@@ -191,7 +190,8 @@ TDecodedPicture ReadTiff(TPictureSource& source, const TDecodeRequest& request) 
     const int count = std::min(rows, height - top);
     image.row_offset = top;
     image.col_offset = 0;
-    if (!TIFFRGBAImageGet(&image, pixels.data(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(count)))
+    if (!Tiff().RGBAImageGet(&image, pixels.data(), static_cast<std::uint32_t>(width),
+                             static_cast<std::uint32_t>(count)))
       file.Fail();
     for (int y = 0; y < count; ++y) {
       CompositeRow(pixels.data() + static_cast<std::size_t>(width) * static_cast<std::size_t>(y), rgb.data(), width);
