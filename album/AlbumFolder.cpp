@@ -161,6 +161,7 @@ std::optional<TDigestValue> TAlbumFolder::DigestAt(const std::string& name, cons
 }
 
 const TRecordedFile* TAlbumFolder::RecordedByContent(std::string_view name, const struct stat& entry) const {
+  const std::lock_guard<std::mutex> lock(FContentMutex);
   const std::string key(name);
   if (const auto checked = FContentChecks.find(key);
       checked != FContentChecks.end() && IsSameStatus(checked->second.Entry, entry))
@@ -171,6 +172,7 @@ const TRecordedFile* TAlbumFolder::RecordedByContent(std::string_view name, cons
 }
 
 bool TAlbumFolder::KnowsFilesByContent() const {
+  const std::lock_guard<std::mutex> lock(FContentMutex);
   for (const auto& [name, check] : FContentChecks)
     if (check.Recorded != nullptr) return true;
   return false;
@@ -215,7 +217,8 @@ std::optional<TOwnFile> TAlbumFolder::OwnFileByPages(const std::string& name, co
   return own ? std::optional(TOwnFile{{}, MadeByCopy}) : std::nullopt;
 }
 
-void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
+void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit, TWorkerPool* workers) const {
+  if (HasRecord() && workers != nullptr) return ForEachRecordedOwnFile(visit, *workers);
   const auto visitIfOwn = [&](const std::string& name) {
     struct stat entry {};
     if (!Entry(name, entry)) return;
@@ -238,6 +241,38 @@ void TAlbumFolder::ForEachOwnFile(const TOwnFileVisit& visit) const {
   if (!FThumbnails) return;
   visitIfOwn(std::string(ThumbnailFolderName));
   for (const auto& thumbnail : earlier.Thumbnails()) visitIfOwn(thumbnail);
+}
+
+// The names go to the workers a window at a time, so that what is held of
+// the files found stays small however large the album.
+void TAlbumFolder::ForEachRecordedOwnFile(const TOwnFileVisit& visit, TWorkerPool& workers) const {
+  constexpr std::size_t Window = 4096, NamesAJob = 256;
+  struct TFound {
+    std::string Name;
+    struct stat Entry {};
+    std::optional<TOwnFile> Own;
+  };
+  std::vector<TFound> window;
+  window.reserve(Window);
+  const auto visitWindow = [&] {
+    TWorkerPool::RunInPieces(&workers, window.size(), NamesAJob, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        TFound& found = window[i];
+        if (!Entry(found.Name, found.Entry)) continue;
+        found.Own = OwnFile(found.Name, found.Entry);
+        if (found.Own && S_ISDIR(found.Entry.st_mode))
+          UseBirthTime(FHandle.Handle(), found.Name.c_str(), AT_SYMLINK_NOFOLLOW, found.Entry);
+      }
+    });
+    for (const TFound& found : window)
+      if (found.Own) visit(found.Name, found.Entry, *found.Own);
+    window.clear();
+  };
+  FRecord.ForEachName([&](std::string_view name) {
+    window.push_back({std::string(name), {}, std::nullopt});
+    if (window.size() == Window) visitWindow();
+  });
+  visitWindow();
 }
 
 int TAlbumFolder::WriteError() const {

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@
 #include "album/EarlierAlbum.h"
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
+#include "base/SpareFiles.h"
 
 class TWorkerPool;
 
@@ -118,9 +120,10 @@ public:
   bool KnowsFilesByContent() const;
 
   // Every file of the folder that is the album's as the run begins, with its
-  // status.
+  // status, in the record's order. With `workers`, the files are looked at
+  // on them, a window of names at a time, and visited here in order.
   using TOwnFileVisit = std::function<void(const std::string& name, const struct stat& entry, const TOwnFile& own)>;
-  void ForEachOwnFile(const TOwnFileVisit& visit) const;
+  void ForEachOwnFile(const TOwnFileVisit& visit, TWorkerPool* workers = nullptr) const;
 
   // The system's error for writing into the folder (a read-only file system,
   // no write permission), or 0; what the first file written would meet.
@@ -134,11 +137,16 @@ public:
   // The longest file name the folder takes.
   std::size_t NameLimit() const;
 
+  // The old pages the run's new ones may be written into (SpareFiles.h);
+  // those left are removed with the folder.
+  TSpareFiles& Spares() const { return FSpares; }
+
 private:
   const TEarlierAlbum& EarlierAlbum() const;
   std::optional<TOwnFile> OwnFileByPages(const std::string& name, const struct stat& entry) const;
   const TRecordedFile* RecordedByContent(std::string_view name, const struct stat& entry) const;
   std::optional<TDigestValue> DigestAt(const std::string& name, const struct stat& entry) const;
+  void ForEachRecordedOwnFile(const TOwnFileVisit& visit, TWorkerPool& workers) const;
   void OpenThumbnails();
 
   std::string FPath;
@@ -157,6 +165,7 @@ private:
     bool MayHold(std::string_view name) const { return std::binary_search(Hashes.begin(), Hashes.end(), HashOf(name)); }
   };
   mutable std::unique_ptr<TNameList> FNames;
+  mutable TSpareFiles FSpares{FHandle};
   // The whole folder was listed, under the lock, and held no temporary file
   // of a stopped run: there is nothing to remove, and no need to look again.
   mutable bool FNoLeftovers = false;
@@ -167,4 +176,5 @@ private:
     const TRecordedFile* Recorded;
   };
   mutable std::unordered_map<std::string, TContentCheck> FContentChecks;
+  mutable std::mutex FContentMutex;  // the checks may be asked for on the workers
 };

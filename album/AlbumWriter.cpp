@@ -186,7 +186,7 @@ void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
 // the disk still has room for it; a run that writes nothing leaves it be.
 void TAlbumWriter::AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told,
                           std::string ownName) {
-  if (make) FRecord->Open();
+  if (make) FRecord->Open(FJobs.Workers());
   FJobs.Add(file, std::move(make), std::move(told), std::move(ownName));
 }
 

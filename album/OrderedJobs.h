@@ -65,13 +65,14 @@ public:
   void Finish();
   // The workers, for work that is not a file's (nullptr: none).
   TWorkerPool* Pool() const { return FPool; }
+  // The same, taking the shared workers now when they are not taken yet.
+  TWorkerPool* Workers();
   // Whether files are made on workers, or will be once one is to be made.
   bool HasWorkers() const { return FPool != nullptr || FSharedWorkers > 0; }
   // The file being told when a failure was raised: the one it belongs to.
   const TAlbumFile* Failed() const { return FFailed ? &*FFailed : nullptr; }
 
 private:
-  TWorkerPool* Workers();
   void SizeWindow(const TFilesInFlight& sized);
 
   struct TQueued {

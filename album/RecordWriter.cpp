@@ -32,7 +32,7 @@ std::size_t TRecordWriter::LineRoom(std::string_view name) { return 2 * (LineWit
 TRecordWriter::TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* earlier, std::size_t room)
     : FFolder(folder), FEarlier(earlier), FRoom(room) {}
 
-void TRecordWriter::Open() {
+void TRecordWriter::Open(TWorkerPool* workers) {
   assert(OnOwnThread());
   if (FStarted) return;
   FStarted = true;
@@ -46,7 +46,7 @@ void TRecordWriter::Open() {
         Format(MessageTexts::SFCreateErrorEx, {FFolder.FullName(name), SysErrorMessage(record.Error())}),
         record.Error());
   FHandle = record.Handle();
-  WriteStartingLines(self);
+  WriteStartingLines(self, workers);
   WriteRoom(FRoom);
   FHandle = -1;
   if (!record.Commit()) Fail(errno);
@@ -71,14 +71,16 @@ TRecordWriter::~TRecordWriter() {
 }
 
 // The header, then the files that are the album's now, each as it stands.
-void TRecordWriter::WriteStartingLines(const struct stat& folder) {
+void TRecordWriter::WriteStartingLines(const struct stat& folder, TWorkerPool* workers) {
   std::string piece = TAlbumRecord::Header(folder);
-  FFolder.ForEachOwnFile([&](const std::string& name, const struct stat& entry, const TOwnFile& own) {
-    TAlbumRecord::AppendNamedLine(piece, name, entry, own.Source, own.Made, own.Digest);
-    if (piece.size() < PieceSize) return;
-    Write(piece);
-    piece.clear();
-  });
+  FFolder.ForEachOwnFile(
+      [&](const std::string& name, const struct stat& entry, const TOwnFile& own) {
+        TAlbumRecord::AppendNamedLine(piece, name, entry, own.Source, own.Made, own.Digest);
+        if (piece.size() < PieceSize) return;
+        Write(piece);
+        piece.clear();
+      },
+      workers);
   Write(piece);
 }
 

@@ -68,8 +68,9 @@ public:
   // another, so the pending lines of many files still share one write.
   void Foresee(std::string_view name, const struct stat& written, const TFileStamp& source, std::string_view made,
                const TDigestValue* digest = nullptr);
-  // Starts the record, once: before the first file that writes is made.
-  void Open();
+  // Starts the record, once: before the first file that writes is made. The
+  // files it starts with are looked at on `workers`, when given (idle then).
+  void Open(TWorkerPool* workers = nullptr);
   // At the end of a run that went well: starts the record when the earlier
   // one does not tell the files as they stand.
   void Finish();
@@ -80,7 +81,7 @@ public:
   static std::size_t LineRoom(std::string_view name);
 
 private:
-  void WriteStartingLines(const struct stat& folder);
+  void WriteStartingLines(const struct stat& folder, TWorkerPool* workers);
   void WriteRoom(std::size_t room);
   void OpenToAdd(const struct stat& written);
   void Write(const std::string& lines);

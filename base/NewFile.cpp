@@ -6,11 +6,16 @@
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
 
 #include "base/BatchedCloses.h"
 #include "base/FileHandles.h"
+#include "base/SpareFiles.h"
 
 namespace {
 
@@ -36,6 +41,38 @@ bool SameEntry(int folder, const std::string& name, int handle) {
   struct stat file {};
   return fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && fstat(handle, &file) == 0 &&
          TFileIdentity::Of(entry) == TFileIdentity::Of(file);
+}
+
+// The permission bits a new file of the process gets: 0666 less the umask,
+// as the kernel tells it (-1 where it does not). The umask is read, never
+// set: setting it to learn it would race with the other threads' files.
+int FreshFileMode() {
+  static const int mode = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("Umask:"))
+        return static_cast<int>(NewFileMode & ~std::strtoul(line.c_str() + 6, nullptr, 8));
+    return -1;
+  }();
+  return mode;
+}
+
+// Whether an old file, as it stands under its temporary name once replaced,
+// may be written anew as a spare: a regular file of ours with no other name
+// and the permissions a new file would get.
+bool IsRecyclable(const struct stat& old) {
+  return S_ISREG(old.st_mode) && old.st_nlink == 1 && old.st_uid == RunningUser() &&
+         static_cast<int>(old.st_mode & 07777) == FreshFileMode();
+}
+
+// Whether no one but this descriptor has the file open: a write lease is
+// granted only then, and is let go at once. An opener that came between
+// the two waits for the second, and a broken lease signals SIGURG, which
+// does nothing, rather than SIGIO, which would end the process.
+bool IsOpenedOnlyHere(int handle) {
+  if (fcntl(handle, F_SETSIG, SIGURG) != 0 || fcntl(handle, F_SETLEASE, F_WRLCK) != 0) return false;
+  fcntl(handle, F_SETLEASE, F_UNLCK);
+  return true;
 }
 
 // A kernel or file system without unnamed files, or without renaming that
@@ -74,8 +111,8 @@ bool TNewFile::IsTemporaryName(std::string_view name) {
 }
 
 TNewFile::TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept,
-                   const TFileIdentity* expected)
-    : FFolder(folder), FName(std::move(name)), FExpected(expected) {
+                   const TFileIdentity* expected, TSpareFiles* spares)
+    : FFolder(folder), FName(std::move(name)), FExpected(expected), FSpares(spares) {
   errno = 0;
   if (use == TNameUse::CreateOnly)
     BeginUnnamed();
@@ -133,10 +170,15 @@ bool TNewFile::CreateUnnamed() {
 
 // A regular file in use by another opener keeps its name; anything else at the
 // name is not opened at all (opening a device can have effects of its own).
-// EAGAIN when the entry changed between the look and the open.
+// EAGAIN when the entry changed between the look and the open. Where the old
+// file may become a spare it is opened for writing too, when it can be
+// without waiting on anyone (a lease another holds) or being refused.
 bool TNewFile::LockOldFile(const struct stat& entry) {
   if (!S_ISREG(entry.st_mode)) return true;
-  FOldFile = openat(FFolder.Handle(), FName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  constexpr int OldFileFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  if (FSpares != nullptr) FOldFile = openat(FFolder.Handle(), FName.c_str(), O_RDWR | OldFileFlags);
+  FOldWritable = FOldFile >= 0;
+  if (FOldFile < 0) FOldFile = openat(FFolder.Handle(), FName.c_str(), O_RDONLY | OldFileFlags);
   if (FOldFile < 0) {
     if (errno == EACCES) return true;  // unreadable to us: there is nothing to test the lock with
     if (errno == ENOENT || errno == ELOOP || errno == ENXIO) errno = EAGAIN;
@@ -153,6 +195,7 @@ bool TNewFile::LockOldFile(const struct stat& entry) {
 }
 
 bool TNewFile::CreateTemporary() {
+  if (FSpares != nullptr && TakeSpare()) return true;
   for (int attempt = 0; attempt < Attempts; ++attempt) {
     std::string temporary = TemporaryName();
     FHandle = openat(FFolder.Handle(), temporary.c_str(), TemporaryFlags, NewFileMode);
@@ -165,12 +208,46 @@ bool TNewFile::CreateTemporary() {
   return false;
 }
 
+// A spare is written from its start; it is already open and named. One
+// that someone else opened meanwhile is removed instead.
+bool TNewFile::TakeSpare() {
+  while (std::optional<TSpareFiles::TSpare> spare = FSpares->Take()) {
+    if (!IsOpenedOnlyHere(spare->Handle)) {
+      FSpares->Discard(*spare);
+      continue;
+    }
+    FHandle = spare->Handle;
+    FTemporary = std::move(spare->Name);
+    FSpareSize = spare->Size;
+    return true;
+  }
+  return false;
+}
+
+bool TNewFile::CutAt(off_t size) {
+  if (FSpareSize < 0) return true;
+  if (size < FSpareSize && ftruncate(FHandle, size) != 0) return false;
+  FSpareSize = -1;
+  return true;
+}
+
+// A file written into a spare ends where the writing ended, not where the
+// old file did (unless its writer said so already).
+bool TNewFile::TrimSpare() {
+  if (FSpareSize < 0) return true;
+  const off_t end = lseek(FHandle, 0, SEEK_CUR);
+  return end >= 0 && CutAt(end);
+}
+
 bool TNewFile::Commit(bool closeSoon) {
   if (FHandle < 0) {
     errno = FError;
     return false;
   }
-  const bool named = Flush() && (FTaken ? TakeName() : FTemporary.empty() ? LinkUnnamed() : RenameFree());
+  const bool named = TrimSpare() && Flush() &&
+                     (FTaken               ? TakeName()
+                      : FTemporary.empty() ? LinkUnnamed()
+                                           : RenameFree());
   if (!named) {
     const int error = errno;
     GiveUp();
@@ -272,12 +349,23 @@ bool TNewFile::ExchangeChecked() {
   int error = 0;
   if (FExpected != nullptr && (!FFolder.Entry(FTemporary, old) || TFileIdentity::Of(old) != *FExpected))
     error = ESTALE;
-  else if (unlinkat(folder, temporary, 0) != 0)
+  else if (!KeepAsSpare(old) && unlinkat(folder, temporary, 0) != 0)
     error = errno;
   if (error == 0) return true;
   renameat2(folder, temporary, folder, name, RENAME_EXCHANGE);
   errno = error;
   return false;
+}
+
+// The old file, checked as the expected one under its temporary name and
+// open here for writing, becomes a spare; whether anyone else has it open
+// is asked when it is taken, just before it is written into.
+bool TNewFile::KeepAsSpare(const struct stat& old) {
+  if (FSpares == nullptr || FExpected == nullptr || !FOldWritable || FFolder.WritesOnClose() || !IsRecyclable(old))
+    return false;
+  if (!FSpares->Keep({FOldFile, FTemporary, old.st_size})) return false;
+  FOldFile = -1;
+  return true;
 }
 
 // Removes the new file under its temporary name, unless something else has

@@ -33,6 +33,8 @@
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 
+class TSpareFiles;
+
 enum class TNameUse { CreateOnly, CreateOrReplace };
 
 class TNewFile {
@@ -40,8 +42,12 @@ public:
   // With `expected`, a taken name is only replaced while it holds that very
   // file: checked before the new file is begun and again as the two entries
   // change places (an entry that is not the expected one is put back).
+  // With `spares` (of the same folder), a taken name's new file may be
+  // written into a spare rather than a new inode, and the expected old file
+  // it replaces may become one (SpareFiles.h); the file must then be written
+  // from its start in order, through write(), as a page is.
   TNewFile(const TFolderHandle& folder, std::string name, TNameUse use, const TFileIdentitySet* kept = nullptr,
-           const TFileIdentity* expected = nullptr);
+           const TFileIdentity* expected = nullptr, TSpareFiles* spares = nullptr);
   ~TNewFile();
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
@@ -55,6 +61,11 @@ public:
   // local file system, the named file's descriptor may be closed a little
   // later, with others (BatchedCloses.h).
   bool Commit(bool closeSoon = false);
+  // The writer's word, from its own thread, that the file's bytes end at
+  // `size`: a spare written into, which may have been longer, is cut there
+  // (else Commit asks where the writing ended). False, with errno, when the
+  // cut fails.
+  bool CutAt(off_t size);
   // After Commit: whether the file replaced an entry rather than taking a free
   // name, and its status as it stands under the name.
   bool Replaced() const { return FReplaced; }
@@ -77,6 +88,9 @@ private:
   bool CreateUnnamed();
   bool LockOldFile(const struct stat& entry);
   bool CreateTemporary();
+  bool TakeSpare();
+  bool TrimSpare();
+  bool KeepAsSpare(const struct stat& old);
   bool LinkUnnamed();
   bool RenameFree();
   bool TakeName();
@@ -87,8 +101,11 @@ private:
   std::string FName;
   std::string FTemporary;  // empty while the file has no name
   const TFileIdentity* FExpected;
+  TSpareFiles* FSpares;
   int FHandle = -1;
   int FOldFile = -1;  // the replaced file, locked until the new one stands
+  bool FOldWritable = false;
+  off_t FSpareSize = -1;  // the size of the spare written into, or -1
   int FError = 0;
   bool FTaken = false;  // the name was taken when the file was begun
   bool FReplaced = false;
