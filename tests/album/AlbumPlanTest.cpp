@@ -152,7 +152,10 @@ TEST(AlbumPlan, OnTheWorkersAsOneAfterAnother) {
     SCOPED_TRACE(i);
     const TFileAction expected = i == 1500 ? TFileAction::Create : i == 2200 ? TFileAction::Replace : TFileAction::Keep;
     EXPECT_EQ(parallel.Pictures[i].Action, expected);
-    EXPECT_EQ(parallel.Pictures[i].Name, i == 1500 ? "p1500 (2).jpg" : "p" + std::to_string(i) + ".jpg");
+    std::string name = "p";  // appended, not added: GCC 12 warns wrongly on "p" + std::to_string(i) at -O3
+    name += std::to_string(i);
+    name += i == 1500 ? " (2).jpg" : ".jpg";
+    EXPECT_EQ(parallel.Pictures[i].Name, name);
     EXPECT_EQ(serial.Pictures[i].Action, expected);
     EXPECT_EQ(serial.Pictures[i].Name, parallel.Pictures[i].Name);
     EXPECT_EQ(parallel.Pages[i].Action, TFileAction::Replace);
