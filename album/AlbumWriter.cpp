@@ -301,25 +301,30 @@ void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
   assert(step.Page != nullptr);
   const std::size_t last = FSteps.Plan().Pages.size() - 1;
   if (ForeseesPendingLines() && step.Item >= FPagesForeseen) ForeseePagesFrom(step.Item);
+  // The buffer holds the last page at the end (and a page that failed,
+  // Write); every page's text is made where the page is written.
+  if (step.Item == last) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
+  TAlbumFile file = step.File;
   if (KeepsPage(step.Item, *step.Page)) {
-    if (step.Item == last) FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
-    TAlbumFile file = step.File;
     file.Action = TFileAction::Keep;
     return AddJob(file, {}, Told(step), std::string(step.File.Name));
   }
-  FSteps.FillPage(pageBuffer, static_cast<int>(step.Item));
   std::string name(step.File.Name);
-  std::string text = pageBuffer.Text();
-  TAlbumFile file = step.File;
-  file.Action = TextAction(*step.Page, text);
+  file.Action = step.Page->Action;
   TOrderedJobs::TMake make;
   if (Writes(file.Action))
-    make = [this, name, planned = step.Page, text = std::move(text)] {
-      return FTexts.Make(name, *planned, text, MadeAsPage);
+    make = [this, name, planned = step.Page, n = step.Item] {
+      return FTexts.Make(name, *planned, PageText(n), MadeAsPage);
     };
   else if (file.Action == TFileAction::Identical)
-    make = [this, name, digest = TDigest::Of(text)] { return FNamer.Adopting(name, MadeAsPage, digest); };
+    make = [this, name, n = step.Item] { return FNamer.Adopting(name, MadeAsPage, TDigest::Of(PageText(n))); };
   AddJob(file, std::move(make), Told(step), std::move(name));
+}
+
+std::string TAlbumWriter::PageText(std::size_t n) const {
+  TStringList page;
+  FSteps.FillPage(page, static_cast<int>(n));
+  return page.Text();
 }
 
 // The index is written once every thumbnail is named, so it knows their sizes.

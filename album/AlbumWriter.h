@@ -51,6 +51,7 @@ private:
   void AddThumbnail(const TAlbumStep& step);
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);
   bool KeepsPage(std::size_t n, const TPlannedPage& planned);
+  std::string PageText(std::size_t n) const;
   void DigestPagesFrom(std::size_t n);
   bool ForeseesPendingLines() const { return !FJobs.HasWorkers(); }
   void ForeseeCopiesFrom(std::size_t i);
