@@ -11,7 +11,9 @@
 namespace {
 
 std::string Attribute(std::string_view name, const std::string& value) {
-  return " " + std::string(name) + "=\"" + value + "\"";
+  std::string attribute(" ");
+  attribute.append(name).append("=\"").append(value).append("\"");
+  return attribute;
 }
 
 std::string ShownName(const TModernPageValues& page) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/OpenFiles.h"
+#include "base/SpareFiles.h"
 #include "base/StopRequest.h"
 
 namespace {
@@ -23,8 +24,9 @@ std::size_t ClosedTogetherWithin(std::size_t free) { return free >= 4 * ClosedTo
 // when the run starts: the album folder and its lock, the record, the
 // thumbnail folder and the one it is made under, the folder of open files
 // unnamed files are linked through, the index and the file it replaces, the
-// clean-up's listing, the lists of pictures and standard input and outputs.
-constexpr std::size_t RunReserve = 16;
+// clean-up's listing, the lists of pictures and standard input and outputs;
+// and the old pages that new ones may be written into (SpareFiles.h).
+constexpr std::size_t RunReserve = 16 + TSpareFiles::MostHeld;
 
 // The workers, and the files made ahead, that the open files left at the
 // start of the run can hold; with an ample limit, every worker asked for.

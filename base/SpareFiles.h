@@ -25,6 +25,11 @@ public:
     off_t Size = 0;
   };
 
+  // The most held at once, each with its descriptor: as many pages as the
+  // run's thread may name in a row before the workers make the next ones
+  // (the run keeps these descriptors free besides its files in flight).
+  static constexpr std::size_t MostHeld = 64;
+
   explicit TSpareFiles(const TFolderHandle& folder) : FFolder(folder) {}
   ~TSpareFiles();
   TSpareFiles(const TSpareFiles&) = delete;
@@ -38,10 +43,6 @@ public:
   void Discard(const TSpare& spare) const;
 
 private:
-  // As many as the album's workers replace files at once, about; each holds
-  // a descriptor.
-  static constexpr std::size_t MostHeld = 16;
-
   const TFolderHandle& FFolder;
   std::mutex FMutex;
   std::vector<TSpare> FSpares;
