@@ -65,11 +65,14 @@ bool IsRecyclable(const struct stat& old) {
          static_cast<int>(old.st_mode & 07777) == FreshFileMode();
 }
 
-// Whether no one but this descriptor has the file open: a write lease is
-// granted only then, and is let go at once. An opener that came between
-// the two waits for the second, and a broken lease signals SIGURG, which
-// does nothing, rather than SIGIO, which would end the process.
+// Whether the file has no other name and no one but this descriptor has it
+// open: a write lease is granted only then, and is let go at once. An
+// opener that came between the two waits for the second, and a broken lease
+// signals SIGURG, which does nothing, rather than SIGIO, which would end the
+// process.
 bool IsOpenedOnlyHere(int handle) {
+  struct stat file {};
+  if (fstat(handle, &file) != 0 || file.st_nlink != 1) return false;
   if (fcntl(handle, F_SETSIG, SIGURG) != 0 || fcntl(handle, F_SETLEASE, F_WRLCK) != 0) return false;
   fcntl(handle, F_SETLEASE, F_UNLCK);
   return true;
