@@ -47,7 +47,7 @@ TAlbumPictures::TAlbumPictures(const TPicturePaths& paths, const TKnownPictures*
     FEntries.push_back(known ? static_cast<std::int32_t>(FPictures.Count()) : -1);
     if (known) FPictures.Add(*known);
   }
-  FNoSidecar.resize(FStamps.size());
+  FNoSidecar = std::vector<std::atomic<bool>>(FStamps.size());
 }
 
 std::optional<TKnownPicture> TAlbumPictures::Known(std::size_t i) const {
@@ -59,7 +59,8 @@ std::optional<TKnownPicture> TAlbumPictures::Known(std::size_t i) const {
 void TAlbumPictures::NoSidecarsBut(const TPicturePaths& paths, const std::unordered_set<std::string>& filesBeside) {
   for (std::size_t i = 0; i < FListed.size(); ++i) {
     const std::string sidecar = SidecarPath(std::string(paths[i]));
-    if (sidecar.empty() || !filesBeside.contains(ExtractFileName(sidecar))) FNoSidecar[FListed[i]] = true;
+    if (sidecar.empty() || !filesBeside.contains(ExtractFileName(sidecar)))
+      FNoSidecar[FListed[i]].store(true, std::memory_order_relaxed);
   }
 }
 

@@ -4,6 +4,7 @@
 // from what the caller or the album's record knows of that very stamp and
 // read from the picture only when neither does. The run notes the
 // thumbnails it makes or keeps, and the record keeps it all for the next run.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ public:
   void LeaveOut(const std::vector<bool>& leftOut);
   void NoteThumbnail(std::size_t i, int box, const std::optional<TPictureSize>& size);
   // Whether listed picture i was found to have no sidecar (ModernFacts.h) in this run.
-  bool SidecarAbsent(std::size_t i) const { return FNoSidecar[FListed[i]]; }
-  void NoteSidecarAbsent(std::size_t i) { FNoSidecar[FListed[i]] = true; }
+  // The pages that note it are made on the workers, several at once.
+  bool SidecarAbsent(std::size_t i) const { return FNoSidecar[FListed[i]].load(std::memory_order_relaxed); }
+  void NoteSidecarAbsent(std::size_t i) { FNoSidecar[FListed[i]].store(true, std::memory_order_relaxed); }
 
   // Whether the record lacks any of these facts, or tells another.
   bool DiffersFrom(const TKnownPictures* recorded) const;
@@ -42,9 +44,9 @@ public:
   std::size_t LineRoom() const;
 
 private:
-  std::vector<TFileStamp> FStamps;     // of every path given
-  std::vector<std::int32_t> FEntries;  // of every path given: its facts in FPictures, or -1
-  std::vector<std::uint32_t> FListed;  // listed picture i: its path among those given
-  std::vector<bool> FNoSidecar;        // of every path given
+  std::vector<TFileStamp> FStamps;            // of every path given
+  std::vector<std::int32_t> FEntries;         // of every path given: its facts in FPictures, or -1
+  std::vector<std::uint32_t> FListed;         // listed picture i: its path among those given
+  std::vector<std::atomic<bool>> FNoSidecar;  // of every path given
   TKnownPictures FPictures;
 };
