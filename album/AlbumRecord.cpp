@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "album/KnownPictures.h"
@@ -220,7 +222,55 @@ bool ParseName(std::string_view word, std::string& name) {
   return IsPlainName(std::string_view(name).substr(0, slash)) && IsPlainName(std::string_view(name).substr(slash + 1));
 }
 
+// The devices the recorded pictures lie on, each once for every record the
+// process reads: a few, which a line names by its number (TRecordedSource).
+// A number handed out stays, so a line's source needs no way back to its
+// record; more devices than there are numbers keep their stamps apart.
+class TSourceDevices {
+public:
+  static constexpr std::size_t Most = TRecordedFile::SourceApart - 1;
+
+  // The device's number, from 1; 0 when there is no number left for it.
+  std::uint16_t NumberOf(std::uint64_t device) {
+    thread_local std::uint64_t lastDevice = 0;
+    thread_local std::uint16_t lastNumber = 0;
+    if (lastNumber != 0 && lastDevice == device) return lastNumber;
+    const std::lock_guard lock(FAdding);
+    const std::size_t count = FCount.load(std::memory_order_relaxed);
+    std::size_t at = 0;
+    while (at < count && FDevices[at] != device) ++at;
+    if (at == count) {
+      if (count == Most) return 0;
+      FDevices[count] = device;
+      FCount.store(count + 1, std::memory_order_release);
+    }
+    lastDevice = device;
+    lastNumber = static_cast<std::uint16_t>(at + 1);
+    return lastNumber;
+  }
+  std::uint64_t At(std::uint16_t number) const { return FDevices[number - 1]; }
+
+private:
+  std::mutex FAdding;
+  std::atomic<std::size_t> FCount{0};
+  std::uint64_t FDevices[Most]{};
+};
+
+constinit TSourceDevices SourceDevices;
+
 }  // namespace
+
+bool TRecordedSource::Known() const {
+  const TRecordedFile& file = File();
+  return file.SourceDevice != 0 && (file.SourceDevice != TRecordedFile::SourceApart || Apart->Known());
+}
+
+TRecordedSource::operator TFileStamp() const {
+  const TRecordedFile& file = File();
+  if (file.SourceDevice == 0) return {};
+  if (file.SourceDevice == TRecordedFile::SourceApart) return *Apart;
+  return {{SourceDevices.At(file.SourceDevice), Inode}, file.WrittenSize, file.WrittenModified};
+}
 
 // The record's lines, read a piece at a time: a large album's record never
 // stands whole in memory. A last part without its line break is a write
@@ -370,6 +420,7 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
   const bool parsed = Parse(lines, self);
   close(fd);
   if (parsed) KeepLatest();
+  FNames.shrink_to_fit();
 }
 
 bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
@@ -417,17 +468,17 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
     // would, so the lines of a large record are held once, not twice.
     const auto before = pending.find(name);
     if (before != pending.end()) {
-      if (line.Kind == TLineKind::Named) {
+      if (line.Kind() == TLineKind::Named) {
         TakePlaceOf(FLines[before->second], line);
         pending.erase(before);
         continue;
       }
       pending.erase(before);
     }
-    line.NameAt = static_cast<std::uint32_t>(FNames.size());
-    line.NameSize = static_cast<std::uint16_t>(name.size());
+    line.File.NameAt = static_cast<std::uint32_t>(FNames.size());
+    line.File.NameSize = static_cast<std::uint16_t>(name.size());
     FNames += name;
-    if (line.Kind == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
+    if (line.Kind() == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
     FLines.push_back(line);
   }
   if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
@@ -445,12 +496,13 @@ bool TAlbumRecord::ParsePictureLine(std::string_view text) {
 // The named line in the place of its pending one, with its name (and so its
 // order) and the room of its digest and source.
 void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
-  named.NameAt = pending.NameAt;
-  named.NameSize = pending.NameSize;
-  if (pending.File.Source.Stamp != nullptr && named.File.Source.Stamp == &FSources.back()) {
-    *const_cast<TFileStamp*>(pending.File.Source.Stamp) = FSources.back();
+  named.File.NameAt = pending.File.NameAt;
+  named.File.NameSize = pending.File.NameSize;
+  const auto apart = [](const TLine& line) { return line.File.SourceDevice == TRecordedFile::SourceApart; };
+  if (apart(pending) && apart(named) && named.File.Source.Apart == &FSources.back()) {
+    *const_cast<TFileStamp*>(pending.File.Source.Apart) = FSources.back();
     FSources.pop_back();
-    named.File.Source.Stamp = pending.File.Source.Stamp;
+    named.File.Source.Apart = pending.File.Source.Apart;
   }
   if (pending.File.Digest != 0 && named.File.Digest == FDigests.size()) {
     FDigests[pending.File.Digest - 1] = FDigests.back();
@@ -468,20 +520,17 @@ bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& 
   TRecordWords words(text);
   const std::string_view kind = words.Next();
   if (kind == "gone") {
-    line.Kind = TLineKind::Gone;
+    line.SetKind(TLineKind::Gone);
     return ParseName(words.Rest(), name);
   }
   if (kind != "named" && kind != "pending") return false;
-  line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
+  line.SetKind(kind == "named" ? TLineKind::Named : TLineKind::Pending);
   TFileStamp written, source;
   if (!ParseStamp(words, written) || !written.Known() || !ParseTime(words.Next(), line.File.Changed) ||
       (line.File.Changed == NoTime) != (kind == "pending") || !ParseStamp(words, source) ||
       !DeviceIndex(written.File.Device, line.File.WrittenDevice))
     return false;
-  if (source.Known()) {
-    FSources.push_back(source);
-    line.File.Source.Stamp = &FSources.back();
-  }
+  if (source.Known()) SetSource(line, source, written);
   line.File.WrittenInode = written.File.Inode;
   line.File.WrittenSize = written.Size;
   line.File.WrittenModified = written.Modified;
@@ -496,6 +545,22 @@ bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& 
     line.File.Digest = static_cast<std::uint32_t>(FDigests.size());
   }
   return ParseName(words.Rest(), name);
+}
+
+// A byte copy has its picture's size and modification time: its line holds
+// the picture's device and inode alone.
+void TAlbumRecord::SetSource(TLine& line, const TFileStamp& source, const TFileStamp& written) {
+  const std::uint16_t device = source.Size == written.Size && source.Modified == written.Modified
+                                   ? SourceDevices.NumberOf(source.File.Device)
+                                   : 0;
+  if (device != 0) {
+    line.File.SourceDevice = device;
+    line.File.Source.Inode = source.File.Inode;
+    return;
+  }
+  FSources.push_back(source);
+  line.File.SourceDevice = TRecordedFile::SourceApart;
+  line.File.Source.Apart = &FSources.back();
 }
 
 // Few kinds of file: each word is kept once, and a line holds its number.
@@ -524,7 +589,7 @@ void TAlbumRecord::KeepLatest() {
   // buffer as large as the lines.
   std::sort(FLines.begin(), FLines.end(), [this](const TLine& a, const TLine& b) {
     const int names = NameOf(a).compare(NameOf(b));
-    return names != 0 ? names < 0 : a.NameAt < b.NameAt;
+    return names != 0 ? names < 0 : a.File.NameAt < b.File.NameAt;
   });
   // In place: what a name keeps is never more than its lines, so the kept
   // lines are written over those already read.
@@ -535,9 +600,9 @@ void TAlbumRecord::KeepLatest() {
     std::optional<TLine> named, pending;
     for (std::size_t i = first; i < end; ++i) {
       const TLine& line = FLines[i];
-      if (line.Kind == TLineKind::Named) named = line, pending.reset();
-      if (line.Kind == TLineKind::Pending) pending = line;
-      if (line.Kind == TLineKind::Gone) named.reset(), pending.reset();
+      if (line.Kind() == TLineKind::Named) named = line, pending.reset();
+      if (line.Kind() == TLineKind::Pending) pending = line;
+      if (line.Kind() == TLineKind::Gone) named.reset(), pending.reset();
     }
     if (named) FLines[kept++] = *named;
     if (pending) FLines[kept++] = *pending;
@@ -574,7 +639,7 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
       continue;
     }
     if (written != now) continue;
-    if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
+    if (line->Kind() == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
   }
   return nullptr;
 }
