@@ -475,9 +475,7 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
       }
       pending.erase(before);
     }
-    line.File.NameAt = static_cast<std::uint32_t>(FNames.size());
-    line.File.NameSize = static_cast<std::uint16_t>(name.size());
-    FNames += name;
+    AddName(line, name);
     if (line.Kind() == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
     FLines.push_back(line);
   }
@@ -513,7 +511,8 @@ void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
 }
 
 bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& name) {
-  return ParseFields(text, line, name) && name.size() <= UINT16_MAX;  // the record writes no name over 4096 bytes
+  return ParseFields(text, line, name) &&
+         name.size() < TRecordedFile::PageName;  // the record writes no name over 4096 bytes
 }
 
 bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& name) {
@@ -563,6 +562,93 @@ void TAlbumRecord::SetSource(TLine& line, const TFileStamp& source, const TFileS
   line.File.Source.Apart = &FSources.back();
 }
 
+// The number of a page's name as the album writes it, page<n>.html with no
+// leading zero; nothing for any other name.
+static std::optional<std::uint32_t> PageNumberInName(std::string_view name) {
+  constexpr std::string_view Prefix = "page", Suffix = ".html";
+  if (!name.starts_with(Prefix) || !name.ends_with(Suffix) || name.size() <= Prefix.size() + Suffix.size())
+    return std::nullopt;
+  const std::string_view digits = name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+  std::uint32_t number = 0;
+  if ((digits.size() > 1 && digits.front() == '0') || !ParseRecordNumber(digits, number)) return std::nullopt;
+  return number;
+}
+
+TAlbumRecord::TLineName::TLineName(std::uint32_t page) {
+  std::memcpy(FPage, "page", 4);
+  char* end = std::to_chars(FPage + 4, FPage + sizeof FPage, page).ptr;
+  std::memcpy(end, ".html", 5);
+  FSize = static_cast<std::uint8_t>(end + 5 - FPage);
+}
+
+// The line's name goes after the names before it, so that where it lies
+// tells the order of the lines; a page's as its number, in four bytes.
+void TAlbumRecord::AddName(TLine& line, const std::string& name) {
+  line.File.NameAt = static_cast<std::uint32_t>(FNames.size());
+  if (const auto page = PageNumberInName(name)) {
+    line.File.NameSize = TRecordedFile::PageName;
+    char bytes[sizeof *page];
+    std::memcpy(bytes, &*page, sizeof bytes);
+    FNames.append(bytes, sizeof bytes);
+    return;
+  }
+  line.File.NameSize = static_cast<std::uint16_t>(name.size());
+  FNames += name;
+}
+
+std::uint32_t TAlbumRecord::PageOf(const TLine& line) const {
+  std::uint32_t page = 0;
+  std::memcpy(&page, FNames.data() + line.File.NameAt, sizeof page);
+  return page;
+}
+
+// Every page's name is held as its number, so two lines share a name when
+// both are pages of one number or both hold the same text.
+bool TAlbumRecord::SameName(const TLine& a, const TLine& b) const {
+  if (IsPage(a) || IsPage(b)) return IsPage(a) && IsPage(b) && PageOf(a) == PageOf(b);
+  return NameOf(a).View() == NameOf(b).View();
+}
+
+// Two pages' names in the order of their text, which differ in their numbers
+// only: "page1.html" comes before "page10.html", as '.' comes before every
+// digit, and "page10.html" before "page9.html".
+static int ComparePageNames(std::uint32_t a, std::uint32_t b) {
+  if (a == b) return 0;
+  const auto digits = [](std::uint32_t n) {
+    int count = 1;
+    while (n >= 10) n /= 10, ++count;
+    return count;
+  };
+  const int aDigits = digits(a), bDigits = digits(b);
+  std::uint64_t x = a, y = b;
+  for (int i = aDigits; i < bDigits; ++i) x *= 10;
+  for (int i = bDigits; i < aDigits; ++i) y *= 10;
+  if (x != y) return x < y ? -1 : 1;
+  return aDigits < bDigits ? -1 : 1;  // the shorter number begins the longer
+}
+
+// A page's name against another name's text: most names part at their first
+// letters, before the page's name need be made.
+int TAlbumRecord::ComparePageWith(std::uint32_t page, std::string_view text) {
+  constexpr std::string_view Prefix = "page";
+  const int prefix = Prefix.compare(text.substr(0, Prefix.size()));
+  if (prefix != 0 || text.size() < Prefix.size()) return prefix;
+  return TLineName(page).View().compare(text);
+}
+
+int TAlbumRecord::CompareNames(const TLine& a, const TLine& b) const {
+  if (IsPage(a) && IsPage(b)) return ComparePageNames(PageOf(a), PageOf(b));
+  if (IsPage(a)) return ComparePageWith(PageOf(a), NameOf(b).View());
+  if (IsPage(b)) return -ComparePageWith(PageOf(b), NameOf(a).View());
+  return NameOf(a).View().compare(NameOf(b).View());
+}
+
+// The line's name against a name asked for.
+int TAlbumRecord::CompareName(const TLine& line, std::string_view name, std::optional<std::uint32_t> page) const {
+  if (!IsPage(line)) return page ? -ComparePageWith(*page, NameOf(line).View()) : NameOf(line).View().compare(name);
+  return page ? ComparePageNames(PageOf(line), *page) : ComparePageWith(PageOf(line), name);
+}
+
 // Few kinds of file: each word is kept once, and a line holds its number.
 std::uint16_t TAlbumRecord::MadeIndex(std::string_view word) {
   for (std::size_t i = 0; i < FMadeWords.size(); ++i)
@@ -588,7 +674,7 @@ void TAlbumRecord::KeepLatest() {
   // In place: a sort that keeps the order of equal names would take a
   // buffer as large as the lines.
   std::sort(FLines.begin(), FLines.end(), [this](const TLine& a, const TLine& b) {
-    const int names = NameOf(a).compare(NameOf(b));
+    const int names = CompareNames(a, b);
     return names != 0 ? names < 0 : a.File.NameAt < b.File.NameAt;
   });
   // In place: what a name keeps is never more than its lines, so the kept
@@ -596,7 +682,7 @@ void TAlbumRecord::KeepLatest() {
   std::size_t kept = 0;
   for (std::size_t first = 0; first < FLines.size();) {
     std::size_t end = first;
-    while (end < FLines.size() && NameOf(FLines[end]) == NameOf(FLines[first])) ++end;
+    while (end < FLines.size() && SameName(FLines[end], FLines[first])) ++end;
     std::optional<TLine> named, pending;
     for (std::size_t i = first; i < end; ++i) {
       const TLine& line = FLines[i];
@@ -614,11 +700,12 @@ void TAlbumRecord::KeepLatest() {
 
 std::pair<std::deque<TAlbumRecord::TLine>::const_iterator, std::deque<TAlbumRecord::TLine>::const_iterator>
 TAlbumRecord::LinesOf(std::string_view name) const {
-  return std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
+  const std::optional<std::uint32_t> page = PageNumberInName(name);
+  return std::equal_range(FLines.begin(), FLines.end(), name, [&](const auto& a, const auto& b) {
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
-      return NameOf(a) < b;
+      return CompareName(a, b, page) < 0;
     else
-      return a < NameOf(b);
+      return CompareName(b, a, page) > 0;
   });
 }
 

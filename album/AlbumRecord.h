@@ -119,14 +119,16 @@ struct TRecordedFile {
   std::int64_t Changed = NoTime;  // NoTime while pending
   std::uint32_t Digest = 0;       // of a generated file's bytes: TAlbumRecord::DigestOf; 0 for none
   std::uint32_t NameAt = 0;       // the record's own: where its name lies
-  std::uint16_t NameSize = 0;
-  std::uint16_t Made = 0;  // TAlbumRecord::MadeOf tells the word
+  std::uint16_t NameSize = 0;     // or PageName
+  std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
   std::uint16_t WrittenDevice = 0;
   // The picture's device: 0 for none, else its number among the pictures'
   // devices (TRecordedSource), or SourceApart.
   std::uint16_t SourceDevice : 14 = 0;
   std::uint16_t LineKind : 2 = 0;  // the record's own
   static constexpr std::uint16_t SourceApart = (1 << 14) - 1;
+  // A page's name, page<n>.html, is held as its number n.
+  static constexpr std::uint16_t PageName = UINT16_MAX;
   bool Pending() const { return Changed == NoTime; }
 };
 
@@ -208,7 +210,7 @@ public:
   template <typename F>
   void ForEachName(F&& visit) const {
     for (std::size_t i = 0; i < FLines.size(); ++i)
-      if (i == 0 || NameOf(FLines[i]) != NameOf(FLines[i - 1])) visit(NameOf(FLines[i]));
+      if (i == 0 || !SameName(FLines[i], FLines[i - 1])) visit(NameOf(FLines[i]).View());
   }
 
   // The lines the record holds: its header for the folder, and one for a file,
@@ -244,9 +246,30 @@ private:
   void KeepLatest();
   std::pair<std::deque<TLine>::const_iterator, std::deque<TLine>::const_iterator> LinesOf(std::string_view name) const;
   bool Usable() const { return FState == TRecordState::Trusted || FState == TRecordState::Elsewhere; }
-  std::string_view NameOf(const TLine& line) const {
-    return std::string_view(FNames).substr(line.File.NameAt, line.File.NameSize);
+  // A line's name: a view of the names, or a page's name made where it is
+  // asked for (a large album's record holds as many pages as copies).
+  class TLineName {
+  public:
+    explicit TLineName(std::string_view stored) : FStored(stored) {}
+    explicit TLineName(std::uint32_t page);
+    std::string_view View() const { return FSize != 0 ? std::string_view(FPage, FSize) : FStored; }
+
+  private:
+    std::string_view FStored;
+    char FPage[24];
+    std::uint8_t FSize = 0;
+  };
+  static bool IsPage(const TLine& line) { return line.File.NameSize == TRecordedFile::PageName; }
+  std::uint32_t PageOf(const TLine& line) const;
+  TLineName NameOf(const TLine& line) const {
+    if (IsPage(line)) return TLineName(PageOf(line));
+    return TLineName(std::string_view(FNames).substr(line.File.NameAt, line.File.NameSize));
   }
+  bool SameName(const TLine& a, const TLine& b) const;
+  int CompareNames(const TLine& a, const TLine& b) const;
+  int CompareName(const TLine& line, std::string_view name, std::optional<std::uint32_t> page) const;
+  static int ComparePageWith(std::uint32_t page, std::string_view text);
+  void AddName(TLine& line, const std::string& name);
 
   TRecordState FState = TRecordState::Absent;
   bool FByNameOnly = false;
