@@ -118,6 +118,7 @@ void TAlbumFolder::ListNames() const {
   if (!whole) return;
   FNoLeftovers = !leftovers;
   std::sort(list->Hashes.begin(), list->Hashes.end());
+  list->Hashes.shrink_to_fit();  // it is held while the run plans, when the run holds the most
   FNames = std::move(list);
 }
 

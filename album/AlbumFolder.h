@@ -156,12 +156,15 @@ private:
   TAlbumRecord FRecord;
   mutable std::unique_ptr<TEarlierAlbum> FEarlierAlbum;
   mutable std::unique_ptr<TFolderHandle> FThumbnails;
-  // The names as a sorted list of their hashes, 8 bytes a name: a name whose
+  // The names as a sorted list of their hashes, 4 bytes a name: a name whose
   // hash is not there is not in the folder; one whose hash is there is looked
-  // up.
+  // up, so a hash that two names share costs a look-up, never a name.
   struct TNameList {
-    std::vector<std::uint64_t> Hashes;
-    static std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    std::vector<std::uint32_t> Hashes;
+    static std::uint32_t HashOf(std::string_view name) {
+      const std::size_t hash = std::hash<std::string_view>{}(name);
+      return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
     bool MayHold(std::string_view name) const { return std::binary_search(Hashes.begin(), Hashes.end(), HashOf(name)); }
   };
   mutable std::unique_ptr<TNameList> FNames;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "album/KnownPictures.h"
@@ -220,7 +222,55 @@ bool ParseName(std::string_view word, std::string& name) {
   return IsPlainName(std::string_view(name).substr(0, slash)) && IsPlainName(std::string_view(name).substr(slash + 1));
 }
 
+// The devices the recorded pictures lie on, each once for every record the
+// process reads: a few, which a line names by its number (TRecordedSource).
+// A number handed out stays, so a line's source needs no way back to its
+// record; more devices than there are numbers keep their stamps apart.
+class TSourceDevices {
+public:
+  static constexpr std::size_t Most = TRecordedFile::SourceApart - 1;
+
+  // The device's number, from 1; 0 when there is no number left for it.
+  std::uint16_t NumberOf(std::uint64_t device) {
+    thread_local std::uint64_t lastDevice = 0;
+    thread_local std::uint16_t lastNumber = 0;
+    if (lastNumber != 0 && lastDevice == device) return lastNumber;
+    const std::lock_guard lock(FAdding);
+    const std::size_t count = FCount.load(std::memory_order_relaxed);
+    std::size_t at = 0;
+    while (at < count && FDevices[at] != device) ++at;
+    if (at == count) {
+      if (count == Most) return 0;
+      FDevices[count] = device;
+      FCount.store(count + 1, std::memory_order_release);
+    }
+    lastDevice = device;
+    lastNumber = static_cast<std::uint16_t>(at + 1);
+    return lastNumber;
+  }
+  std::uint64_t At(std::uint16_t number) const { return FDevices[number - 1]; }
+
+private:
+  std::mutex FAdding;
+  std::atomic<std::size_t> FCount{0};
+  std::uint64_t FDevices[Most]{};
+};
+
+constinit TSourceDevices SourceDevices;
+
 }  // namespace
+
+bool TRecordedSource::Known() const {
+  const TRecordedFile& file = File();
+  return file.SourceDevice != 0 && (file.SourceDevice != TRecordedFile::SourceApart || Apart->Known());
+}
+
+TRecordedSource::operator TFileStamp() const {
+  const TRecordedFile& file = File();
+  if (file.SourceDevice == 0) return {};
+  if (file.SourceDevice == TRecordedFile::SourceApart) return *Apart;
+  return {{SourceDevices.At(file.SourceDevice), Inode}, file.WrittenSize, file.WrittenModified};
+}
 
 // The record's lines, read a piece at a time: a large album's record never
 // stands whole in memory. A last part without its line break is a write
@@ -370,6 +420,7 @@ void TAlbumRecord::Read(const TFolderHandle& folder) {
   const bool parsed = Parse(lines, self);
   close(fd);
   if (parsed) KeepLatest();
+  FNames.shrink_to_fit();
 }
 
 bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
@@ -417,17 +468,15 @@ bool TAlbumRecord::Parse(TRecordLines& lines, const struct stat& folder) {
     // would, so the lines of a large record are held once, not twice.
     const auto before = pending.find(name);
     if (before != pending.end()) {
-      if (line.Kind == TLineKind::Named) {
+      if (line.Kind() == TLineKind::Named) {
         TakePlaceOf(FLines[before->second], line);
         pending.erase(before);
         continue;
       }
       pending.erase(before);
     }
-    line.NameAt = static_cast<std::uint32_t>(FNames.size());
-    line.NameSize = static_cast<std::uint16_t>(name.size());
-    FNames += name;
-    if (line.Kind == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
+    AddName(line, name);
+    if (line.Kind() == TLineKind::Pending) pending.emplace(name, static_cast<std::uint32_t>(FLines.size()));
     FLines.push_back(line);
   }
   if (lines.Error() != 0) return Untrust("it cannot be read (" + SysErrorMessage(lines.Error()) + ")"), false;
@@ -445,12 +494,13 @@ bool TAlbumRecord::ParsePictureLine(std::string_view text) {
 // The named line in the place of its pending one, with its name (and so its
 // order) and the room of its digest and source.
 void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
-  named.NameAt = pending.NameAt;
-  named.NameSize = pending.NameSize;
-  if (pending.File.Source.Stamp != nullptr && named.File.Source.Stamp == &FSources.back()) {
-    *const_cast<TFileStamp*>(pending.File.Source.Stamp) = FSources.back();
+  named.File.NameAt = pending.File.NameAt;
+  named.File.NameSize = pending.File.NameSize;
+  const auto apart = [](const TLine& line) { return line.File.SourceDevice == TRecordedFile::SourceApart; };
+  if (apart(pending) && apart(named) && named.File.Source.Apart == &FSources.back()) {
+    *const_cast<TFileStamp*>(pending.File.Source.Apart) = FSources.back();
     FSources.pop_back();
-    named.File.Source.Stamp = pending.File.Source.Stamp;
+    named.File.Source.Apart = pending.File.Source.Apart;
   }
   if (pending.File.Digest != 0 && named.File.Digest == FDigests.size()) {
     FDigests[pending.File.Digest - 1] = FDigests.back();
@@ -461,27 +511,25 @@ void TAlbumRecord::TakePlaceOf(TLine& pending, TLine& named) {
 }
 
 bool TAlbumRecord::ParseLine(std::string_view text, TLine& line, std::string& name) {
-  return ParseFields(text, line, name) && name.size() <= UINT16_MAX;  // the record writes no name over 4096 bytes
+  return ParseFields(text, line, name) &&
+         name.size() < TRecordedFile::PageName;  // the record writes no name over 4096 bytes
 }
 
 bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& name) {
   TRecordWords words(text);
   const std::string_view kind = words.Next();
   if (kind == "gone") {
-    line.Kind = TLineKind::Gone;
+    line.SetKind(TLineKind::Gone);
     return ParseName(words.Rest(), name);
   }
   if (kind != "named" && kind != "pending") return false;
-  line.Kind = kind == "named" ? TLineKind::Named : TLineKind::Pending;
+  line.SetKind(kind == "named" ? TLineKind::Named : TLineKind::Pending);
   TFileStamp written, source;
   if (!ParseStamp(words, written) || !written.Known() || !ParseTime(words.Next(), line.File.Changed) ||
       (line.File.Changed == NoTime) != (kind == "pending") || !ParseStamp(words, source) ||
       !DeviceIndex(written.File.Device, line.File.WrittenDevice))
     return false;
-  if (source.Known()) {
-    FSources.push_back(source);
-    line.File.Source.Stamp = &FSources.back();
-  }
+  if (source.Known()) SetSource(line, source, written);
   line.File.WrittenInode = written.File.Inode;
   line.File.WrittenSize = written.Size;
   line.File.WrittenModified = written.Modified;
@@ -496,6 +544,109 @@ bool TAlbumRecord::ParseFields(std::string_view text, TLine& line, std::string& 
     line.File.Digest = static_cast<std::uint32_t>(FDigests.size());
   }
   return ParseName(words.Rest(), name);
+}
+
+// A byte copy has its picture's size and modification time: its line holds
+// the picture's device and inode alone.
+void TAlbumRecord::SetSource(TLine& line, const TFileStamp& source, const TFileStamp& written) {
+  const std::uint16_t device = source.Size == written.Size && source.Modified == written.Modified
+                                   ? SourceDevices.NumberOf(source.File.Device)
+                                   : 0;
+  if (device != 0) {
+    line.File.SourceDevice = device;
+    line.File.Source.Inode = source.File.Inode;
+    return;
+  }
+  FSources.push_back(source);
+  line.File.SourceDevice = TRecordedFile::SourceApart;
+  line.File.Source.Apart = &FSources.back();
+}
+
+// The number of a page's name as the album writes it, page<n>.html with no
+// leading zero; nothing for any other name.
+static std::optional<std::uint32_t> PageNumberInName(std::string_view name) {
+  constexpr std::string_view Prefix = "page", Suffix = ".html";
+  if (!name.starts_with(Prefix) || !name.ends_with(Suffix) || name.size() <= Prefix.size() + Suffix.size())
+    return std::nullopt;
+  const std::string_view digits = name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+  std::uint32_t number = 0;
+  if ((digits.size() > 1 && digits.front() == '0') || !ParseRecordNumber(digits, number)) return std::nullopt;
+  return number;
+}
+
+TAlbumRecord::TLineName::TLineName(std::uint32_t page) {
+  std::memcpy(FPage, "page", 4);
+  char* end = std::to_chars(FPage + 4, FPage + sizeof FPage, page).ptr;
+  std::memcpy(end, ".html", 5);
+  FSize = static_cast<std::uint8_t>(end + 5 - FPage);
+}
+
+// The line's name goes after the names before it, so that where it lies
+// tells the order of the lines; a page's as its number, in four bytes.
+void TAlbumRecord::AddName(TLine& line, const std::string& name) {
+  line.File.NameAt = static_cast<std::uint32_t>(FNames.size());
+  if (const auto page = PageNumberInName(name)) {
+    line.File.NameSize = TRecordedFile::PageName;
+    char bytes[sizeof *page];
+    std::memcpy(bytes, &*page, sizeof bytes);
+    FNames.append(bytes, sizeof bytes);
+    return;
+  }
+  line.File.NameSize = static_cast<std::uint16_t>(name.size());
+  FNames += name;
+}
+
+std::uint32_t TAlbumRecord::PageOf(const TLine& line) const {
+  std::uint32_t page = 0;
+  std::memcpy(&page, FNames.data() + line.File.NameAt, sizeof page);
+  return page;
+}
+
+// Every page's name is held as its number, so two lines share a name when
+// both are pages of one number or both hold the same text.
+bool TAlbumRecord::SameName(const TLine& a, const TLine& b) const {
+  if (IsPage(a) || IsPage(b)) return IsPage(a) && IsPage(b) && PageOf(a) == PageOf(b);
+  return NameOf(a).View() == NameOf(b).View();
+}
+
+// Two pages' names in the order of their text, which differ in their numbers
+// only: "page1.html" comes before "page10.html", as '.' comes before every
+// digit, and "page10.html" before "page9.html".
+static int ComparePageNames(std::uint32_t a, std::uint32_t b) {
+  if (a == b) return 0;
+  const auto digits = [](std::uint32_t n) {
+    int count = 1;
+    while (n >= 10) n /= 10, ++count;
+    return count;
+  };
+  const int aDigits = digits(a), bDigits = digits(b);
+  std::uint64_t x = a, y = b;
+  for (int i = aDigits; i < bDigits; ++i) x *= 10;
+  for (int i = bDigits; i < aDigits; ++i) y *= 10;
+  if (x != y) return x < y ? -1 : 1;
+  return aDigits < bDigits ? -1 : 1;  // the shorter number begins the longer
+}
+
+// A page's name against another name's text: most names part at their first
+// letters, before the page's name need be made.
+int TAlbumRecord::ComparePageWith(std::uint32_t page, std::string_view text) {
+  constexpr std::string_view Prefix = "page";
+  const int prefix = Prefix.compare(text.substr(0, Prefix.size()));
+  if (prefix != 0 || text.size() < Prefix.size()) return prefix;
+  return TLineName(page).View().compare(text);
+}
+
+int TAlbumRecord::CompareNames(const TLine& a, const TLine& b) const {
+  if (IsPage(a) && IsPage(b)) return ComparePageNames(PageOf(a), PageOf(b));
+  if (IsPage(a)) return ComparePageWith(PageOf(a), NameOf(b).View());
+  if (IsPage(b)) return -ComparePageWith(PageOf(b), NameOf(a).View());
+  return NameOf(a).View().compare(NameOf(b).View());
+}
+
+// The line's name against a name asked for.
+int TAlbumRecord::CompareName(const TLine& line, std::string_view name, std::optional<std::uint32_t> page) const {
+  if (!IsPage(line)) return page ? -ComparePageWith(*page, NameOf(line).View()) : NameOf(line).View().compare(name);
+  return page ? ComparePageNames(PageOf(line), *page) : ComparePageWith(PageOf(line), name);
 }
 
 // Few kinds of file: each word is kept once, and a line holds its number.
@@ -523,21 +674,21 @@ void TAlbumRecord::KeepLatest() {
   // In place: a sort that keeps the order of equal names would take a
   // buffer as large as the lines.
   std::sort(FLines.begin(), FLines.end(), [this](const TLine& a, const TLine& b) {
-    const int names = NameOf(a).compare(NameOf(b));
-    return names != 0 ? names < 0 : a.NameAt < b.NameAt;
+    const int names = CompareNames(a, b);
+    return names != 0 ? names < 0 : a.File.NameAt < b.File.NameAt;
   });
   // In place: what a name keeps is never more than its lines, so the kept
   // lines are written over those already read.
   std::size_t kept = 0;
   for (std::size_t first = 0; first < FLines.size();) {
     std::size_t end = first;
-    while (end < FLines.size() && NameOf(FLines[end]) == NameOf(FLines[first])) ++end;
+    while (end < FLines.size() && SameName(FLines[end], FLines[first])) ++end;
     std::optional<TLine> named, pending;
     for (std::size_t i = first; i < end; ++i) {
       const TLine& line = FLines[i];
-      if (line.Kind == TLineKind::Named) named = line, pending.reset();
-      if (line.Kind == TLineKind::Pending) pending = line;
-      if (line.Kind == TLineKind::Gone) named.reset(), pending.reset();
+      if (line.Kind() == TLineKind::Named) named = line, pending.reset();
+      if (line.Kind() == TLineKind::Pending) pending = line;
+      if (line.Kind() == TLineKind::Gone) named.reset(), pending.reset();
     }
     if (named) FLines[kept++] = *named;
     if (pending) FLines[kept++] = *pending;
@@ -549,11 +700,12 @@ void TAlbumRecord::KeepLatest() {
 
 std::pair<std::deque<TAlbumRecord::TLine>::const_iterator, std::deque<TAlbumRecord::TLine>::const_iterator>
 TAlbumRecord::LinesOf(std::string_view name) const {
-  return std::equal_range(FLines.begin(), FLines.end(), name, [this](const auto& a, const auto& b) {
+  const std::optional<std::uint32_t> page = PageNumberInName(name);
+  return std::equal_range(FLines.begin(), FLines.end(), name, [&](const auto& a, const auto& b) {
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, TLine>)
-      return NameOf(a) < b;
+      return CompareName(a, b, page) < 0;
     else
-      return a < NameOf(b);
+      return CompareName(b, a, page) > 0;
   });
 }
 
@@ -574,7 +726,7 @@ const TRecordedFile* TAlbumRecord::Match(std::string_view name, const struct sta
       continue;
     }
     if (written != now) continue;
-    if (line->Kind == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
+    if (line->Kind() == TLineKind::Pending || line->File.Changed == Nanoseconds(entry.st_ctim)) return &line->File;
   }
   return nullptr;
 }

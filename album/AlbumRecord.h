@@ -80,18 +80,35 @@ inline constexpr std::int64_t NoTime = INT64_MIN;
 
 std::int64_t Nanoseconds(const struct timespec& time);
 
-// The picture a recorded copy was made from, kept apart by the record: a
-// page's line has none, and a large album's record holds as many pages as
-// copies.
-struct TRecordedSource {
-  const TFileStamp* Stamp = nullptr;
-  bool Known() const { return Stamp != nullptr && Stamp->Known(); }
-  operator TFileStamp() const { return Stamp != nullptr ? *Stamp : TFileStamp{}; }  // NOLINT: it is that stamp
+struct TRecordedFile;
+
+// The picture a recorded copy was made from. It lies in its file's line, and
+// is read there only: a byte copy has its picture's size and modification
+// time, so the line holds no more of the picture than its device and inode;
+// the few others (a thumbnail, a web copy) keep the picture's stamp apart.
+class TRecordedSource {
+public:
+  bool Known() const;
+  operator TFileStamp() const;  // NOLINT: it is that stamp
   friend bool operator==(const TRecordedSource& a, const TFileStamp& b) { return TFileStamp(a) == b; }
+
+private:
+  friend struct TRecordedFile;
+  friend class TAlbumRecord;
+  TRecordedSource() = default;
+  TRecordedSource(const TRecordedSource&) = default;
+  TRecordedSource& operator=(const TRecordedSource&) = default;
+  // It is the first member of its line.
+  const TRecordedFile& File() const;
+
+  union {
+    std::uint64_t Inode = 0;  // with its device among the pictures' devices
+    const TFileStamp* Apart;  // with its stamp apart
+  };
 };
 
-// What the record holds of a file, in 48 bytes: a large album's record holds
-// a few hundred thousand.
+// What the record holds of a file, in 56 bytes with its name's place: a large
+// album's record holds a few hundred thousand.
 struct TRecordedFile {
   TRecordedSource Source;  // the picture a copy was made from
   // The file as written (TAlbumRecord::WrittenOf): its device by its number
@@ -101,10 +118,23 @@ struct TRecordedFile {
   std::int64_t WrittenModified = 0;
   std::int64_t Changed = NoTime;  // NoTime while pending
   std::uint32_t Digest = 0;       // of a generated file's bytes: TAlbumRecord::DigestOf; 0 for none
+  std::uint32_t NameAt = 0;       // the record's own: where its name lies
+  std::uint16_t NameSize = 0;     // or PageName
   std::uint16_t Made = 0;         // TAlbumRecord::MadeOf tells the word
   std::uint16_t WrittenDevice = 0;
+  // The picture's device: 0 for none, else its number among the pictures'
+  // devices (TRecordedSource), or SourceApart.
+  std::uint16_t SourceDevice : 14 = 0;
+  std::uint16_t LineKind : 2 = 0;  // the record's own
+  static constexpr std::uint16_t SourceApart = (1 << 14) - 1;
+  // A page's name, page<n>.html, is held as its number n.
+  static constexpr std::uint16_t PageName = UINT16_MAX;
   bool Pending() const { return Changed == NoTime; }
 };
+
+static_assert(sizeof(TRecordedFile) == 56);
+
+inline const TRecordedFile& TRecordedSource::File() const { return *reinterpret_cast<const TRecordedFile*>(this); }
 
 // How the album made a file it wrote; one word without spaces.
 inline constexpr std::string_view MadeByCopy = "copy";
@@ -180,7 +210,7 @@ public:
   template <typename F>
   void ForEachName(F&& visit) const {
     for (std::size_t i = 0; i < FLines.size(); ++i)
-      if (i == 0 || NameOf(FLines[i]) != NameOf(FLines[i - 1])) visit(NameOf(FLines[i]));
+      if (i == 0 || !SameName(FLines[i], FLines[i - 1])) visit(NameOf(FLines[i]).View());
   }
 
   // The lines the record holds: its header for the folder, and one for a file,
@@ -199,9 +229,8 @@ private:
   // name starts also tells which of two lines came first.
   struct TLine {
     TRecordedFile File;
-    std::uint32_t NameAt;
-    std::uint16_t NameSize;
-    TLineKind Kind;
+    TLineKind Kind() const { return static_cast<TLineKind>(File.LineKind); }
+    void SetKind(TLineKind kind) { File.LineKind = static_cast<std::uint16_t>(kind) & 3; }
   };
 
   void Read(const TFolderHandle& folder);
@@ -210,15 +239,37 @@ private:
   bool ParseFields(std::string_view text, TLine& line, std::string& name);
   bool ParsePictureLine(std::string_view text);
   void TakePlaceOf(TLine& pending, TLine& named);
+  void SetSource(TLine& line, const TFileStamp& source, const TFileStamp& written);
   std::uint16_t MadeIndex(std::string_view word);
   bool DeviceIndex(std::uint64_t device, std::uint16_t& index);
   void Untrust(std::string problem);
   void KeepLatest();
   std::pair<std::deque<TLine>::const_iterator, std::deque<TLine>::const_iterator> LinesOf(std::string_view name) const;
   bool Usable() const { return FState == TRecordState::Trusted || FState == TRecordState::Elsewhere; }
-  std::string_view NameOf(const TLine& line) const {
-    return std::string_view(FNames).substr(line.NameAt, line.NameSize);
+  // A line's name: a view of the names, or a page's name made where it is
+  // asked for (a large album's record holds as many pages as copies).
+  class TLineName {
+  public:
+    explicit TLineName(std::string_view stored) : FStored(stored) {}
+    explicit TLineName(std::uint32_t page);
+    std::string_view View() const { return FSize != 0 ? std::string_view(FPage, FSize) : FStored; }
+
+  private:
+    std::string_view FStored;
+    char FPage[24];
+    std::uint8_t FSize = 0;
+  };
+  static bool IsPage(const TLine& line) { return line.File.NameSize == TRecordedFile::PageName; }
+  std::uint32_t PageOf(const TLine& line) const;
+  TLineName NameOf(const TLine& line) const {
+    if (IsPage(line)) return TLineName(PageOf(line));
+    return TLineName(std::string_view(FNames).substr(line.File.NameAt, line.File.NameSize));
   }
+  bool SameName(const TLine& a, const TLine& b) const;
+  int CompareNames(const TLine& a, const TLine& b) const;
+  int CompareName(const TLine& line, std::string_view name, std::optional<std::uint32_t> page) const;
+  static int ComparePageWith(std::uint32_t page, std::string_view text);
+  void AddName(TLine& line, const std::string& name);
 
   TRecordState FState = TRecordState::Absent;
   bool FByNameOnly = false;
@@ -230,7 +281,7 @@ private:
   std::vector<std::string> FMadeWords{""};  // each made word once
   std::vector<std::uint64_t> FDevices;      // each device the written files are on, once
   std::deque<TDigestValue> FDigests;        // the lines' digests, apart: a copy's line has none
-  std::deque<TFileStamp> FSources;          // the lines' sources, apart: a page's line has none
+  std::deque<TFileStamp> FSources;          // the sources kept apart (TRecordedSource)
   // By name; per name the last named line, then a later pending one. In
   // pieces: a large record's lines grow without being moved to a larger
   // place, which would hold them twice for a moment.

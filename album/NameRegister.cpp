@@ -1,5 +1,6 @@
 #include "album/NameRegister.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -30,9 +31,14 @@ std::string FoldCase(std::string_view name) {
 }
 
 // Room for names of a usual length, so that the names of a large album are
-// not copied over and over as they grow.
+// not copied over and over as they grow, and slots for a name a picture: the
+// table is not made anew, which would hold it twice for a moment.
 TNameRegister::TNameRegister(int pageCount, bool index) : FPageCount(pageCount), FIndex(index) {
-  FClaimedNames.reserve(static_cast<std::size_t>(pageCount) * 16);
+  const auto pictures = static_cast<std::size_t>(std::max(pageCount, 0));
+  FClaimedNames.reserve(pictures * 16);
+  std::size_t slots = FSlots.size();
+  while (slots < 2 * (pictures + 1)) slots *= 2;
+  FSlots.assign(slots, 0);
 }
 
 bool TNameRegister::IsAlbumFile(const std::string& folded) const {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "album/AlbumAssembly.h"
@@ -180,6 +182,53 @@ TEST_F(AlbumRecord, ANamedLineDecidesHoweverFarAfterItsPendingOne) {
     ASSERT_NE(record.DigestOf(*page), nullptr);
     EXPECT_EQ(*record.DigestOf(*page), TDigest::Of(page0));
   }
+}
+
+// Whatever the names, the record keeps their order and each name's latest
+// line: pages' names among names that begin like them, a page gone, a page
+// named again.
+TEST_F(AlbumRecord, EveryNameKeepsItsLatestLineInTheOrderOfTheNames) {
+  const std::vector<std::string> names = {
+      "page9.html", "page10.html", "page1.html", "page0.html",     "page00.html",         "page1.htm",
+      "page",       "pag",         "paged.jpg",  "page1.html.jpg", "page4294967295.html", "page4294967296.html",
+      "a.jpg",      "zz.jpg",      "page2.html"};
+  const auto written = [](std::size_t i) {
+    struct stat entry {};
+    entry.st_mode = S_IFREG | 0644;
+    entry.st_uid = RunningUser();
+    entry.st_dev = 7;
+    entry.st_ino = 100 + i;
+    entry.st_size = static_cast<off_t>(10 + i);
+    entry.st_mtim = {1700000000, static_cast<long>(i)};
+    entry.st_ctim = {1700000001, static_cast<long>(i)};
+    return entry;
+  };
+  struct stat folderEntry {};
+  ASSERT_EQ(stat(Album.c_str(), &folderEntry), 0);
+  std::string text = TAlbumRecord::Header(folderEntry);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    TAlbumRecord::AppendNamedLine(text, names[i], written(i), {}, MadeAsPage, nullptr);
+  TAlbumRecord::AppendGoneLine(text, "page9.html");
+  TAlbumRecord::AppendNamedLine(text, "page10.html", written(99), {}, MadeAsPage, nullptr);
+  TAlbumRecord::AppendPendingLine(text, "page2.html", written(98), {}, MadeAsPage, nullptr);
+  WriteRecord(text);
+
+  const TFolderHandle folder(Album);
+  const TAlbumRecord record(folder);
+  ASSERT_EQ(record.State(), TRecordState::Trusted) << record.Problem();
+  std::vector<std::string> visited;
+  record.ForEachName([&](std::string_view name) { visited.emplace_back(name); });
+  std::vector<std::string> expected(names.begin() + 1, names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(visited, expected);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool latest = names[i] != "page9.html" && names[i] != "page10.html";
+    EXPECT_EQ(record.Match(names[i], written(i)) != nullptr, latest) << names[i];
+  }
+  EXPECT_NE(record.Match("page10.html", written(99)), nullptr);
+  EXPECT_NE(record.Match("page2.html", written(98)), nullptr) << "a pending line after the named one";
+  EXPECT_EQ(record.Match("page9.html", written(0)), nullptr);
+  EXPECT_EQ(record.Match("page09.html", written(0)), nullptr);
 }
 
 TEST_F(AlbumRecord, AnotherUsersRecordIsNotTrusted) {
