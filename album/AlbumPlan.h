@@ -49,7 +49,7 @@
 
 class TAlbumPictures;
 
-// 64 bytes: the small fields first, so that they share one word.
+// 56 bytes: the small fields together, so that they share one word.
 struct TPlannedFile {
   std::string Name;  // its name in the album folder
   TFileAction Action = TFileAction::Create;

@@ -32,14 +32,15 @@ using TWriteOut = std::function<void(const std::uint8_t* bytes, std::size_t coun
 inline constexpr std::size_t MaxMetadataChunk = std::size_t{16} << 20;
 
 // What a picture's metadata holds, for the album's survey and its listing.
+// One byte: an album plans it for every picture.
 struct TPictureMetadata {
-  bool Cleanable = false;  // a JPEG, PNG or WebP picture
-  bool Location = false;   // a GPS position in EXIF or XMP, or a chunk that may hold one
-  bool DateTaken = false;
-  bool Orientation = false;
-  bool ColourProfile = false;
-  bool Copyright = false;
-  bool Camera = false;
+  bool Cleanable : 1 = false;  // a JPEG, PNG or WebP picture
+  bool Location : 1 = false;   // a GPS position in EXIF or XMP, or a chunk that may hold one
+  bool DateTaken : 1 = false;
+  bool Orientation : 1 = false;
+  bool ColourProfile : 1 = false;
+  bool Copyright : 1 = false;
+  bool Camera : 1 = false;
 };
 
 // Reads the metadata of a JPEG, PNG or WebP picture; anything else, or data
