@@ -210,7 +210,8 @@ public:
   TPicturePlanner(const TAlbumFolder& folder, TAlbumPlan& plan, int pageCount, const TWebOptions& web)
       : FFolder(folder),
         FPlan(plan),
-        FNames(pageCount, web.Index),
+        FNames(pageCount, web.Index,
+               [&plan](std::uint32_t owner) { return std::string_view(plan.Pictures[owner].Name); }),
         FNameLimit(folder.NameLimit()),
         FWebCopyMade(WebCopyMadeWord(web)) {}
 
@@ -254,7 +255,7 @@ private:
       case TCandidate::HeldByOthers: TellOnce(index, std::move(candidate)); return std::nullopt;
       case TCandidate::Usable: break;
     }
-    FNames.Claim(name, number, candidate);
+    FNames.Claim(name, number, candidate, static_cast<std::uint32_t>(index));
     placed.Name = std::move(candidate);
     placed.WebCopy = wanted.WebCopy;
     placed.Cleaned = wanted.Cleaned;

@@ -20,6 +20,16 @@ std::string ShortenAtCharacter(const std::string& text, std::size_t count) {
   return text.substr(0, end);
 }
 
+// Whether a name is the folded one, letter case aside.
+bool IsFoldedAs(std::string_view name, std::string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (c != folded[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FoldCase(std::string_view name) {
@@ -30,12 +40,11 @@ std::string FoldCase(std::string_view name) {
   return folded;
 }
 
-// Room for names of a usual length, so that the names of a large album are
-// not copied over and over as they grow, and slots for a name a picture: the
-// table is not made anew, which would hold it twice for a moment.
-TNameRegister::TNameRegister(int pageCount, bool index) : FPageCount(pageCount), FIndex(index) {
+// Slots for a name a picture: the table is not made anew, which would hold
+// it twice for a moment.
+TNameRegister::TNameRegister(int pageCount, bool index, TClaimedName claimedName)
+    : FPageCount(pageCount), FIndex(index), FClaimedName(std::move(claimedName)) {
   const auto pictures = static_cast<std::size_t>(std::max(pageCount, 0));
-  FClaimedNames.reserve(pictures * 16);
   std::size_t slots = FSlots.size();
   while (slots < 2 * (pictures + 1)) slots *= 2;
   FSlots.assign(slots, 0);
@@ -60,22 +69,18 @@ bool TNameRegister::Taken(std::string_view name) const {
   return IsAlbumFile(folded) || FSlots[SlotOf(folded)] != 0;
 }
 
-std::string_view TNameRegister::ClaimedAt(std::uint32_t slot) const {
-  return std::string_view(FClaimedNames.c_str() + slot - 1);
-}
-
 // The slot holding the name, or the free slot where it would go.
 std::size_t TNameRegister::SlotOf(std::string_view folded) const {
   const std::size_t mask = FSlots.size() - 1;
   for (std::size_t slot = std::hash<std::string_view>()(folded) & mask;; slot = (slot + 1) & mask)
-    if (FSlots[slot] == 0 || ClaimedAt(FSlots[slot]) == folded) return slot;
+    if (FSlots[slot] == 0 || IsFoldedAs(FClaimedName(FSlots[slot] - 1), folded)) return slot;
 }
 
 void TNameRegister::Grow() {
   std::vector<std::uint32_t> old(FSlots.size() * 2, 0);
   old.swap(FSlots);
-  for (const std::uint32_t start : old)
-    if (start != 0) FSlots[SlotOf(ClaimedAt(start))] = start;
+  for (const std::uint32_t owner : old)
+    if (owner != 0) FSlots[SlotOf(FoldCase(FClaimedName(owner - 1)))] = owner;
 }
 
 std::string TNameRegister::Candidate(const std::string& name, int number, std::size_t limit) {
@@ -99,13 +104,11 @@ int TNameRegister::FirstNumber(const std::string& name) const {
 
 // Only numbered claims are remembered: a name claimed as it is costs no entry,
 // and its next same-named picture finds it taken at once.
-void TNameRegister::Claim(const std::string& name, int number, const std::string& candidate) {
+void TNameRegister::Claim(const std::string& name, int number, const std::string& candidate, std::uint32_t owner) {
   const std::string folded = FoldCase(candidate);
   if (FSlots[SlotOf(folded)] != 0) return;
   if (2 * (FClaimedCount + 1) > FSlots.size()) Grow();
-  FSlots[SlotOf(folded)] = static_cast<std::uint32_t>(FClaimedNames.size() + 1);
-  FClaimedNames.append(folded);
-  FClaimedNames.push_back('\0');
+  FSlots[SlotOf(folded)] = owner + 1;
   ++FClaimedCount;
   if (number > 1) FNextNumber[FoldCase(name)] = number + 1;
 }

@@ -10,6 +10,7 @@
 // the number claimed last, so the names of many same-named pictures are found
 // in time linear in their count.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +18,13 @@
 
 class TNameRegister {
 public:
-  explicit TNameRegister(int pageCount, bool index = false);
+  // The name claimed for an owner (a picture's place in the list), as the
+  // caller keeps it (the planned files' names): the register keeps where to
+  // find each name claimed, not the name. It is asked from the caller's first
+  // question after the claim on.
+  using TClaimedName = std::function<std::string_view(std::uint32_t owner)>;
+
+  TNameRegister(int pageCount, bool index, TClaimedName claimedName);
 
   bool Taken(std::string_view name) const;
 
@@ -27,22 +34,21 @@ public:
   static std::string Candidate(const std::string& name, int number, std::size_t limit = 255);
   // The number to try first for the name.
   int FirstNumber(const std::string& name) const;
-  // Claims the candidate numbered k of the name.
-  void Claim(const std::string& name, int number, const std::string& candidate);
+  // Claims the candidate numbered k of the name for the owner.
+  void Claim(const std::string& name, int number, const std::string& candidate, std::uint32_t owner);
 
 private:
   bool IsAlbumFile(const std::string& folded) const;
 
-  // The claimed names, folded, one after the other with a NUL after each, and
-  // an open-addressing table of where each starts (plus one; 0 is a free
-  // slot): about 20 bytes a name, so a hundred thousand pictures take 2 MB.
-  std::string_view ClaimedAt(std::uint32_t slot) const;
+  // An open-addressing table of the owners of the names claimed (plus one; 0
+  // is a free slot), by the hash of the folded name: 8 to 16 bytes a name, so
+  // a hundred thousand pictures take 1 MB.
   std::size_t SlotOf(std::string_view folded) const;
   void Grow();
 
   int FPageCount;
   bool FIndex;
-  std::string FClaimedNames;
+  TClaimedName FClaimedName;
   std::vector<std::uint32_t> FSlots = std::vector<std::uint32_t>(1024, 0);
   std::size_t FClaimedCount = 0;
   std::unordered_map<std::string, int> FNextNumber;  // folded name -> next number to try, for numbered ones

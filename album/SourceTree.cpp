@@ -193,8 +193,10 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
 // rule where the name is one of the album's own or a sibling's in other case.
 void TSourceTree::NameSubAlbums(std::size_t folder) {
   TTreeFolder& album = FFolders[folder];
-  TNameRegister names(static_cast<int>(album.Pictures.size()), true);
-  for (const std::size_t sub : album.SubAlbums) {
+  TNameRegister names(static_cast<int>(album.Pictures.size()), true,
+                      [&](std::uint32_t k) { return std::string_view(FFolders[album.SubAlbums[k]].AlbumName); });
+  for (std::uint32_t k = 0; k < album.SubAlbums.size(); ++k) {
+    const std::size_t sub = album.SubAlbums[k];
     const std::string& name = FFolders[sub].SourceName;
     int number = 1;
     std::string candidate = name;
@@ -202,7 +204,7 @@ void TSourceTree::NameSubAlbums(std::size_t folder) {
       for (number = std::max(2, names.FirstNumber(name));
            names.Taken(candidate = TNameRegister::Candidate(name, number));)
         ++number;
-    names.Claim(name, number, candidate);
+    names.Claim(name, number, candidate, k);
     FFolders[sub].AlbumName = candidate;
   }
 }

@@ -193,15 +193,22 @@ TEST(AlbumPlan, LongNamesThatClashAreShortened) {
 }
 
 TEST(NameRegister, NumbersGoOnWhereTheyStopped) {
-  TNameRegister names(3);
+  std::vector<std::string> claimed;  // as the plan keeps its pictures' names
+  TNameRegister names(3, false, [&](std::uint32_t owner) { return std::string_view(claimed[owner]); });
+  const auto claim = [&](const std::string& name, int number, const std::string& candidate) {
+    names.Claim(name, number, candidate, static_cast<std::uint32_t>(claimed.size()));
+    claimed.push_back(candidate);
+  };
   EXPECT_TRUE(names.Taken("PAGE2.html"));
   EXPECT_FALSE(names.Taken("page3.html"));
   EXPECT_TRUE(names.Taken("Left.BMP"));
-  names.Claim("x.jpg", 1, "x.jpg");
+  claim("x.jpg", 1, "x.jpg");
   EXPECT_EQ(names.FirstNumber("X.JPG"), 1);
-  names.Claim("x.jpg", 7, "x (7).jpg");
+  claim("x.jpg", 7, "x (7).jpg");
   EXPECT_EQ(names.FirstNumber("X.jpg"), 8);
   EXPECT_TRUE(names.Taken("X (7).JPG"));
+  EXPECT_TRUE(names.Taken("X.jpg"));
+  EXPECT_FALSE(names.Taken("x (8).jpg"));
   EXPECT_EQ(TNameRegister::Candidate(".hidden", 2), ".hidden (2)");
 }
 
