@@ -12,7 +12,10 @@
 #include <unordered_set>
 
 #include "album/AlbumAssembly.h"
+#include "album/AlbumChanged.h"
 #include "album/AlbumRecord.h"
+#include "album/AlbumWriter.h"
+#include "album/DeferredProgress.h"
 #include "album/IndexPage.h"
 #include "album/KnownPictures.h"
 #include "album/PageText.h"
@@ -25,6 +28,7 @@
 #include "base/MessageTexts.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
+#include "base/WorkerPool.h"
 #include "imaging/PictureFacts.h"
 #include "imaging/Thumbnailer.h"
 
@@ -122,6 +126,31 @@ struct TWritten {
   std::optional<TFileIdentity> Folder;
 };
 
+// What an album's run is given; the run points into it.
+struct TAlbumInput {
+  TAlbumValues Values;
+  TAlbumPlace Place;
+  TKnownPictures Others;
+  std::unordered_set<std::string> FilesBeside;
+  TAlbumRun Run;
+};
+
+// An album checked ahead on a worker, while the albums before it are written:
+// whether it stands as it would be written, and what its run told.
+struct TAlbumCheck {
+  std::unique_ptr<TAlbumInput> Input;
+  TDeferredProgress Told;
+  bool Unchanged = false;
+  std::size_t Job = 0;
+};
+
+// An album larger than this is checked in its turn: its run spreads over the
+// workers itself, and a check that found it changed would cost much.
+constexpr std::size_t MostPicturesChecked = 2000;
+// Checks that found their albums changed, one after another, before the
+// rest of the tree is written without checks.
+constexpr std::size_t MostChangedInARow = 64;
+
 class TTreeWriter {
 public:
   TTreeWriter(const TTreeValues& values, const TAlbumRun& run, TTreeProgress& progress)
@@ -149,7 +178,12 @@ public:
     struct stat topInfo {};
     if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
     if (!FRun.DryRun) MakeFolders(top);
-    for (std::size_t i = FTree.Folders().size(); i-- > 0;) WriteAlbum(i, summary);
+    FChecks.resize(FTree.Folders().size());
+    FToConsider = FTree.Folders().size();
+    for (std::size_t i = FTree.Folders().size(); i-- > 0;) {
+      CheckAhead(i);
+      WriteAlbum(i, summary);
+    }
     if (FRun.Clean) CleanGoneAlbums();
     return summary;
   }
@@ -205,6 +239,7 @@ private:
       const TFolderHandle album(Joined(FValues.Folder, folderPath));
       FRecorded = std::make_unique<TAlbumRecord>(album, true);
       FRecordedPath = folderPath;
+      if (FRecorded->Pictures() != nullptr) FRecordedFolders.insert(folderPath);
     }
     return FRecorded->Pictures();
   }
@@ -267,38 +302,112 @@ private:
     return tile;
   }
 
-  void WriteAlbum(std::size_t i, TTreeSummary& summary) {
-    CheckStop();
+  std::unique_ptr<TAlbumInput> InputOf(std::size_t i) {
     const TTreeFolder& folder = FTree.Folders()[i];
-    TAlbumValues values{AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
-                        FValues.ProgramFolder};
+    auto input = std::make_unique<TAlbumInput>();
+    input->Values = {AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
+                     FValues.ProgramFolder};
     for (const std::size_t sub : folder.SubAlbums) {
       NoteDate(FWritten[i], FWritten[sub].First);
       NoteDate(FWritten[i], FWritten[sub].Last);
     }
-    const TAlbumPlace place = PlaceOf(i);
-    TAlbumRun run = FRun;
-    run.Web.Place = &place;
+    input->Place = PlaceOf(i);
+    TAlbumRun& run = input->Run;
+    run = FRun;
+    run.Web.Place = &input->Place;
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
     run.Known = &FKnown;
-    TKnownPictures others;
     for (const TFileStamp& stamp : folder.Others)
-      if (const auto known = FKnown.Find(stamp)) others.Add(*known);
-    run.KnownBeside = &others;
-    std::unordered_set<std::string> filesBeside(folder.OtherNames.begin(), folder.OtherNames.end());
-    filesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
-    run.FilesBeside = &filesBeside;
+      if (const auto known = FKnown.Find(stamp)) input->Others.Add(*known);
+    run.KnownBeside = &input->Others;
+    input->FilesBeside.insert(folder.OtherNames.begin(), folder.OtherNames.end());
+    input->FilesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
+    run.FilesBeside = &input->FilesBeside;
     run.SharedWorkers = &FWorkers;
-    TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
-    // A dry run tells a new sub-album's folder, and then its files as in an
-    // empty folder.
-    if (FRun.DryRun && !IdentityOf(values.Folder)) {
-      FProgress.FolderMade(values.Folder);
-      run.FolderToBeMade = true;
+    return input;
+  }
+
+  // The workers that check albums ahead; none in a dry run or one after another.
+  TWorkerPool* Checkers() {
+    if (FRun.DryRun) return nullptr;
+    const unsigned workers = TAlbumWriter::WorkerCount(FRun);
+    return workers > 1 ? FWorkers.Pool(workers) : nullptr;
+  }
+
+  // Worth checking ahead of album `turn`: an album the last run wrote (its
+  // record knows its pictures), not too large, whose sub-albums are written.
+  bool WorthChecking(std::size_t k, std::size_t turn) const {
+    const TTreeFolder& folder = FTree.Folders()[k];
+    if (folder.Pictures.size() > MostPicturesChecked) return false;
+    for (const std::size_t sub : folder.SubAlbums)
+      if (sub <= turn) return false;
+    return FRecordedFolders.count(FTree.SourcePath(k)) != 0;
+  }
+
+  // Before album `turn` is written, the albums after it are checked on the
+  // workers, a few per worker ahead, each on its own: without workers of the
+  // pool, with nothing written, giving up where it would write.
+  void CheckAhead(std::size_t turn) {
+    TWorkerPool* pool = Checkers();
+    if (pool == nullptr) return;
+    const std::size_t window = 2 * static_cast<std::size_t>(pool->Workers());
+    while (FChecking < window && FToConsider > 0) {
+      const std::size_t k = --FToConsider;
+      if (k >= turn || !WorthChecking(k, turn)) continue;
+      auto check = std::make_unique<TAlbumCheck>();
+      check->Input = InputOf(k);
+      TAlbumCheck& checked = *check;
+      FChecks[k] = std::move(check);
+      checked.Job = pool->Submit([&checked] { checked.Unchanged = StandsUnchanged(checked); });
+      ++FChecking;
     }
-    TStringList pageBuffer;
-    CreateAlbum(values, pageBuffer, &watch, run);
+  }
+
+  static bool StandsUnchanged(TAlbumCheck& check) {
+    TAlbumRun run = check.Input->Run;
+    run.GiveUpOnWrite = true;
+    run.SharedWorkers = nullptr;
+    run.Workers = 1;
+    try {
+      TStringList pageBuffer;
+      CreateAlbum(check.Input->Values, pageBuffer, &check.Told, run);
+      return true;
+    } catch (...) {  // changed, or failing: written in its turn, which tells why
+      return false;
+    }
+  }
+
+  // The album's check, once done; nullptr when it was not checked.
+  std::unique_ptr<TAlbumCheck> CheckOf(std::size_t i) {
+    std::unique_ptr<TAlbumCheck> check = std::move(FChecks[i]);
+    if (!check) return nullptr;
+    --FChecking;
+    FWorkers.Started()->Wait(check->Job);
+    // A tree whose albums all changed (a new author) is not checked twice over.
+    FChangedInARow = check->Unchanged ? 0 : FChangedInARow + 1;
+    if (FChangedInARow > MostChangedInARow) FToConsider = 0;
+    return check;
+  }
+
+  void WriteAlbum(std::size_t i, TTreeSummary& summary) {
+    CheckStop();
+    const std::unique_ptr<TAlbumCheck> check = CheckOf(i);
+    const std::unique_ptr<TAlbumInput> input = check ? std::move(check->Input) : InputOf(i);
+    const TAlbumValues& values = input->Values;
+    TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
+    if (check && check->Unchanged) {
+      check->Told.TellTo(watch);
+    } else {
+      // A dry run tells a new sub-album's folder, and then its files as in an
+      // empty folder.
+      if (FRun.DryRun && !IdentityOf(values.Folder)) {
+        FProgress.FolderMade(values.Folder);
+        input->Run.FolderToBeMade = true;
+      }
+      TStringList pageBuffer;
+      CreateAlbum(values, pageBuffer, &watch, input->Run);
+    }
     FProgress.AlbumDone();
     NoteCover(i, watch.Cover());
     if (FWritten[i].Cover.empty()) BorrowCover(i);
@@ -340,9 +449,18 @@ private:
   TKnownPictures FKnown;
   std::unique_ptr<TAlbumRecord> FRecorded;
   std::string FRecordedPath;
+  // The folders whose record the walk found knowing their pictures.
+  std::unordered_set<std::string> FRecordedFolders;
   TSourceTree FTree;
   std::vector<TWritten> FWritten;
-  // One pool for every album, started when the first has a file to make.
+  // The albums checked ahead, by index; how many are under way, and the
+  // albums not yet considered for it (those below this index).
+  std::vector<std::unique_ptr<TAlbumCheck>> FChecks;
+  std::size_t FChecking = 0;
+  std::size_t FToConsider = 0;
+  std::size_t FChangedInARow = 0;
+  // One pool for every album, started when the first has a file to make;
+  // it goes first, once the checks under way are done.
   TSharedWorkers FWorkers;
 };
 
