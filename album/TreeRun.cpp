@@ -26,6 +26,7 @@
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 #include "base/MessageTexts.h"
+#include "base/OpenFiles.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
 #include "base/WorkerPool.h"
@@ -150,6 +151,9 @@ constexpr std::size_t MostPicturesChecked = 2000;
 // Checks that found their albums changed, one after another, before the
 // rest of the tree is written without checks.
 constexpr std::size_t MostChangedInARow = 64;
+// The most files a check holds open at once: the album folder and the
+// thumbnail folder, a listing of each, the record and a file looked at.
+constexpr std::size_t DescriptorsPerCheck = 8;
 
 class TTreeWriter {
 public:
@@ -352,6 +356,10 @@ private:
     TWorkerPool* pool = Checkers();
     if (pool == nullptr) return;
     const std::size_t window = 2 * static_cast<std::size_t>(pool->Workers());
+    // The checks take a small part of the open files the process has left,
+    // so the albums written meanwhile find theirs.
+    if (!FRoomForChecks) FRoomForChecks = FreeDescriptors(0) >= 4 * DescriptorsPerCheck * window;
+    if (!*FRoomForChecks) return;
     while (FChecking < window && FToConsider > 0) {
       const std::size_t k = --FToConsider;
       if (k >= turn || !WorthChecking(k, turn)) continue;
@@ -459,6 +467,7 @@ private:
   std::size_t FChecking = 0;
   std::size_t FToConsider = 0;
   std::size_t FChangedInARow = 0;
+  std::optional<bool> FRoomForChecks;
   // One pool for every album, started when the first has a file to make;
   // it goes first, once the checks under way are done.
   TSharedWorkers FWorkers;
