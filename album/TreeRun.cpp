@@ -158,21 +158,21 @@ constexpr std::size_t DescriptorsPerCheck = 8;
 class TTreeWriter {
 public:
   TTreeWriter(const TTreeValues& values, const TAlbumRun& run, TTreeProgress& progress)
-      : FValues(values),
-        FRun(run),
-        FProgress(progress),
-        FTree(values.Source, IdentityOf(values.Folder),
-              [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
-                return IsPicture(handle, name, folderPath, info);
-              }) {
-    FWritten.resize(FTree.Folders().size());
+      : FValues(values), FRun(run), FProgress(progress) {
+    FTree = std::make_unique<TSourceTree>(
+        values.Source, IdentityOf(values.Folder),
+        [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
+          return IsPicture(handle, name, folderPath, info);
+        },
+        Workers());
+    FWritten.resize(FTree->Folders().size());
     FRecorded.reset();
     FKnown.Seal();
   }
 
   TTreeSummary Write() {
-    TTreeSummary summary{0, 0, FTree.SkippedFiles(), FTree.Warnings()};
-    if (FTree.Folders().empty()) return summary;
+    TTreeSummary summary{0, 0, FTree->SkippedFiles(), FTree->Warnings()};
+    if (FTree->Folders().empty()) return summary;
     // One lock on the album folder for the whole run; each album of the tree
     // is written into the folder it was made or found as, children before
     // parents, the top album last.
@@ -182,9 +182,9 @@ public:
     struct stat topInfo {};
     if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
     if (!FRun.DryRun) MakeFolders(top);
-    FChecks.resize(FTree.Folders().size());
-    FToConsider = FTree.Folders().size();
-    for (std::size_t i = FTree.Folders().size(); i-- > 0;) {
+    FChecks.resize(FTree->Folders().size());
+    FToConsider = FTree->Folders().size();
+    for (std::size_t i = FTree->Folders().size(); i-- > 0;) {
       CheckAhead(i);
       WriteAlbum(i, summary);
     }
@@ -196,8 +196,8 @@ private:
   // Every sub-album's folder, each made and opened under its parent's open
   // folder, a link at its name not followed.
   void MakeFolders(const TFolderHandle& top) {
-    std::vector<std::unique_ptr<TFolderHandle>> handles(FTree.Folders().size());
-    const auto& folders = FTree.Folders();
+    std::vector<std::unique_ptr<TFolderHandle>> handles(FTree->Folders().size());
+    const auto& folders = FTree->Folders();
     for (std::size_t i = 1; i < folders.size(); ++i) {
       CheckStop();
       const TFolderHandle& parent = folders[i].Parent == 0 ? top : *handles[folders[i].Parent];
@@ -214,12 +214,12 @@ private:
     }
   }
 
-  std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
+  std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree->AlbumPath(i)); }
 
   // Once every album of the tree is written, under the run's lock.
   void CleanGoneAlbums() {
     std::unordered_set<std::string> albums;
-    for (std::size_t i = 0; i < FTree.Folders().size(); ++i) albums.insert(FTree.AlbumPath(i));
+    for (std::size_t i = 0; i < FTree->Folders().size(); ++i) albums.insert(FTree->AlbumPath(i));
     for (const TGoneAlbum& gone : ::CleanGoneAlbums(FValues.Folder, albums, FRun.DryRun)) FProgress.AlbumGone(gone);
   }
 
@@ -255,11 +255,11 @@ private:
   }
 
   std::vector<std::string> SortedPictures(std::size_t i) {
-    const std::string folder = Joined(FValues.Source, FTree.SourcePath(i));
+    const std::string folder = Joined(FValues.Source, FTree->SourcePath(i));
     std::vector<std::string> paths;
-    paths.reserve(FTree.Folders()[i].Pictures.size());
+    paths.reserve(FTree->Folders()[i].Pictures.size());
     std::unordered_map<std::string, std::optional<std::int64_t>> taken;
-    const TTreeFolder& found = FTree.Folders()[i];
+    const TTreeFolder& found = FTree->Folders()[i];
     for (std::size_t k = 0; k < found.Pictures.size(); ++k) {
       paths.push_back(Joined(folder, found.Pictures[k]));
       const auto moment = TakenAt(paths.back(), found.Stamps[k]);
@@ -279,20 +279,20 @@ private:
   TAlbumPlace PlaceOf(std::size_t i) const {
     TAlbumPlace place;
     std::vector<std::size_t> chain;
-    for (std::size_t k = i; k != TTreeFolder::NoParent; k = FTree.Folders()[k].Parent) chain.push_back(k);
+    for (std::size_t k = i; k != TTreeFolder::NoParent; k = FTree->Folders()[k].Parent) chain.push_back(k);
     for (std::size_t step = chain.size(); step-- > 0;) {
       std::string link;
       for (std::size_t up = 0; up < step; ++up) link += "../";
       const std::size_t k = chain[step];
-      place.Trail.push_back({k == 0 ? std::string(MessageTexts::STreeHome) : FTree.Folders()[k].SourceName,
+      place.Trail.push_back({k == 0 ? std::string(MessageTexts::STreeHome) : FTree->Folders()[k].SourceName,
                              link + std::string(IndexFileName)});
     }
-    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) place.SubAlbums.push_back(TileOf(sub));
+    for (const std::size_t sub : FTree->Folders()[i].SubAlbums) place.SubAlbums.push_back(TileOf(sub));
     return place;
   }
 
   TSubAlbumTile TileOf(std::size_t sub) const {
-    const TTreeFolder& folder = FTree.Folders()[sub];
+    const TTreeFolder& folder = FTree->Folders()[sub];
     const TWritten& written = FWritten[sub];
     const std::string base = PercentEncode(folder.AlbumName) + "/";
     TSubAlbumTile tile{folder.SourceName, base + std::string(IndexFileName), {}, 0, 0, folder.PicturesBelow, {}, {}};
@@ -307,7 +307,7 @@ private:
   }
 
   std::unique_ptr<TAlbumInput> InputOf(std::size_t i) {
-    const TTreeFolder& folder = FTree.Folders()[i];
+    const TTreeFolder& folder = FTree->Folders()[i];
     auto input = std::make_unique<TAlbumInput>();
     input->Values = {AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
                      FValues.ProgramFolder};
@@ -332,21 +332,22 @@ private:
     return input;
   }
 
-  // The workers that check albums ahead; none in a dry run or one after another.
-  TWorkerPool* Checkers() {
-    if (FRun.DryRun) return nullptr;
+  // The workers that read the source and check albums ahead; none one after
+  // another, and no checks in a dry run.
+  TWorkerPool* Workers() {
     const unsigned workers = TAlbumWriter::WorkerCount(FRun);
     return workers > 1 ? FWorkers.Pool(workers) : nullptr;
   }
+  TWorkerPool* Checkers() { return FRun.DryRun ? nullptr : Workers(); }
 
   // Worth checking ahead of album `turn`: an album the last run wrote (its
   // record knows its pictures), not too large, whose sub-albums are written.
   bool WorthChecking(std::size_t k, std::size_t turn) const {
-    const TTreeFolder& folder = FTree.Folders()[k];
+    const TTreeFolder& folder = FTree->Folders()[k];
     if (folder.Pictures.size() > MostPicturesChecked) return false;
     for (const std::size_t sub : folder.SubAlbums)
       if (sub <= turn) return false;
-    return FRecordedFolders.count(FTree.SourcePath(k)) != 0;
+    return FRecordedFolders.count(FTree->SourcePath(k)) != 0;
   }
 
   // Before album `turn` is written, the albums after it are checked on the
@@ -403,7 +404,7 @@ private:
     const std::unique_ptr<TAlbumCheck> check = CheckOf(i);
     const std::unique_ptr<TAlbumInput> input = check ? std::move(check->Input) : InputOf(i);
     const TAlbumValues& values = input->Values;
-    TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
+    TCoverWatch watch(FProgress.AlbumStarted(FTree->AlbumPath(i), values.Folder, values.Pictures.size()));
     if (check && check->Unchanged) {
       check->Told.TellTo(watch);
     } else {
@@ -440,9 +441,9 @@ private:
 
   // An album of sub-albums alone shows the first cover among them.
   void BorrowCover(std::size_t i) {
-    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) {
+    for (const std::size_t sub : FTree->Folders()[i].SubAlbums) {
       if (FWritten[sub].Cover.empty()) continue;
-      FWritten[i].Cover = PercentEncode(FTree.Folders()[sub].AlbumName) + "/" + FWritten[sub].Cover;
+      FWritten[i].Cover = PercentEncode(FTree->Folders()[sub].AlbumName) + "/" + FWritten[sub].Cover;
       FWritten[i].CoverWidth = FWritten[sub].CoverWidth;
       FWritten[i].CoverHeight = FWritten[sub].CoverHeight;
       return;
@@ -459,7 +460,7 @@ private:
   std::string FRecordedPath;
   // The folders whose record the walk found knowing their pictures.
   std::unordered_set<std::string> FRecordedFolders;
-  TSourceTree FTree;
+  std::unique_ptr<TSourceTree> FTree;
   std::vector<TWritten> FWritten;
   // The albums checked ahead, by index; how many are under way, and the
   // albums not yet considered for it (those below this index).
