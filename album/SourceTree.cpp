@@ -120,8 +120,8 @@ constexpr std::size_t MostFilesAhead = 1024;
 }  // namespace
 
 TSourceTree::TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture,
-                         TWorkerPool* workers)
-    : FOutput(output), FIsPicture(isPicture), FWorkers(workers) {
+                         TWorkerPool* workers, const TFolderAhead& ahead)
+    : FOutput(output), FIsPicture(isPicture), FWorkers(workers), FAhead(ahead) {
   TFound top;
   const TOpenFolder folder(AT_FDCWD, source.c_str());
   struct stat info {};
@@ -193,6 +193,7 @@ void TSourceTree::ReadFiles(int handle, const std::string& path, std::vector<std
     return TestFiles(*files);
   }
   files->OwnHandle = true;
+  if (FAhead) FAhead(path);
   TFolderFiles& waiting = *files;
   FWaiting.push_back(std::move(files));
   waiting.Job = FWorkers->Submit([&waiting] { waiting.TakeStatus(); });

@@ -50,6 +50,10 @@ struct TTreeWarning {
 using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath,
                                         const struct stat& info)>;
 
+// Told, on the reading thread, of each folder whose files are asked of later
+// (while the folders below are read), in the order they will be.
+using TFolderAhead = std::function<void(const std::string& folderPath)>;
+
 class TSourceTree {
 public:
   // Reads the tree below source; output is the album folder's identity when it
@@ -57,7 +61,7 @@ public:
   // With workers, the status of a few folders' files is taken on them while
   // the folders below are listed.
   TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture,
-              TWorkerPool* workers = nullptr);
+              TWorkerPool* workers = nullptr, const TFolderAhead& ahead = {});
   ~TSourceTree();
   TSourceTree(const TSourceTree&) = delete;
   TSourceTree& operator=(const TSourceTree&) = delete;
@@ -89,6 +93,7 @@ private:
   std::optional<TFileIdentity> FOutput;
   const TPictureTest& FIsPicture;
   TWorkerPool* FWorkers;
+  const TFolderAhead& FAhead;
   // The folders whose files' status is being taken, oldest first.
   std::vector<std::unique_ptr<TFolderFiles>> FWaiting;
   std::size_t FFirstWaiting = 0;

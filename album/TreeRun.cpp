@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -164,9 +165,10 @@ public:
         [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
           return IsPicture(handle, name, folderPath, info);
         },
-        Workers());
+        Workers(), [this](const std::string& folderPath) { ReadRecordAhead(folderPath); });
     FWritten.resize(FTree->Folders().size());
     FRecorded.reset();
+    while (!FRecordsAhead.empty()) RecordReadAhead({});
     FKnown.Seal();
   }
 
@@ -240,12 +242,36 @@ private:
   // its pictures are read.
   const TKnownPictures* RecordedIn(const std::string& folderPath) {
     if (!FRecorded || FRecordedPath != folderPath) {
-      const TFolderHandle album(Joined(FValues.Folder, folderPath));
-      FRecorded = std::make_unique<TAlbumRecord>(album, true);
+      FRecorded = RecordReadAhead(folderPath);
+      if (!FRecorded)
+        FRecorded = std::make_unique<TAlbumRecord>(TFolderHandle(Joined(FValues.Folder, folderPath)), true);
       FRecordedPath = folderPath;
       if (FRecorded->Pictures() != nullptr) FRecordedFolders.insert(folderPath);
     }
     return FRecorded->Pictures();
+  }
+
+  // While the walk reads the folders below, the record of a folder whose
+  // files are asked of later is read on a worker.
+  void ReadRecordAhead(const std::string& folderPath) {
+    TRecordAhead& ahead = FRecordsAhead.emplace_back();
+    ahead.Path = folderPath;
+    ahead.Job = FWorkers.Started()->Submit([this, &ahead] {
+      ahead.Record = std::make_unique<TAlbumRecord>(TFolderHandle(Joined(FValues.Folder, ahead.Path)), true);
+    });
+  }
+
+  // The record read ahead for the folder, in the order the walk told them;
+  // those of folders whose files were not asked of are passed over.
+  std::unique_ptr<TAlbumRecord> RecordReadAhead(const std::optional<std::string>& folderPath) {
+    while (!FRecordsAhead.empty()) {
+      TRecordAhead& ahead = FRecordsAhead.front();
+      FWorkers.Started()->Wait(ahead.Job);
+      std::unique_ptr<TAlbumRecord> record = ahead.Path == folderPath ? std::move(ahead.Record) : nullptr;
+      FRecordsAhead.pop_front();
+      if (record) return record;
+    }
+    return nullptr;
   }
 
   // As the walk found it; read anew only for a picture it could not read.
@@ -458,6 +484,12 @@ private:
   TKnownPictures FKnown;
   std::unique_ptr<TAlbumRecord> FRecorded;
   std::string FRecordedPath;
+  struct TRecordAhead {
+    std::string Path;
+    std::unique_ptr<TAlbumRecord> Record;
+    std::size_t Job = 0;
+  };
+  std::deque<TRecordAhead> FRecordsAhead;
   // The folders whose record the walk found knowing their pictures.
   std::unordered_set<std::string> FRecordedFolders;
   std::unique_ptr<TSourceTree> FTree;
