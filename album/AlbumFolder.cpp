@@ -35,23 +35,28 @@ bool IsSameStatus(const struct stat& a, const struct stat& b) {
 }
 
 // The temporary files, and the empty folders being made, that the user's
-// stopped runs left in the folder.
-void RemoveTemporaryEntries(const TFolderHandle& folder) {
+// stopped runs left in the folder; removed, or only looked for. Whether any
+// was found.
+bool TemporaryEntriesIn(const TFolderHandle& folder, bool remove) {
   const int fd = openat(folder.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   DIR* entries = fdopendir(fd);
   if (entries == nullptr) {
     close(fd);
-    return;
+    return false;
   }
+  bool found = false;
   while (const dirent* entry = readdir(entries)) {
     if (!TNewFile::IsTemporaryName(entry->d_name)) continue;
     struct stat info {};
     if (!folder.Entry(entry->d_name, info) || info.st_uid != RunningUser()) continue;
+    found = found || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+    if (!remove) continue;
     if (S_ISREG(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, 0);
     if (S_ISDIR(info.st_mode)) unlinkat(folder.Handle(), entry->d_name, AT_REMOVEDIR);  // only while empty
   }
   closedir(entries);
+  return found;
 }
 
 }  // namespace
@@ -283,8 +288,14 @@ int TAlbumFolder::WriteError() const {
 
 void TAlbumFolder::RemoveLeftovers() const {
   if (!FHandle.Opened()) return;
-  if (!FNoLeftovers) RemoveTemporaryEntries(FHandle);
-  if (FThumbnails) RemoveTemporaryEntries(*FThumbnails);
+  if (!FNoLeftovers) TemporaryEntriesIn(FHandle, true);
+  if (FThumbnails) TemporaryEntriesIn(*FThumbnails, true);
+}
+
+bool TAlbumFolder::HoldsLeftovers() const {
+  if (!FHandle.Opened()) return false;
+  if (!FNoLeftovers && TemporaryEntriesIn(FHandle, false)) return true;
+  return FThumbnails && TemporaryEntriesIn(*FThumbnails, false);
 }
 
 std::size_t TAlbumFolder::NameLimit() const {

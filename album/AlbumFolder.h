@@ -133,6 +133,8 @@ public:
   // running user's earlier runs left in the folder and in its thumbnail folder
   // when they were stopped; nothing else. Call only while writing.
   void RemoveLeftovers() const;
+  // Whether RemoveLeftovers may find any, without removing them.
+  bool HoldsLeftovers() const;
 
   // The longest file name the folder takes.
   std::size_t NameLimit() const;

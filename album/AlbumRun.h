@@ -61,4 +61,9 @@ struct TAlbumRun {
   // Workers the caller keeps for several albums (SharedWorkers.h); nullptr:
   // the run starts its own when it first has a file to make.
   TSharedWorkers* SharedWorkers = nullptr;
+  // Checks only whether the album stands as it would be written: the run
+  // goes as usual while it changes nothing, and raises EAlbumChanged
+  // (AlbumChanged.h) where it would first write or remove anything. A tree
+  // checks its unchanged albums side by side this way.
+  bool GiveUpOnWrite = false;
 };

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "album/AlbumChanged.h"
 #include "album/AlbumPictures.h"
 #include "album/AlbumRecord.h"
 #include "album/EarlierAlbum.h"
@@ -44,13 +45,17 @@ std::size_t RecordRoom(const TAlbumFolder& folder, const TAlbumPlan& plan, const
 }
 
 // The record, started when the run first has a line for it, once the
-// temporary files of stopped runs are gone.
+// temporary files of stopped runs are gone. A run that only checks gives up
+// where it would remove them or start the record.
 std::unique_ptr<TRecordWriter> RecordFor(const TAlbumFolder& folder, const TAlbumPlan& plan,
-                                         const TLeftOvers& leftOvers) {
-  folder.RemoveLeftovers();
+                                         const TLeftOvers& leftOvers, bool giveUpOnWrite) {
+  if (giveUpOnWrite && folder.HoldsLeftovers()) throw EAlbumChanged();
+  if (!giveUpOnWrite) folder.RemoveLeftovers();
   const bool replaces = plan.Record.Action == TFileAction::Replace;
-  return std::make_unique<TRecordWriter>(folder, replaces ? &plan.Record.Replaced : nullptr,
-                                         RecordRoom(folder, plan, leftOvers));
+  auto record = std::make_unique<TRecordWriter>(folder, replaces ? &plan.Record.Replaced : nullptr,
+                                                RecordRoom(folder, plan, leftOvers));
+  if (giveUpOnWrite) record->RefuseToStart();
+  return record;
 }
 
 TIndexValues IndexValues(const TAlbumSteps& steps, const TWebOptions& web,
@@ -124,7 +129,7 @@ TAlbumWriter::TAlbumWriter(const TAlbumFolder& folder, const TAlbumSteps& steps,
       FLeftOvers(leftOvers),
       FProgress(progress),
       FRun(run),
-      FRecord(RecordFor(folder, steps.Plan(), leftOvers)),
+      FRecord(RecordFor(folder, steps.Plan(), leftOvers, run.GiveUpOnWrite)),
       FNamer(folder, *FRecord),
       FCopies(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
       FThumbnails(folder, steps.Plan(), run.Web, FNamer, *FRecord, progress, run.Strict),
@@ -148,6 +153,7 @@ void TAlbumWriter::Write(TStrings& pageBuffer) {
 }
 
 void TAlbumWriter::CleanUp() {
+  if (FRun.GiveUpOnWrite && (!FLeftOvers.Files().empty() || FLeftOvers.ThumbnailFolder())) throw EAlbumChanged();
   FCleanUp.Remove(FLeftOvers);
   FRecord->Finish();
   RecordFacts();

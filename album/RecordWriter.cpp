@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "album/AlbumChanged.h"
 #include "album/AlbumTexts.h"
 #include "base/Exceptions.h"
 #include "base/FileHandles.h"
@@ -35,6 +36,7 @@ TRecordWriter::TRecordWriter(const TAlbumFolder& folder, const TFileIdentity* ea
 void TRecordWriter::Open(TWorkerPool* workers) {
   assert(OnOwnThread());
   if (FStarted) return;
+  if (FRefusesToStart) throw EAlbumChanged();
   FStarted = true;
   const std::string name(RecordFileName);
   struct stat self {};

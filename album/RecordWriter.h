@@ -71,6 +71,9 @@ public:
   // Starts the record, once: before the first file that writes is made. The
   // files it starts with are looked at on `workers`, when given (idle then).
   void Open(TWorkerPool* workers = nullptr);
+  // From now on, where the record would be started, raises EAlbumChanged
+  // instead (TAlbumRun::GiveUpOnWrite).
+  void RefuseToStart() { FRefusesToStart = true; }
   // At the end of a run that went well: starts the record when the earlier
   // one does not tell the files as they stand.
   void Finish();
@@ -94,6 +97,7 @@ private:
   const TFileIdentity* FEarlier;
   std::size_t FRoom;
   bool FStarted = false;
+  bool FRefusesToStart = false;
   const std::thread::id FThread = std::this_thread::get_id();  // the one that adds lines
   int FHandle = -1;
   off_t FSize = 0;       // the bytes of whole lines written

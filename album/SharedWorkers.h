@@ -13,6 +13,8 @@ public:
   // for; nullptr when the system could start none, and the files are made
   // one after another.
   TWorkerPool* Pool(unsigned workers);
+  // The pool once started; nullptr before.
+  TWorkerPool* Started() const { return FPool.get(); }
 
 private:
   bool FTried = false;

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "album/NameRegister.h"
 #include "base/NaturalOrder.h"
+#include "base/WorkerPool.h"
 
 namespace {
 
@@ -83,11 +86,42 @@ struct TSourceTree::TFound {
   std::string Name;
   std::vector<std::pair<std::string, TFileStamp>> Pictures;
   std::vector<std::pair<std::string, TFileStamp>> Others;
-  std::vector<TFound> Folders;
+  std::vector<std::unique_ptr<TFound>> Folders;  // each where the reading of its files finds it
 };
 
-TSourceTree::TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture)
-    : FOutput(output), FIsPicture(isPicture) {
+// A folder's regular files, their status taken on a worker, and what holds
+// the folder open until they are asked of.
+struct TSourceTree::TFolderFiles {
+  int Handle = -1;
+  bool OwnHandle = false;
+  std::string Path;
+  std::vector<std::string> Names;
+  std::vector<struct stat> Status;
+  std::vector<char> Regular;
+  TFound* Found = nullptr;
+  std::optional<std::size_t> Job;
+
+  ~TFolderFiles() {
+    if (OwnHandle) close(Handle);
+  }
+  void TakeStatus() {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+      Regular[i] =
+          fstatat(Handle, Names[i].c_str(), &Status[i], AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Status[i].st_mode);
+  }
+};
+
+namespace {
+
+// A folder of more files than this has them looked at as it is read, so
+// that the status waiting stays small.
+constexpr std::size_t MostFilesAhead = 1024;
+
+}  // namespace
+
+TSourceTree::TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture,
+                         TWorkerPool* workers, const TFolderAhead& ahead)
+    : FOutput(output), FIsPicture(isPicture), FWorkers(workers), FAhead(ahead) {
   TFound top;
   const TOpenFolder folder(AT_FDCWD, source.c_str());
   struct stat info {};
@@ -95,10 +129,29 @@ TSourceTree::TSourceTree(const std::string& source, std::optional<TFileIdentity>
     FWarnings.push_back({"", errno});
   } else {
     FEntered.push_back(TFileIdentity::Of(info));
-    ReadFolder(folder.Handle(), "", top, 0);
+    try {
+      ReadFolder(folder.Handle(), "", top, 0);
+      TestFilesWaiting(0);
+    } catch (...) {
+      WaitForWorkers();
+      throw;
+    }
   }
   Keep(top, TTreeFolder::NoParent);
   for (std::size_t i = 0; i < FFolders.size(); ++i) NameSubAlbums(i);
+}
+
+TSourceTree::~TSourceTree() = default;
+
+// Before what the workers write into goes.
+void TSourceTree::WaitForWorkers() {
+  for (std::size_t i = FFirstWaiting; i < FWaiting.size(); ++i) {
+    if (!FWaiting[i]->Job) continue;
+    try {
+      FWorkers->Wait(*FWaiting[i]->Job);
+    } catch (...) {  // the reading failed already
+    }
+  }
 }
 
 void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found, int depth) {
@@ -109,28 +162,74 @@ void TSourceTree::ReadFolder(int handle, const std::string& path, TFound& found,
   }
   // The files first, then the folders.
   for (auto& entry : entries) entry.second = TypeOf(handle, entry.first.c_str(), entry.second);
-  for (const bool folders : {false, true})
-    for (const auto& [name, type] : entries)
-      if (!IsHidden(name) && (type == DT_DIR) == folders) ReadEntry(handle, path, name, type, found, depth);
+  std::vector<std::string> files;
+  for (const auto& [name, type] : entries) {
+    if (IsHidden(name) || type == DT_DIR) continue;
+    if (type == DT_REG) files.push_back(name);
+    if (type == DT_LNK) ++FSkippedFiles;
+  }
+  ReadFiles(handle, path, std::move(files), found);
+  for (const auto& [name, type] : entries)
+    if (!IsHidden(name) && type == DT_DIR) ReadFolderEntry(handle, path, name, found, depth);
 }
 
-void TSourceTree::ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type,
-                            TFound& found, int depth) {
-  if (type == DT_REG) {
-    struct stat info {};
-    const bool regular = fstatat(handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
-    if (regular && FIsPicture(handle, name, path, info)) {
-      found.Pictures.push_back({name, TFileStamp::Of(info)});
-      return;
+// The files' status is taken on a worker while the folders below are
+// listed, and they are asked of later, in the order they were read.
+void TSourceTree::ReadFiles(int handle, const std::string& path, std::vector<std::string> names, TFound& found) {
+  if (names.empty()) return;
+  auto files = std::make_unique<TFolderFiles>();
+  files->Handle = handle;
+  files->Path = path;
+  files->Names = std::move(names);
+  files->Status.resize(files->Names.size());
+  files->Regular.resize(files->Names.size());
+  files->Found = &found;
+  const bool ahead = FWorkers != nullptr && files->Names.size() <= MostFilesAhead;
+  if (ahead) files->Handle = fcntl(handle, F_DUPFD_CLOEXEC, 0);
+  if (!ahead || files->Handle < 0) {
+    TestFilesWaiting(0);
+    files->Handle = handle;
+    files->TakeStatus();
+    return TestFiles(*files);
+  }
+  files->OwnHandle = true;
+  if (FAhead) FAhead(path);
+  TFolderFiles& waiting = *files;
+  FWaiting.push_back(std::move(files));
+  waiting.Job = FWorkers->Submit([&waiting] { waiting.TakeStatus(); });
+  TestFilesWaiting(2 * static_cast<std::size_t>(FWorkers->Workers()));
+}
+
+// Asks of the files of the oldest folders waiting until at most `most` wait.
+void TSourceTree::TestFilesWaiting(std::size_t most) {
+  while (FWaiting.size() - FFirstWaiting > most) {
+    std::unique_ptr<TFolderFiles> files = std::move(FWaiting[FFirstWaiting++]);
+    FWorkers->Wait(*files->Job);
+    files->Job.reset();
+    TestFiles(*files);
+  }
+  if (FFirstWaiting == FWaiting.size()) {
+    FWaiting.clear();
+    FFirstWaiting = 0;
+  }
+}
+
+void TSourceTree::TestFiles(TFolderFiles& files) {
+  TFound& found = *files.Found;
+  for (std::size_t i = 0; i < files.Names.size(); ++i) {
+    std::string& name = files.Names[i];
+    const struct stat& info = files.Status[i];
+    if (files.Regular[i] && FIsPicture(files.Handle, name, files.Path, info)) {
+      found.Pictures.push_back({std::move(name), TFileStamp::Of(info)});
+      continue;
     }
     ++FSkippedFiles;
-    if (regular) found.Others.push_back({name, TFileStamp::Of(info)});
-    return;
+    if (files.Regular[i]) found.Others.push_back({std::move(name), TFileStamp::Of(info)});
   }
-  if (type != DT_DIR) {
-    if (type == DT_LNK) ++FSkippedFiles;
-    return;
-  }
+}
+
+void TSourceTree::ReadFolderEntry(int handle, const std::string& path, const std::string& name, TFound& found,
+                                  int depth) {
   const std::string below = Joined(path, name);
   if (depth + 1 > MaxDepth) {
     FWarnings.push_back({below, ELOOP});
@@ -146,10 +245,9 @@ void TSourceTree::ReadEntry(int handle, const std::string& path, const std::stri
   if (identity == FOutput || std::find(FEntered.begin(), FEntered.end(), identity) != FEntered.end()) return;
   if (HasEntry(folder.Handle(), NoMediaMarker) || HasEntry(folder.Handle(), AlbumRecordName)) return;
   FEntered.push_back(identity);
-  TFound sub;
+  TFound& sub = *found.Folders.emplace_back(std::make_unique<TFound>());
   sub.Name = name;
   ReadFolder(folder.Handle(), below, sub, depth + 1);
-  found.Folders.push_back(std::move(sub));
 }
 
 // Flattens the found folders that hold pictures, themselves or below, in
@@ -162,11 +260,11 @@ std::size_t TSourceTree::Keep(TFound& found, std::size_t parent) {
   std::sort(found.Pictures.begin(), found.Pictures.end(),
             [](const auto& a, const auto& b) { return CompareNaturally(a.first, b.first) < 0; });
   std::sort(found.Folders.begin(), found.Folders.end(),
-            [](const TFound& a, const TFound& b) { return CompareNaturally(a.Name, b.Name) < 0; });
+            [](const auto& a, const auto& b) { return CompareNaturally(a->Name, b->Name) < 0; });
   std::size_t below = found.Pictures.size();
-  for (TFound& sub : found.Folders) {
+  for (const auto& sub : found.Folders) {
     const std::size_t subIndex = FFolders.size();
-    const std::size_t subPictures = Keep(sub, index);
+    const std::size_t subPictures = Keep(*sub, index);
     if (subPictures == 0) {
       FFolders.resize(subIndex);
       continue;

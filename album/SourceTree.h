@@ -11,12 +11,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "album/AlbumRecord.h"
 #include "base/FileIdentity.h"
+
+class TWorkerPool;
 
 struct TTreeFolder {
   static constexpr std::size_t NoParent = static_cast<std::size_t>(-1);
@@ -41,16 +44,27 @@ struct TTreeWarning {
 };
 
 // Whether the named regular file in the open folder, at that path below the
-// source, with that status, is a picture the album can show. A folder's files
-// are asked of one after another, before its sub-folders are read.
+// source, with that status, is a picture the album can show. The files are
+// asked of one after another, on the reading thread, folder by folder in the
+// order of the tree (a folder's files before those of its sub-folders).
 using TPictureTest = std::function<bool(int folderHandle, const std::string& name, const std::string& folderPath,
                                         const struct stat& info)>;
+
+// Told, on the reading thread, of each folder whose files are asked of later
+// (while the folders below are read), in the order they will be.
+using TFolderAhead = std::function<void(const std::string& folderPath)>;
 
 class TSourceTree {
 public:
   // Reads the tree below source; output is the album folder's identity when it
   // exists. A source that cannot be opened as a folder is the only warning.
-  TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture);
+  // With workers, the status of a few folders' files is taken on them while
+  // the folders below are listed.
+  TSourceTree(const std::string& source, std::optional<TFileIdentity> output, const TPictureTest& isPicture,
+              TWorkerPool* workers = nullptr, const TFolderAhead& ahead = {});
+  ~TSourceTree();
+  TSourceTree(const TSourceTree&) = delete;
+  TSourceTree& operator=(const TSourceTree&) = delete;
 
   // The top folder first; every sub-album after its parent.
   const std::vector<TTreeFolder>& Folders() const { return FFolders; }
@@ -66,14 +80,23 @@ public:
 
 private:
   struct TFound;
+  struct TFolderFiles;
   void ReadFolder(int handle, const std::string& path, TFound& found, int depth);
-  void ReadEntry(int handle, const std::string& path, const std::string& name, unsigned char type, TFound& found,
-                 int depth);
+  void ReadFolderEntry(int handle, const std::string& path, const std::string& name, TFound& found, int depth);
+  void ReadFiles(int handle, const std::string& path, std::vector<std::string> names, TFound& found);
+  void TestFiles(TFolderFiles& files);
+  void TestFilesWaiting(std::size_t most);
+  void WaitForWorkers();
   std::size_t Keep(TFound& found, std::size_t parent);
   void NameSubAlbums(std::size_t folder);
 
   std::optional<TFileIdentity> FOutput;
   const TPictureTest& FIsPicture;
+  TWorkerPool* FWorkers;
+  const TFolderAhead& FAhead;
+  // The folders whose files' status is being taken, oldest first.
+  std::vector<std::unique_ptr<TFolderFiles>> FWaiting;
+  std::size_t FFirstWaiting = 0;
   std::vector<TFileIdentity> FEntered;
   std::vector<TTreeFolder> FFolders;
   std::size_t FSkippedFiles = 0;

@@ -6,13 +6,17 @@
 
 #include <cerrno>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "album/AlbumAssembly.h"
+#include "album/AlbumChanged.h"
 #include "album/AlbumRecord.h"
+#include "album/AlbumWriter.h"
+#include "album/DeferredProgress.h"
 #include "album/IndexPage.h"
 #include "album/KnownPictures.h"
 #include "album/PageText.h"
@@ -23,8 +27,10 @@
 #include "base/FileIdentity.h"
 #include "base/FolderHandle.h"
 #include "base/MessageTexts.h"
+#include "base/OpenFiles.h"
 #include "base/StopRequest.h"
 #include "base/StringList.h"
+#include "base/WorkerPool.h"
 #include "imaging/PictureFacts.h"
 #include "imaging/Thumbnailer.h"
 
@@ -122,24 +128,53 @@ struct TWritten {
   std::optional<TFileIdentity> Folder;
 };
 
+// What an album's run is given; the run points into it.
+struct TAlbumInput {
+  TAlbumValues Values;
+  TAlbumPlace Place;
+  TKnownPictures Others;
+  std::unordered_set<std::string> FilesBeside;
+  TAlbumRun Run;
+};
+
+// An album checked ahead on a worker, while the albums before it are written:
+// whether it stands as it would be written, and what its run told.
+struct TAlbumCheck {
+  std::unique_ptr<TAlbumInput> Input;
+  TDeferredProgress Told;
+  bool Unchanged = false;
+  std::size_t Job = 0;
+};
+
+// An album larger than this is checked in its turn: its run spreads over the
+// workers itself, and a check that found it changed would cost much.
+constexpr std::size_t MostPicturesChecked = 2000;
+// Checks that found their albums changed, one after another, before the
+// rest of the tree is written without checks.
+constexpr std::size_t MostChangedInARow = 64;
+// The most files a check holds open at once: the album folder and the
+// thumbnail folder, a listing of each, the record and a file looked at.
+constexpr std::size_t DescriptorsPerCheck = 8;
+
 class TTreeWriter {
 public:
   TTreeWriter(const TTreeValues& values, const TAlbumRun& run, TTreeProgress& progress)
-      : FValues(values),
-        FRun(run),
-        FProgress(progress),
-        FTree(values.Source, IdentityOf(values.Folder),
-              [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
-                return IsPicture(handle, name, folderPath, info);
-              }) {
-    FWritten.resize(FTree.Folders().size());
+      : FValues(values), FRun(run), FProgress(progress) {
+    FTree = std::make_unique<TSourceTree>(
+        values.Source, IdentityOf(values.Folder),
+        [this](int handle, const std::string& name, const std::string& folderPath, const struct stat& info) {
+          return IsPicture(handle, name, folderPath, info);
+        },
+        Workers(), [this](const std::string& folderPath) { ReadRecordAhead(folderPath); });
+    FWritten.resize(FTree->Folders().size());
     FRecorded.reset();
+    while (!FRecordsAhead.empty()) RecordReadAhead({});
     FKnown.Seal();
   }
 
   TTreeSummary Write() {
-    TTreeSummary summary{0, 0, FTree.SkippedFiles(), FTree.Warnings()};
-    if (FTree.Folders().empty()) return summary;
+    TTreeSummary summary{0, 0, FTree->SkippedFiles(), FTree->Warnings()};
+    if (FTree->Folders().empty()) return summary;
     // One lock on the album folder for the whole run; each album of the tree
     // is written into the folder it was made or found as, children before
     // parents, the top album last.
@@ -149,7 +184,12 @@ public:
     struct stat topInfo {};
     if (top.Opened() && fstat(top.Handle(), &topInfo) == 0) FWritten[0].Folder = TFileIdentity::Of(topInfo);
     if (!FRun.DryRun) MakeFolders(top);
-    for (std::size_t i = FTree.Folders().size(); i-- > 0;) WriteAlbum(i, summary);
+    FChecks.resize(FTree->Folders().size());
+    FToConsider = FTree->Folders().size();
+    for (std::size_t i = FTree->Folders().size(); i-- > 0;) {
+      CheckAhead(i);
+      WriteAlbum(i, summary);
+    }
     if (FRun.Clean) CleanGoneAlbums();
     return summary;
   }
@@ -158,8 +198,8 @@ private:
   // Every sub-album's folder, each made and opened under its parent's open
   // folder, a link at its name not followed.
   void MakeFolders(const TFolderHandle& top) {
-    std::vector<std::unique_ptr<TFolderHandle>> handles(FTree.Folders().size());
-    const auto& folders = FTree.Folders();
+    std::vector<std::unique_ptr<TFolderHandle>> handles(FTree->Folders().size());
+    const auto& folders = FTree->Folders();
     for (std::size_t i = 1; i < folders.size(); ++i) {
       CheckStop();
       const TFolderHandle& parent = folders[i].Parent == 0 ? top : *handles[folders[i].Parent];
@@ -176,12 +216,12 @@ private:
     }
   }
 
-  std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree.AlbumPath(i)); }
+  std::string AlbumFolder(std::size_t i) const { return Joined(FValues.Folder, FTree->AlbumPath(i)); }
 
   // Once every album of the tree is written, under the run's lock.
   void CleanGoneAlbums() {
     std::unordered_set<std::string> albums;
-    for (std::size_t i = 0; i < FTree.Folders().size(); ++i) albums.insert(FTree.AlbumPath(i));
+    for (std::size_t i = 0; i < FTree->Folders().size(); ++i) albums.insert(FTree->AlbumPath(i));
     for (const TGoneAlbum& gone : ::CleanGoneAlbums(FValues.Folder, albums, FRun.DryRun)) FProgress.AlbumGone(gone);
   }
 
@@ -202,11 +242,36 @@ private:
   // its pictures are read.
   const TKnownPictures* RecordedIn(const std::string& folderPath) {
     if (!FRecorded || FRecordedPath != folderPath) {
-      const TFolderHandle album(Joined(FValues.Folder, folderPath));
-      FRecorded = std::make_unique<TAlbumRecord>(album, true);
+      FRecorded = RecordReadAhead(folderPath);
+      if (!FRecorded)
+        FRecorded = std::make_unique<TAlbumRecord>(TFolderHandle(Joined(FValues.Folder, folderPath)), true);
       FRecordedPath = folderPath;
+      if (FRecorded->Pictures() != nullptr) FRecordedFolders.insert(folderPath);
     }
     return FRecorded->Pictures();
+  }
+
+  // While the walk reads the folders below, the record of a folder whose
+  // files are asked of later is read on a worker.
+  void ReadRecordAhead(const std::string& folderPath) {
+    TRecordAhead& ahead = FRecordsAhead.emplace_back();
+    ahead.Path = folderPath;
+    ahead.Job = FWorkers.Started()->Submit([this, &ahead] {
+      ahead.Record = std::make_unique<TAlbumRecord>(TFolderHandle(Joined(FValues.Folder, ahead.Path)), true);
+    });
+  }
+
+  // The record read ahead for the folder, in the order the walk told them;
+  // those of folders whose files were not asked of are passed over.
+  std::unique_ptr<TAlbumRecord> RecordReadAhead(const std::optional<std::string>& folderPath) {
+    while (!FRecordsAhead.empty()) {
+      TRecordAhead& ahead = FRecordsAhead.front();
+      FWorkers.Started()->Wait(ahead.Job);
+      std::unique_ptr<TAlbumRecord> record = ahead.Path == folderPath ? std::move(ahead.Record) : nullptr;
+      FRecordsAhead.pop_front();
+      if (record) return record;
+    }
+    return nullptr;
   }
 
   // As the walk found it; read anew only for a picture it could not read.
@@ -216,11 +281,11 @@ private:
   }
 
   std::vector<std::string> SortedPictures(std::size_t i) {
-    const std::string folder = Joined(FValues.Source, FTree.SourcePath(i));
+    const std::string folder = Joined(FValues.Source, FTree->SourcePath(i));
     std::vector<std::string> paths;
-    paths.reserve(FTree.Folders()[i].Pictures.size());
+    paths.reserve(FTree->Folders()[i].Pictures.size());
     std::unordered_map<std::string, std::optional<std::int64_t>> taken;
-    const TTreeFolder& found = FTree.Folders()[i];
+    const TTreeFolder& found = FTree->Folders()[i];
     for (std::size_t k = 0; k < found.Pictures.size(); ++k) {
       paths.push_back(Joined(folder, found.Pictures[k]));
       const auto moment = TakenAt(paths.back(), found.Stamps[k]);
@@ -240,20 +305,20 @@ private:
   TAlbumPlace PlaceOf(std::size_t i) const {
     TAlbumPlace place;
     std::vector<std::size_t> chain;
-    for (std::size_t k = i; k != TTreeFolder::NoParent; k = FTree.Folders()[k].Parent) chain.push_back(k);
+    for (std::size_t k = i; k != TTreeFolder::NoParent; k = FTree->Folders()[k].Parent) chain.push_back(k);
     for (std::size_t step = chain.size(); step-- > 0;) {
       std::string link;
       for (std::size_t up = 0; up < step; ++up) link += "../";
       const std::size_t k = chain[step];
-      place.Trail.push_back({k == 0 ? std::string(MessageTexts::STreeHome) : FTree.Folders()[k].SourceName,
+      place.Trail.push_back({k == 0 ? std::string(MessageTexts::STreeHome) : FTree->Folders()[k].SourceName,
                              link + std::string(IndexFileName)});
     }
-    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) place.SubAlbums.push_back(TileOf(sub));
+    for (const std::size_t sub : FTree->Folders()[i].SubAlbums) place.SubAlbums.push_back(TileOf(sub));
     return place;
   }
 
   TSubAlbumTile TileOf(std::size_t sub) const {
-    const TTreeFolder& folder = FTree.Folders()[sub];
+    const TTreeFolder& folder = FTree->Folders()[sub];
     const TWritten& written = FWritten[sub];
     const std::string base = PercentEncode(folder.AlbumName) + "/";
     TSubAlbumTile tile{folder.SourceName, base + std::string(IndexFileName), {}, 0, 0, folder.PicturesBelow, {}, {}};
@@ -267,38 +332,117 @@ private:
     return tile;
   }
 
-  void WriteAlbum(std::size_t i, TTreeSummary& summary) {
-    CheckStop();
-    const TTreeFolder& folder = FTree.Folders()[i];
-    TAlbumValues values{AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
-                        FValues.ProgramFolder};
+  std::unique_ptr<TAlbumInput> InputOf(std::size_t i) {
+    const TTreeFolder& folder = FTree->Folders()[i];
+    auto input = std::make_unique<TAlbumInput>();
+    input->Values = {AlbumFolder(i), i == 0 ? FValues.Title : folder.SourceName, FValues.Author, SortedPictures(i),
+                     FValues.ProgramFolder};
     for (const std::size_t sub : folder.SubAlbums) {
       NoteDate(FWritten[i], FWritten[sub].First);
       NoteDate(FWritten[i], FWritten[sub].Last);
     }
-    const TAlbumPlace place = PlaceOf(i);
-    TAlbumRun run = FRun;
-    run.Web.Place = &place;
+    input->Place = PlaceOf(i);
+    TAlbumRun& run = input->Run;
+    run = FRun;
+    run.Web.Place = &input->Place;
     if (!FRun.DryRun) run.ExpectedFolder = FWritten[i].Folder;
     run.FolderLockedByCaller = i == 0;
     run.Known = &FKnown;
-    TKnownPictures others;
     for (const TFileStamp& stamp : folder.Others)
-      if (const auto known = FKnown.Find(stamp)) others.Add(*known);
-    run.KnownBeside = &others;
-    std::unordered_set<std::string> filesBeside(folder.OtherNames.begin(), folder.OtherNames.end());
-    filesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
-    run.FilesBeside = &filesBeside;
+      if (const auto known = FKnown.Find(stamp)) input->Others.Add(*known);
+    run.KnownBeside = &input->Others;
+    input->FilesBeside.insert(folder.OtherNames.begin(), folder.OtherNames.end());
+    input->FilesBeside.insert(folder.Pictures.begin(), folder.Pictures.end());
+    run.FilesBeside = &input->FilesBeside;
     run.SharedWorkers = &FWorkers;
-    TCoverWatch watch(FProgress.AlbumStarted(FTree.AlbumPath(i), values.Folder, values.Pictures.size()));
-    // A dry run tells a new sub-album's folder, and then its files as in an
-    // empty folder.
-    if (FRun.DryRun && !IdentityOf(values.Folder)) {
-      FProgress.FolderMade(values.Folder);
-      run.FolderToBeMade = true;
+    return input;
+  }
+
+  // The workers that read the source and check albums ahead; none one after
+  // another, and no checks in a dry run.
+  TWorkerPool* Workers() {
+    const unsigned workers = TAlbumWriter::WorkerCount(FRun);
+    return workers > 1 ? FWorkers.Pool(workers) : nullptr;
+  }
+  TWorkerPool* Checkers() { return FRun.DryRun ? nullptr : Workers(); }
+
+  // Worth checking ahead of album `turn`: an album the last run wrote (its
+  // record knows its pictures), not too large, whose sub-albums are written.
+  bool WorthChecking(std::size_t k, std::size_t turn) const {
+    const TTreeFolder& folder = FTree->Folders()[k];
+    if (folder.Pictures.size() > MostPicturesChecked) return false;
+    for (const std::size_t sub : folder.SubAlbums)
+      if (sub <= turn) return false;
+    return FRecordedFolders.count(FTree->SourcePath(k)) != 0;
+  }
+
+  // Before album `turn` is written, the albums after it are checked on the
+  // workers, a few per worker ahead, each on its own: without workers of the
+  // pool, with nothing written, giving up where it would write.
+  void CheckAhead(std::size_t turn) {
+    TWorkerPool* pool = Checkers();
+    if (pool == nullptr) return;
+    const std::size_t window = 2 * static_cast<std::size_t>(pool->Workers());
+    // The checks take a small part of the open files the process has left,
+    // so the albums written meanwhile find theirs.
+    if (!FRoomForChecks) FRoomForChecks = FreeDescriptors(0) >= 4 * DescriptorsPerCheck * window;
+    if (!*FRoomForChecks) return;
+    while (FChecking < window && FToConsider > 0) {
+      const std::size_t k = --FToConsider;
+      if (k >= turn || !WorthChecking(k, turn)) continue;
+      auto check = std::make_unique<TAlbumCheck>();
+      check->Input = InputOf(k);
+      TAlbumCheck& checked = *check;
+      FChecks[k] = std::move(check);
+      checked.Job = pool->Submit([&checked] { checked.Unchanged = StandsUnchanged(checked); });
+      ++FChecking;
     }
-    TStringList pageBuffer;
-    CreateAlbum(values, pageBuffer, &watch, run);
+  }
+
+  static bool StandsUnchanged(TAlbumCheck& check) {
+    TAlbumRun run = check.Input->Run;
+    run.GiveUpOnWrite = true;
+    run.SharedWorkers = nullptr;
+    run.Workers = 1;
+    try {
+      TStringList pageBuffer;
+      CreateAlbum(check.Input->Values, pageBuffer, &check.Told, run);
+      return true;
+    } catch (...) {  // changed, or failing: written in its turn, which tells why
+      return false;
+    }
+  }
+
+  // The album's check, once done; nullptr when it was not checked.
+  std::unique_ptr<TAlbumCheck> CheckOf(std::size_t i) {
+    std::unique_ptr<TAlbumCheck> check = std::move(FChecks[i]);
+    if (!check) return nullptr;
+    --FChecking;
+    FWorkers.Started()->Wait(check->Job);
+    // A tree whose albums all changed (a new author) is not checked twice over.
+    FChangedInARow = check->Unchanged ? 0 : FChangedInARow + 1;
+    if (FChangedInARow > MostChangedInARow) FToConsider = 0;
+    return check;
+  }
+
+  void WriteAlbum(std::size_t i, TTreeSummary& summary) {
+    CheckStop();
+    const std::unique_ptr<TAlbumCheck> check = CheckOf(i);
+    const std::unique_ptr<TAlbumInput> input = check ? std::move(check->Input) : InputOf(i);
+    const TAlbumValues& values = input->Values;
+    TCoverWatch watch(FProgress.AlbumStarted(FTree->AlbumPath(i), values.Folder, values.Pictures.size()));
+    if (check && check->Unchanged) {
+      check->Told.TellTo(watch);
+    } else {
+      // A dry run tells a new sub-album's folder, and then its files as in an
+      // empty folder.
+      if (FRun.DryRun && !IdentityOf(values.Folder)) {
+        FProgress.FolderMade(values.Folder);
+        input->Run.FolderToBeMade = true;
+      }
+      TStringList pageBuffer;
+      CreateAlbum(values, pageBuffer, &watch, input->Run);
+    }
     FProgress.AlbumDone();
     NoteCover(i, watch.Cover());
     if (FWritten[i].Cover.empty()) BorrowCover(i);
@@ -323,9 +467,9 @@ private:
 
   // An album of sub-albums alone shows the first cover among them.
   void BorrowCover(std::size_t i) {
-    for (const std::size_t sub : FTree.Folders()[i].SubAlbums) {
+    for (const std::size_t sub : FTree->Folders()[i].SubAlbums) {
       if (FWritten[sub].Cover.empty()) continue;
-      FWritten[i].Cover = PercentEncode(FTree.Folders()[sub].AlbumName) + "/" + FWritten[sub].Cover;
+      FWritten[i].Cover = PercentEncode(FTree->Folders()[sub].AlbumName) + "/" + FWritten[sub].Cover;
       FWritten[i].CoverWidth = FWritten[sub].CoverWidth;
       FWritten[i].CoverHeight = FWritten[sub].CoverHeight;
       return;
@@ -340,9 +484,25 @@ private:
   TKnownPictures FKnown;
   std::unique_ptr<TAlbumRecord> FRecorded;
   std::string FRecordedPath;
-  TSourceTree FTree;
+  struct TRecordAhead {
+    std::string Path;
+    std::unique_ptr<TAlbumRecord> Record;
+    std::size_t Job = 0;
+  };
+  std::deque<TRecordAhead> FRecordsAhead;
+  // The folders whose record the walk found knowing their pictures.
+  std::unordered_set<std::string> FRecordedFolders;
+  std::unique_ptr<TSourceTree> FTree;
   std::vector<TWritten> FWritten;
-  // One pool for every album, started when the first has a file to make.
+  // The albums checked ahead, by index; how many are under way, and the
+  // albums not yet considered for it (those below this index).
+  std::vector<std::unique_ptr<TAlbumCheck>> FChecks;
+  std::size_t FChecking = 0;
+  std::size_t FToConsider = 0;
+  std::size_t FChangedInARow = 0;
+  std::optional<bool> FRoomForChecks;
+  // One pool for every album, started when the first has a file to make;
+  // it goes first, once the checks under way are done.
   TSharedWorkers FWorkers;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerPool.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -105,6 +106,29 @@ const TTreeCase Trees[] = {
      {"/: [d #1 %20 2]", "/d #1 %20: ç.jpg [ü é 1]", "/d #1 %20/ü é: b #%.jpg"},
      0},
 };
+
+// With workers taking the files' status, the tree is the same, and its files
+// are asked of in the same order, one after another.
+TEST_P(SourceTreeCases, ReadsTheSameTreeOnWorkers) {
+  const TTreeCase& c = GetParam();
+  TTempFolder temp;
+  temp.MakeFolder("src");
+  Plant(temp, c.Entries);
+  std::vector<std::string> asked[2];
+  TWorkerPool pool(3);
+  for (TWorkerPool* workers : {static_cast<TWorkerPool*>(nullptr), &pool}) {
+    std::vector<std::string>& order = asked[workers == nullptr ? 0 : 1];
+    const TPictureTest test = [&](int folder, const std::string& name, const std::string& path,
+                                  const struct stat& info) {
+      order.push_back(path + "/" + name);
+      return StartsWithPic(folder, name, path, info);
+    };
+    const TSourceTree tree(temp / "src", std::nullopt, test, workers);
+    EXPECT_EQ(Drawn(tree), c.Albums) << c.What;
+    EXPECT_EQ(tree.SkippedFiles(), c.Skipped) << c.What;
+  }
+  EXPECT_EQ(asked[1], asked[0]) << c.What;
+}
 
 INSTANTIATE_TEST_SUITE_P(Trees, SourceTreeCases, ::testing::ValuesIn(Trees));
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -219,6 +220,90 @@ TEST_F(TreeRun, ARerunReadsNoPictureWhoseStampIsUnchangedAndReadsAChangedOne) {
   EXPECT_EQ(Run().SkippedFiles, 1u);
   EXPECT_TRUE(Holds(Page("Rome/page0.html"), "Taken 2025-01-02 03:04"));
   EXPECT_TRUE(Holds(Page("index.html"), "2 photos &#183; 2025-01-02 &#8211; 2026-01-01</span>"));
+}
+
+// Tells each album's path and then its files as done, one line each.
+class TTreeTelling : public TTreeProgress {
+public:
+  TAlbumProgress* AlbumStarted(const std::string& albumPath, const std::string&, std::size_t pictures) override {
+    Told.Files.push_back("album /" + albumPath + " of " + std::to_string(pictures));
+    return &Told;
+  }
+  TRecordingProgress Told;
+};
+
+// On workers, the albums of a re-run are checked side by side; each is told
+// in the tree's order, and a changed one is redone in its turn, with the
+// indexes above it. What is told is what one worker tells.
+TEST_F(TreeRun, ARerunOnWorkersRedoesOnlyAChangedAlbumAndTellsAsOneWorkerDoes) {
+  std::vector<std::string> told[2];
+  for (const unsigned workers : {1u, 4u}) {
+    const std::string source = Temp.MakeFolder("src" + std::to_string(workers));
+    const std::string album = Temp.MakeFolder("web" + std::to_string(workers));
+    for (const char* name : {"p.png", "2026/A/a.png", "2026/B/b.png", "2026/C/c.png", "2026/D/d.png", "2026/E/e.png"}) {
+      const std::string path = "src" + std::to_string(workers) + "/" + name;
+      Temp.MakeFolder(std::filesystem::path(path).parent_path().string());
+      Temp.Write(path, Png(Red));
+    }
+    const TTreeValues values{source, album, "Trips", "Ann", Program, TPictureOrder::Name};
+    TTreeProgress quiet;
+    CreateAlbumTree(values, {.Workers = workers}, quiet);
+    const auto before = Stamps(album);
+    Temp.Write("src" + std::to_string(workers) + "/2026/C/c.png", Png(Blue));
+    SetTime(source + "/2026/C/c.png", 1767225600);
+    TTreeTelling telling;
+    CreateAlbumTree(values, {.Workers = workers}, telling);
+    told[workers == 1 ? 0 : 1] = telling.Told.Files;
+    std::vector<std::string> changed;
+    for (const auto& [path, stamp] : Stamps(album))
+      if (before.at(path) != stamp) changed.push_back(path.substr(album.size()));
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"/.velumbra-record", "/2026/.velumbra-record", "/2026/C/.velumbra-record",
+                                        "/2026/C/c.png", "/2026/C/thumbs/c.png.jpg", "/2026/C/thumbs/c.png@2x.jpeg",
+                                        "/2026/index.html", "/index.html"}))
+        << workers << " workers";
+  }
+  EXPECT_EQ(told[1], told[0]);
+  EXPECT_NE(std::find(told[0].begin(), told[0].end(), "replace c.png"), told[0].end());
+}
+
+// A failing album stops the tree in its turn, also when the albums after it
+// were checked ahead: those are neither told nor written.
+TEST_F(TreeRun, AFailingAlbumStopsTheTreeInItsTurnOnWorkers) {
+  for (const char* name : {"A/a.png", "B/b.png", "C/c.png", "D/d.png"}) Add(name, Png(Red));
+  const TTreeValues values{Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Name};
+  TTreeProgress quiet;
+  CreateAlbumTree(values, {.Workers = 4}, quiet);
+  Temp.Write("src/A/a.png", Png(Blue));
+  SetTime(Temp / "src/A/a.png", 1767225600);
+  std::filesystem::remove(Album + "/C/page0.html");
+  Temp.Write("web/C/page0.html", "the user's own page\n");
+  const auto before = Stamps(Album);
+  TTreeTelling telling;
+  try {
+    CreateAlbumTree(values, {.Workers = 4}, telling);
+    ADD_FAILURE() << "the foreign page was taken";
+  } catch (const Exception& error) {
+    EXPECT_TRUE(Holds(error.Message(), "C/page0.html")) << error.Message();
+  }
+  EXPECT_EQ(telling.Told.Files, (std::vector<std::string>{"album /D of 1", "keep d.png", "keep thumbs/d.png.jpg",
+                                                          "keep thumbs/d.png@2x.jpeg", "keep page0.html",
+                                                          "keep index.html", "album /C of 1"}));
+  EXPECT_EQ(Stamps(Album), before);
+}
+
+// What a stopped run left in an album that is otherwise unchanged goes, also
+// when the album was checked ahead, and the rest of the album stays.
+TEST_F(TreeRun, AnUnchangedAlbumCheckedOnWorkersLosesWhatAStoppedRunLeft) {
+  for (const char* name : {"A/a.png", "B/b.png", "C/c.png"}) Add(name, Png(Red));
+  const TTreeValues values{Temp / "src", Album, "Trips", "Ann", Program, TPictureOrder::Name};
+  TTreeProgress quiet;
+  CreateAlbumTree(values, {.Workers = 4}, quiet);
+  const auto before = Stamps(Album);
+  for (const char* left : {"web/A/.velumbra-0123456789abcdef.tmp", "web/B/thumbs/.velumbra-fedcba9876543210.tmp"})
+    Temp.Write(left, "half a copy");
+  CreateAlbumTree(values, {.Workers = 4}, quiet);
+  EXPECT_EQ(Stamps(Album), before);
 }
 
 TEST_F(TreeRun, APictureMovedBetweenFoldersMovesBetweenTheirIndexes) {
