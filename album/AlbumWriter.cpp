@@ -324,7 +324,8 @@ void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
     };
   else if (file.Action == TFileAction::Identical)
     make = [this, name, n = step.Item] { return FNamer.Adopting(name, MadeAsPage, TDigest::Of(PageText(n))); };
-  AddJob(file, std::move(make), Told(step), std::move(name));
+  if (make) FRecord->Open(FJobs.Workers());
+  FJobs.AddSmall(file, std::move(make), Told(step), std::move(name));
 }
 
 std::string TAlbumWriter::PageText(std::size_t n) const {

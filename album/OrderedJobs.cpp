@@ -78,7 +78,7 @@ TOrderedJobs::TOrderedJobs(TAlbumProgress& progress, std::unique_ptr<TWorkerPool
 TOrderedJobs::~TOrderedJobs() {
   if (FPool == nullptr || FOwnPool) return;
   for (const TQueued& queued : FQueued) {
-    if (!queued.HasJob) continue;
+    if (!queued.HasJob || queued.Job == NotSubmitted) continue;
     try {
       FPool->Wait(queued.Job);
     } catch (...) {  // the run failed already; this file is given up
@@ -104,6 +104,30 @@ TWorkerPool* TOrderedJobs::Workers() {
 
 void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {
   CheckStop();
+  TQueued& queued = Queue(file, std::move(told), std::move(ownName));
+  if (make && Workers()) {
+    queued.HasJob = true;
+    queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
+  } else if (make) {
+    MakeOnItsTurn(queued, std::move(make));
+  }
+  TellAhead();
+}
+
+void TOrderedJobs::AddSmall(const TAlbumFile& file, TMake make, TTold told, std::string ownName) {
+  CheckStop();
+  TQueued& queued = Queue(file, std::move(told), std::move(ownName));
+  if (make && Workers()) {
+    queued.HasJob = true;
+    FSmall.emplace_back(&queued, std::move(make));
+    if (FSmall.size() == SmallFilesAJob) SubmitSmall();
+  } else if (make) {
+    MakeOnItsTurn(queued, std::move(make));
+  }
+  TellAhead();
+}
+
+TOrderedJobs::TQueued& TOrderedJobs::Queue(const TAlbumFile& file, TTold told, std::string ownName) {
   TQueued& queued = FQueued.emplace_back();
   queued.File = file;
   queued.Told = std::move(told);
@@ -111,15 +135,37 @@ void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::stri
     queued.OwnName = std::move(ownName);
     queued.File.Name = queued.OwnName;
   }
-  if (make && Workers()) {
-    queued.HasJob = true;
-    queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
-  } else if (make) {
-    // Told at once below, so made on its turn like every file.
-    queued.Name = [make = std::move(make)] {
-      if (TName name = make()) name();
-    };
+  return queued;
+}
+
+// Told at once (TellAhead), so made on its turn like every file.
+void TOrderedJobs::MakeOnItsTurn(TQueued& queued, TMake make) {
+  queued.Name = [make = std::move(make)] {
+    if (TName name = make()) name();
+  };
+}
+
+// Each file's failure stays with that file, raised at its turn.
+void TOrderedJobs::SubmitSmall() {
+  if (FSmall.empty()) return;
+  const std::size_t job = FPool->Submit([small = std::exchange(FSmall, {})] {
+    for (const auto& [queued, make] : small) {
+      try {
+        queued->Name = make();
+      } catch (...) {
+        queued->Failure = std::current_exception();
+      }
+    }
+  });
+  // They are the last files with a job to be handed over.
+  for (auto queued = FQueued.rbegin(); queued != FQueued.rend(); ++queued) {
+    if (!queued->HasJob) continue;
+    if (queued->Job != NotSubmitted) break;
+    queued->Job = job;
   }
+}
+
+void TOrderedJobs::TellAhead() {
   TellReady(false);
   while (FQueued.size() > FWindow) Tell(FQueued.front());
 }
@@ -129,6 +175,7 @@ void TOrderedJobs::Finish() { TellReady(true); }
 void TOrderedJobs::TellReady(bool wait) {
   while (!FQueued.empty()) {
     TQueued& next = FQueued.front();
+    if (next.HasJob && next.Job == NotSubmitted) SubmitSmall();
     if (next.HasJob && !wait && !FPool->Done(next.Job)) return;
     Tell(next);
   }
@@ -138,7 +185,11 @@ void TOrderedJobs::TellReady(bool wait) {
 void TOrderedJobs::Tell(TQueued& next) {
   FFailed = next.File;
   FProgress.FileStarted(next.File);
-  if (next.HasJob) FPool->Wait(next.Job);
+  if (next.HasJob) {
+    if (next.Job == NotSubmitted) SubmitSmall();
+    FPool->Wait(next.Job);
+    if (next.Failure) std::rethrow_exception(next.Failure);
+  }
   if (next.Name) next.Name();
   FProgress.FileDone(next.File);
   FFailed.reset();

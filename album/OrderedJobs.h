@@ -21,10 +21,13 @@
 // hold that many (OpenFiles.h).
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "album/AlbumProgress.h"
 #include "album/SharedWorkers.h"
@@ -61,6 +64,9 @@ public:
   // `told` runs on the caller's thread once the file is told. A name given
   // as `ownName` is kept with the file and stands for its Name.
   void Add(const TAlbumFile& file, TMake make, TTold told = {}, std::string ownName = {});
+  // The same for a file whose making takes little (a page): a few such go to
+  // a worker as one job, which spares waking a worker for each.
+  void AddSmall(const TAlbumFile& file, TMake make, TTold told = {}, std::string ownName = {});
   // Tells every file added, waiting for the work still under way.
   void Finish();
   // The workers, for work that is not a file's (nullptr: none).
@@ -75,14 +81,22 @@ public:
 private:
   void SizeWindow(const TFilesInFlight& sized);
 
+  static constexpr std::size_t NotSubmitted = static_cast<std::size_t>(-1);
+  static constexpr std::size_t SmallFilesAJob = 4;
+
   struct TQueued {
     TAlbumFile File;
-    std::size_t Job = 0;
+    std::size_t Job = NotSubmitted;
     bool HasJob = false;
-    TName Name;  // set by the job
+    TName Name;                  // set by the job
+    std::exception_ptr Failure;  // of its making, when it shared its job with others
     TTold Told;
     std::string OwnName;
   };
+  TQueued& Queue(const TAlbumFile& file, TTold told, std::string ownName);
+  void MakeOnItsTurn(TQueued& queued, TMake make);
+  void SubmitSmall();
+  void TellAhead();
   void Tell(TQueued& next);
   void TellReady(bool wait);
 
@@ -92,7 +106,8 @@ private:
   // Without workers, the files made one after another are closed a few at a
   // time (BatchedCloses.h); before FQueued, so it closes after the files given up.
   std::optional<TBatchedCloses> FCloses;
-  std::deque<TQueued> FQueued;  // references stay valid as it grows and shrinks at its ends
+  std::deque<TQueued> FQueued;                     // references stay valid as it grows and shrinks at its ends
+  std::vector<std::pair<TQueued*, TMake>> FSmall;  // small files not yet handed to a worker
   TSharedWorkers* FShared = nullptr;
   unsigned FSharedWorkers = 0;  // asked of FShared, once a file is to be made
   TWorkerPool* FPool = nullptr;
