@@ -106,6 +106,7 @@ void TOrderedJobs::Add(const TAlbumFile& file, TMake make, TTold told, std::stri
   CheckStop();
   TQueued& queued = Queue(file, std::move(told), std::move(ownName));
   if (make && Workers()) {
+    SubmitSmall();  // the small files before it go first, so they are the last without a job
     queued.HasJob = true;
     queued.Job = FPool->Submit([&queued, make = std::move(make)] { queued.Name = make(); });
   } else if (make) {
