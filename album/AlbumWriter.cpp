@@ -190,10 +190,14 @@ void TAlbumWriter::Add(const TAlbumStep& step, TStrings& pageBuffer) {
 
 // The record is started before the first file that writes is made, while
 // the disk still has room for it; a run that writes nothing leaves it be.
+// A small file (a page) shares its worker's job with a few others.
 void TAlbumWriter::AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told,
-                          std::string ownName) {
+                          std::string ownName, bool small) {
   if (make) FRecord->Open(FJobs.Workers());
-  FJobs.Add(file, std::move(make), std::move(told), std::move(ownName));
+  if (small)
+    FJobs.AddSmall(file, std::move(make), std::move(told), std::move(ownName));
+  else
+    FJobs.Add(file, std::move(make), std::move(told), std::move(ownName));
 }
 
 TOrderedJobs::TTold TAlbumWriter::Told(const TAlbumStep& step) {
@@ -324,8 +328,7 @@ void TAlbumWriter::AddPage(const TAlbumStep& step, TStrings& pageBuffer) {
     };
   else if (file.Action == TFileAction::Identical)
     make = [this, name, n = step.Item] { return FNamer.Adopting(name, MadeAsPage, TDigest::Of(PageText(n))); };
-  if (make) FRecord->Open(FJobs.Workers());
-  FJobs.AddSmall(file, std::move(make), Told(step), std::move(name));
+  AddJob(file, std::move(make), Told(step), std::move(name), true);
 }
 
 std::string TAlbumWriter::PageText(std::size_t n) const {

@@ -46,7 +46,8 @@ public:
 
 private:
   void Add(const TAlbumStep& step, TStrings& pageBuffer);
-  void AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told, std::string ownName = {});
+  void AddJob(const TAlbumFile& file, TOrderedJobs::TMake make, TOrderedJobs::TTold told, std::string ownName = {},
+              bool small = false);
   void AddCopy(const TAlbumStep& step);
   void AddThumbnail(const TAlbumStep& step);
   void AddPage(const TAlbumStep& step, TStrings& pageBuffer);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/BoundLibrary.h"
 #include "base/Exceptions.h"
-#include "base/SharedLibrary.h"
 #include "imaging/ImagingTexts.h"
 
 namespace {
@@ -32,17 +32,10 @@ bool BindAll(TSharedLibrary& library, THeifLibrary& heif) {
          library.Bind("heif_image_get_plane_readonly", heif.ImagePlane);
 }
 
-struct TLoadedHeif {
-  TLoadedHeif() : Library(VELUMBRA_HEIF_SONAME), Bound(BindAll(Library, Functions)) {}
-  TSharedLibrary Library;
-  THeifLibrary Functions{};
-  bool Bound;
-};
-
 }  // namespace
 
 const THeifLibrary& Heif() {
-  static const TLoadedHeif loaded;
-  if (!loaded.Bound) throw EInvalidGraphic(Format(MessageTexts::SHEIFNotLoaded, {loaded.Library.Error()}));
-  return loaded.Functions;
+  static const TBoundLibrary<THeifLibrary> loaded(VELUMBRA_HEIF_SONAME, BindAll);
+  if (!loaded.Bound()) throw EInvalidGraphic(Format(MessageTexts::SHEIFNotLoaded, {loaded.Error()}));
+  return loaded.Functions();
 }

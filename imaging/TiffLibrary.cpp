@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/BoundLibrary.h"
 #include "base/Exceptions.h"
-#include "base/SharedLibrary.h"
 #include "imaging/ImagingTexts.h"
 
 namespace {
@@ -21,17 +21,10 @@ bool BindAll(TSharedLibrary& library, TTiffLibrary& tiff) {
          library.Bind("TIFFRGBAImageGet", tiff.RGBAImageGet) && library.Bind("TIFFRGBAImageEnd", tiff.RGBAImageEnd);
 }
 
-struct TLoadedTiff {
-  TLoadedTiff() : Library(VELUMBRA_TIFF_SONAME), Bound(BindAll(Library, Functions)) {}
-  TSharedLibrary Library;
-  TTiffLibrary Functions{};
-  bool Bound;
-};
-
 }  // namespace
 
 const TTiffLibrary& Tiff() {
-  static const TLoadedTiff loaded;
-  if (!loaded.Bound) throw EInvalidGraphic(Format(MessageTexts::STIFFNotLoaded, {loaded.Library.Error()}));
-  return loaded.Functions;
+  static const TBoundLibrary<TTiffLibrary> loaded(VELUMBRA_TIFF_SONAME, BindAll);
+  if (!loaded.Bound()) throw EInvalidGraphic(Format(MessageTexts::STIFFNotLoaded, {loaded.Error()}));
+  return loaded.Functions();
 }
